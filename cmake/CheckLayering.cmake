@@ -1,0 +1,16 @@
+# cmake -DROOT=<repo> -P CheckLayering.cmake
+# Fails when a file under engine/ includes a header from game/: the dependency runs one way.
+file(GLOB_RECURSE engine_files "${ROOT}/engine/*.h" "${ROOT}/engine/*.hpp" "${ROOT}/engine/*.cpp")
+set(offenders "")
+foreach(file IN LISTS engine_files)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]game/")
+    if(lines)
+        file(RELATIVE_PATH relative "${ROOT}" "${file}")
+        list(APPEND offenders "${relative}")
+    endif()
+endforeach()
+if(offenders)
+    list(JOIN offenders "\n  " text)
+    message(FATAL_ERROR "engine/ includes game headers:\n  ${text}")
+endif()
+message(STATUS "engine/ includes no game header (${ROOT})")

@@ -1,0 +1,26 @@
+# Build switches: sanitizers, the threaded test suite, benchmarks.
+
+set(GARAGE_SANITIZE "" CACHE STRING "Sanitizer build: empty (none), address (ASan+UBSan) or thread (TSan)")
+set_property(CACHE GARAGE_SANITIZE PROPERTY STRINGS "" address thread)
+if(NOT GARAGE_SANITIZE STREQUAL "" AND NOT GARAGE_SANITIZE STREQUAL "address"
+        AND NOT GARAGE_SANITIZE STREQUAL "thread")
+    message(FATAL_ERROR "GARAGE_SANITIZE must be empty, 'address' or 'thread', not '${GARAGE_SANITIZE}'")
+endif()
+
+# Test folders (below tests/) whose executables make up the ThreadSanitizer suite. A TSan build
+# defines only these, so it stays quick; folders that do not exist yet are skipped.
+set(GARAGE_THREADED_TESTS "engine/physics;game/deform;engine/schedule" CACHE STRING
+    "Test folders (relative to tests/) built and run in the thread sanitizer build")
+
+# Test folders (below tests/) that open a GL context. Mesa leaks a little per context, so their
+# leak check is off; tests/app is always one of them.
+set(GL_TEST_DIRS "app;engine/app;engine/render;engine/ui" CACHE STRING
+    "Test folders (relative to tests/) whose tests run with ASAN_OPTIONS=detect_leaks=0")
+
+# Timings from a sanitizer or debug build mean nothing, so benchmarks default to optimised builds.
+if(GARAGE_SANITIZE STREQUAL "" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+    set(_garage_bench_default ON)
+else()
+    set(_garage_bench_default OFF)
+endif()
+option(GARAGE_BUILD_BENCH "Build the Google Benchmark programs in bench/" ${_garage_bench_default})
