@@ -1,0 +1,90 @@
+#pragma once
+// A triangle mesh: vertex positions with optional normals, tangents and uvs, one index list
+// split into sub-meshes, and its bounding box. Main thread only; to use a mesh's data on another
+// thread, copy what you need first.
+//
+// Every Mesh has an identity number of its own (a copy gets a new one) and a version that
+// every write bumps, so that the renderer and colliders know when to take the data up again.
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <span>
+#include <vector>
+
+#include "engine/core/bounds.h"
+
+namespace engine {
+
+/// A run of the index list drawn with one material.
+struct SubMeshDescriptor {
+    int indexStart = 0;
+    int indexCount = 0;
+    int baseVertex = 0;  ///< added to each index of the run
+    Bounds bounds;       ///< of the run's vertices; recomputed by SetSubMesh
+    int firstVertex = 0;
+    int vertexCount = 0;
+
+    friend bool operator==(const SubMeshDescriptor&, const SubMeshDescriptor&) = default;
+};
+
+class Mesh {
+public:
+    Mesh();
+    /// A copy with its own identity number.
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+
+    /// Identity number: unique among the meshes of this run.
+    std::uint64_t GetInstanceID() const { return id_; }
+    /// Bumped by every write.
+    std::uint64_t version() const { return version_; }
+
+    const std::vector<glm::vec3>& vertices() const { return vertices_; }
+    /// Replaces the positions. Normals, tangents and uvs of another length are dropped.
+    void SetVertices(std::span<const glm::vec3> vertices);
+    const std::vector<glm::vec3>& normals() const { return normals_; }
+    void SetNormals(std::span<const glm::vec3> normals);
+    /// xyz tangent, w = ±1 handedness of the bitangent.
+    const std::vector<glm::vec4>& tangents() const { return tangents_; }
+    const std::vector<glm::vec2>& uv() const { return uv_; }
+    void SetUV(std::span<const glm::vec2> uv);
+
+    /// The whole index list (three per triangle), all sub-meshes in order.
+    const std::vector<std::uint32_t>& triangles() const { return indices_; }
+    /// Replaces the index list with one sub-mesh covering it. Throws std::out_of_range for an
+    /// index beyond the vertices or a length that is not a multiple of 3.
+    void SetTriangles(std::span<const std::uint32_t> indices);
+
+    int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+    /// Resizes the sub-mesh list; new entries are empty runs.
+    void SetSubMeshCount(int count);
+    const SubMeshDescriptor& GetSubMesh(int index) const { return subMeshes_.at(index); }
+    /// Sets one run and recomputes its vertex range and bounds. Throws std::out_of_range for a
+    /// run outside the index list.
+    void SetSubMesh(int index, const SubMeshDescriptor& descriptor);
+
+    const Bounds& bounds() const { return bounds_; }
+    /// Box of all vertices (a zero box for no vertices).
+    void RecalculateBounds();
+    /// Per-vertex normals from the area-weighted normals of the triangles that use the vertex.
+    void RecalculateNormals();
+    /// Tangents from the uvs (or any vector perpendicular to the normal when there are none).
+    void RecalculateTangents();
+
+private:
+    void Touch() { ++version_; }
+
+    std::uint64_t id_;
+    std::uint64_t version_ = 0;
+    std::vector<glm::vec3> vertices_;
+    std::vector<glm::vec3> normals_;
+    std::vector<glm::vec4> tangents_;
+    std::vector<glm::vec2> uv_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<SubMeshDescriptor> subMeshes_;
+    Bounds bounds_;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/reflect/type_registry.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+    for (const FieldInfo& f : fields_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
+    for (const MethodInfo& m : methods_)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+std::unique_ptr<Component> TypeInfo::Create() const {
+    if (!factory_) throw std::logic_error(name_ + " cannot be created without arguments");
+    return factory_();
+}
+
+TypeRegistry& TypeRegistry::Instance() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end()) return nullptr;
+    if (!it->second) throw std::logic_error("two component classes are named " + std::string(name));
+    return it->second;
+}
+
+const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> type) {
+    const TypeInfo& ref = *type;
+    auto [it, inserted] = byName_.emplace(ref.name(), &ref);
+    if (!inserted) it->second = nullptr;
+    types_.push_back(std::move(type));
+    return ref;
+}
+
+namespace detail {
+
+std::string UnqualifiedTypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    // "game::deform::MeshDeformer" -> "MeshDeformer"; template arguments are kept whole.
+    const std::size_t open = name.find('<');
+    const std::size_t colon = name.rfind("::", open);
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+}  // namespace detail
+}  // namespace engine

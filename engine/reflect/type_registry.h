@@ -1,0 +1,224 @@
+#pragma once
+// The registry of component classes: for each, a name, a factory, its fields and its public
+// operations by name. One table serves the scene loader (field values from data), template
+// copies (which fields to copy, which references to remap), scene events and delayed calls.
+//
+// A class takes part by declaring, optionally,
+//     static void Reflect(auto& r) { Base::Reflect(r); r.Field("price", &Self::price);
+//                                    r.Method("Delete", &Self::Delete); }
+// A class without Reflect is registered with no fields and no operations. Registration
+// happens on first use (TypeOf<T>()); main thread only.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/reflect/value.h"
+
+namespace engine {
+
+class Component;
+
+/// Calls `visit` on every reference held (directly, in a vector, or inside a type with
+/// VisitRefs) by a field value.
+using RefVisitor = std::function<void(RefBase&)>;
+
+struct FieldInfo {
+    std::string name;
+    /// Copies this field from one component of the class to another (template copies).
+    std::function<void(const Component& from, Component& to)> copy;
+    /// Visits the references the field holds; empty when it holds none.
+    std::function<void(Component&, const RefVisitor&)> visitRefs;
+    /// Reads and writes the field as a Value; empty for kinds a Value cannot carry.
+    std::function<Value(const Component&)> get;
+    std::function<void(Component&, const Value&)> set;  ///< throws std::invalid_argument
+};
+
+struct MethodInfo {
+    std::string name;
+    std::size_t arity = 0;
+    /// Calls the operation; throws std::invalid_argument when the arguments do not fit.
+    std::function<void(Component&, std::span<const Value>)> invoke;
+};
+
+class TypeInfo {
+public:
+    explicit TypeInfo(std::string name) : name_(std::move(name)) {}
+
+    const std::string& name() const { return name_; }
+    const FieldInfo* FindField(std::string_view name) const;
+    const MethodInfo* FindMethod(std::string_view name) const;
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+    const std::vector<MethodInfo>& methods() const { return methods_; }
+    /// A new, default-constructed component of this class; throws std::logic_error for a
+    /// class that cannot be default-constructed.
+    std::unique_ptr<Component> Create() const;
+    void SetFactory(std::function<std::unique_ptr<Component>()> factory) {
+        factory_ = std::move(factory);
+    }
+
+private:
+    template <class T>
+    friend class TypeBuilder;
+
+    std::string name_;
+    std::function<std::unique_ptr<Component>()> factory_;
+    std::vector<FieldInfo> fields_;
+    std::vector<MethodInfo> methods_;
+};
+
+/// Looks classes up by name, for scene data.
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+    /// The class registered under `name`, or nullptr. Throws std::logic_error when two classes
+    /// (in different namespaces) share the name, since data could not tell them apart.
+    const TypeInfo* Find(std::string_view name) const;
+    /// Takes ownership.
+    const TypeInfo& Add(std::unique_ptr<TypeInfo> type);
+
+private:
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, const TypeInfo*> byName_;  // nullptr: ambiguous name
+};
+
+namespace detail {
+
+std::string UnqualifiedTypeName(const std::type_info& type);
+
+template <class T>
+struct VectorElement {
+    using type = void;
+};
+template <class T, class A>
+struct VectorElement<std::vector<T, A>> {
+    using type = T;
+};
+
+template <class T>
+constexpr bool HoldsRefs() {
+    if constexpr (IsRef<T>::value || std::is_same_v<T, RefBase>)
+        return true;
+    else if constexpr (requires(T & t, const RefVisitor& v) { t.VisitRefs(v); })
+        return true;
+    else if constexpr (!std::is_void_v<typename VectorElement<T>::type>)
+        return HoldsRefs<typename VectorElement<T>::type>();
+    else
+        return false;
+}
+
+template <class T>
+void VisitRefs(T& value, const RefVisitor& visit) {
+    if constexpr (IsRef<T>::value || std::is_same_v<T, RefBase>)
+        visit(value);
+    else if constexpr (requires { value.VisitRefs(visit); })
+        value.VisitRefs(visit);
+    else if constexpr (!std::is_void_v<typename VectorElement<T>::type>)
+        for (auto& element : value) VisitRefs(element, visit);
+}
+
+template <class Arg>
+using Stored = std::remove_cvref_t<Arg>;
+
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    /// Registers a field. Member pointers of a base class are accepted.
+    template <class M, class C>
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member) {
+        FieldInfo field;
+        field.name = std::move(name);
+        field.copy = [member](const Component& from, Component& to) {
+            static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+        };
+        if constexpr (detail::HoldsRefs<M>())
+            field.visitRefs = [member](Component& c, const RefVisitor& visit) {
+                detail::VisitRefs(static_cast<T&>(c).*member, visit);
+            };
+        if constexpr (kIsValueType<M>) {
+            field.get = [member](const Component& c) {
+                return ToValue(static_cast<const T&>(c).*member);
+            };
+            field.set = [member](Component& c, const Value& v) {
+                static_cast<T&>(c).*member = FromValue<M>(v);
+            };
+        }
+        info_.fields_.push_back(std::move(field));
+        return *this;
+    }
+
+    /// Registers a public operation whose arguments are Value kinds.
+    template <class R, class C, class... Args>
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, R (C::*fn)(Args...)) {
+        return AddMethod<Args...>(std::move(name), [fn](T& target, auto&&... args) {
+            (target.*fn)(std::forward<decltype(args)>(args)...);
+        });
+    }
+    template <class R, class C, class... Args>
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name,
+                                                         R (C::*fn)(Args...) const) {
+        return AddMethod<Args...>(std::move(name), [fn](T& target, auto&&... args) {
+            (target.*fn)(std::forward<decltype(args)>(args)...);
+        });
+    }
+
+private:
+    template <class... Args, class F>
+    TypeBuilder& AddMethod(std::string name, F call) {
+        static_assert((kIsValueType<detail::Stored<Args>> && ...),
+                      "operation arguments must be bool, int, float, string, vec3, enum or Ref");
+        MethodInfo method;
+        method.name = name;
+        method.arity = sizeof...(Args);
+        method.invoke = [call, name](Component& c, std::span<const Value> args) {
+            if (args.size() != sizeof...(Args))
+                throw std::invalid_argument(name + " takes " + std::to_string(sizeof...(Args)) +
+                                            " argument(s), got " + std::to_string(args.size()));
+            Call<Args...>(static_cast<T&>(c), call, args, std::index_sequence_for<Args...>{});
+        };
+        info_.methods_.push_back(std::move(method));
+        return *this;
+    }
+
+    template <class... Args, class F, std::size_t... I>
+    static void Call(T& target, const F& call, [[maybe_unused]] std::span<const Value> args,
+                     std::index_sequence<I...>) {
+        call(target, FromValue<detail::Stored<Args>>(args[I])...);
+    }
+
+    TypeInfo& info_;
+};
+
+/// The registered type of component class T, registering it on first use.
+template <class T>
+const TypeInfo& TypeOf() {
+    static const TypeInfo& info = []() -> const TypeInfo& {
+        std::string name;
+        if constexpr (requires { T::kTypeName; })
+            name = T::kTypeName;
+        else
+            name = detail::UnqualifiedTypeName(typeid(T));
+        auto type = std::make_unique<TypeInfo>(std::move(name));
+        TypeInfo& ref = *type;
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            ref.SetFactory([] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+        if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
+            TypeBuilder<T> builder(ref);
+            T::Reflect(builder);
+        }
+        return TypeRegistry::Instance().Add(std::move(type));
+    }();
+    return info;
+}
+
+}  // namespace engine

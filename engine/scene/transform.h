@@ -1,0 +1,84 @@
+#pragma once
+// Placement of a GameObject: local position, rotation and scale relative to its parent, and the
+// conversions between its local space and world space. Part of its GameObject, never alone.
+//
+// Conventions: right-handed, +y up, forward() is local +z. World values are computed from the
+// parent chain on each call; hierarchies in this game are shallow.
+
+#include <cstddef>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
+    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    /// World scale as a vector; exact only without rotated non-uniform parents.
+    glm::vec3 lossyScale() const;
+    void SetPosition(const glm::vec3& world);
+    void SetRotation(const glm::quat& world);
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+
+    glm::vec3 forward() const;  ///< world direction of local +z
+    glm::vec3 right() const;    ///< world direction of local +x
+    glm::vec3 up() const;       ///< world direction of local +y
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+
+    /// Point, local -> world (position, rotation and scale).
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    /// Point, world -> local.
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    /// Direction, local -> world: rotation only, length kept.
+    glm::vec3 TransformDirection(const glm::vec3& local) const;
+    /// Direction, world -> local: rotation only, length kept.
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
+    /// Vector, local -> world: rotation and scale, no position.
+    glm::vec3 TransformVector(const glm::vec3& local) const;
+    /// Vector, world -> local: rotation and scale, no position.
+    glm::vec3 InverseTransformVector(const glm::vec3& world) const;
+
+    Transform* parent() const { return parent_; }
+    /// Moves this transform under `parent` (nullptr: to the root). With worldPositionStays the
+    /// world position, rotation and (as far as it can be expressed) scale are kept; otherwise the
+    /// local values are kept and the world placement follows the new parent.
+    /// Refused (returns false) when `parent` is this transform or one of its descendants, or
+    /// belongs to another scene.
+    bool SetParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t childCount() const { return children_.size(); }
+    Transform* GetChild(std::size_t index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    friend class Scene;
+
+    GameObject* owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

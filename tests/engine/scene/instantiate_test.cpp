@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_event.h"
+#include "tests/support/scene_fixture.h"
+
+namespace engine {
+namespace {
+
+struct Linker : Component {
+    int price = 0;
+    Ref<GameObject> target;
+    std::vector<Ref<Component>> others;
+    SceneEvent<> onDone;
+    int runtimeState = 0;  // not registered: a copy starts fresh
+    int started = 0;
+
+    void Start() override { ++started; }
+    void Touch() { ++runtimeState; }
+
+    static void Reflect(auto& r) {
+        r.Field("price", &Linker::price);
+        r.Field("target", &Linker::target);
+        r.Field("others", &Linker::others);
+        r.Field("onDone", &Linker::onDone);
+        r.Method("Touch", &Linker::Touch);
+    }
+};
+
+class InstantiateTest : public testing::SceneFixture {};
+
+TEST_F(InstantiateTest, CopiesRemapInnerReferencesAndKeepOuterOnes) {
+    GameObject& outside = scene.CreateObject("outside");
+    GameObject& yard = scene.CreateObject("yard");
+
+    GameObject& tpl = scene.CreateTemplate("deal");
+    GameObject& inner = scene.CreateObject("owner", &tpl);
+    inner.transform().SetLocalPosition({1, 2, 3});
+    Linker& a = tpl.AddComponent<Linker>();
+    Linker& b = inner.AddComponent<Linker>();
+    a.price = 300;
+    a.target = &inner;
+    a.others = {Ref<Component>(&b), Ref<Component>(&outside.AddComponent<Linker>())};
+    a.onDone.AddBoundCall(BindCall(b, "Touch", {}));
+    a.runtimeState = 7;
+    b.target = &outside;
+    tpl.transform().SetLocalPosition({5, 0, 0});
+
+    StepFrames(1);
+    EXPECT_EQ(a.started, 0) << "templates get no hooks";
+
+    GameObject& copy = scene.Instantiate(tpl, &yard);
+    auto* ca = copy.GetComponent<Linker>();
+    ASSERT_NE(ca, nullptr);
+    ASSERT_EQ(copy.transform().childCount(), 1u);
+    GameObject& copyInner = copy.transform().GetChild(0)->gameObject();
+    auto* cb = copyInner.GetComponent<Linker>();
+
+    EXPECT_FALSE(copy.isTemplate());
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_EQ(copy.transform().parent(), &yard.transform());
+    EXPECT_EQ(copy.transform().localPosition(), glm::vec3(5, 0, 0));
+    EXPECT_EQ(copyInner.transform().localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(ca->price, 300);
+    EXPECT_EQ(ca->runtimeState, 0);
+    EXPECT_EQ(ca->target.get(), &copyInner);                         // inner: remapped
+    EXPECT_EQ(ca->others[0].get(), cb);                              // inner component: remapped
+    EXPECT_EQ(ca->others[1].get(), outside.GetComponent<Linker>());  // outer: kept
+    EXPECT_EQ(cb->target.get(), &outside);
+
+    ca->onDone.Invoke();  // the bound call targets the copy, not the template
+    EXPECT_EQ(cb->runtimeState, 1);
+    EXPECT_EQ(b.runtimeState, 0);
+
+    StepFrames(1);
+    EXPECT_EQ(ca->started, 1);
+    EXPECT_EQ(a.started, 0);
+}
+
+TEST_F(InstantiateTest, InactiveChildStaysInactiveInTheCopy) {
+    GameObject& tpl = scene.CreateTemplate("t");
+    GameObject& hidden = scene.CreateObject("hidden", &tpl);
+    hidden.SetActive(false);
+    GameObject& copy = scene.Instantiate(tpl);
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_FALSE(copy.transform().GetChild(0)->gameObject().activeSelf());
+}
+
+struct NeedsArgs : Component {
+    explicit NeedsArgs(int) {}
+};
+
+TEST_F(InstantiateTest, ComponentThatCannotBeCreatedFailsWithoutAHalfCopy) {
+    GameObject& tpl = scene.CreateTemplate("t");
+    tpl.AddComponent<NeedsArgs>(1);
+    const std::size_t before = scene.roots().size();
+    EXPECT_THROW(scene.Instantiate(tpl), std::logic_error);
+    EXPECT_EQ(scene.roots().size(), before);
+}
+
+}  // namespace
+}  // namespace engine
