@@ -62,18 +62,20 @@ public:
     /// Adds a component by its registered type; used by the scene loader and cloning.
     Component& AddComponent(const TypeInfo& type);
 
-    /// The first component of type T (or derived from it) on this object, or nullptr.
+    /// The first component of type T (or derived from it) on this object, or nullptr. A component
+    /// queued with Destroy(component) is no longer found; the components of an object queued
+    /// as a whole still are until it is freed, so that teardown hooks can reach their siblings.
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyQueued()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyQueued()) found.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) found.push_back(t);
         return found;
     }
     /// GetComponent on this object, then on each parent in turn.
