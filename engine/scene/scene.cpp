@@ -79,6 +79,7 @@ static GameObject& CloneTree(Scene& scene, const GameObject& source, GameObject*
         if (component->isDestroyQueued()) continue;
         const TypeInfo& type = component->type();
         Component& target = copy.AddComponent(type);
+        target.SetEnabled(component->enabled());  // no hooks yet: activation is suspended
         for (const FieldInfo& field : type.fields()) field.copy(*component, target);
         state.remap[component->handle()] = target.handle();
         state.copies.push_back(&target);

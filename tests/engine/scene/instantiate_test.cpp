@@ -79,13 +79,17 @@ TEST_F(InstantiateTest, CopiesRemapInnerReferencesAndKeepOuterOnes) {
     EXPECT_EQ(a.started, 0);
 }
 
-TEST_F(InstantiateTest, InactiveChildStaysInactiveInTheCopy) {
+TEST_F(InstantiateTest, InactiveChildAndDisabledComponentStaySoInTheCopy) {
     GameObject& tpl = scene.CreateTemplate("t");
     GameObject& hidden = scene.CreateObject("hidden", &tpl);
     hidden.SetActive(false);
+    tpl.AddComponent<Linker>().SetEnabled(false);
     GameObject& copy = scene.Instantiate(tpl);
     EXPECT_TRUE(copy.activeInHierarchy());
     EXPECT_FALSE(copy.transform().GetChild(0)->gameObject().activeSelf());
+    EXPECT_FALSE(copy.GetComponent<Linker>()->enabled());
+    StepFrames(1);
+    EXPECT_EQ(copy.GetComponent<Linker>()->started, 0);
 }
 
 struct NeedsArgs : Component {
