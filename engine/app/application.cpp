@@ -1,0 +1,252 @@
+#include "engine/app/application.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include "engine/app/screenshot.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+constexpr const char* kNoDisplay =
+    "no display found (set SDL_VIDEODRIVER=offscreen to run without one)";
+
+void PrintError(const std::string& what) { std::fprintf(stderr, "error: %s\n", what.c_str()); }
+
+struct SdlQuit {
+    ~SdlQuit() { SDL_Quit(); }
+};
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct ContextDeleter {
+    void operator()(void* context) const { SDL_GL_DeleteContext(context); }
+};
+
+// Dear ImGui and its two back-ends, torn down in reverse order of set-up.
+class ImGuiSession {
+public:
+    ImGuiSession(SDL_Window* window, SDL_GLContext context) {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;  // window layout is not a setting worth a file
+        ImGui::StyleColorsDark();
+        sdl_ = ImGui_ImplSDL2_InitForOpenGL(window, context);
+        gl_ = sdl_ && ImGui_ImplOpenGL3_Init("#version 330");
+    }
+    ~ImGuiSession() {
+        if (gl_) ImGui_ImplOpenGL3_Shutdown();
+        if (sdl_) ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    ImGuiSession(const ImGuiSession&) = delete;
+    ImGuiSession& operator=(const ImGuiSession&) = delete;
+
+    bool ok() const { return sdl_ && gl_; }
+
+private:
+    bool sdl_ = false;
+    bool gl_ = false;
+};
+
+// Keeps the GL driver at most one frame behind. Without a display to wait for (the off-screen
+// driver, or no vsync) nothing else stops queued frames and their memory from piling up.
+class FrameFences {
+public:
+    FrameFences() = default;
+    ~FrameFences() {
+        if (previous_) glDeleteSync(previous_);
+    }
+    FrameFences(const FrameFences&) = delete;
+    FrameFences& operator=(const FrameFences&) = delete;
+
+    /// After each swap: waits for the frame before this one, then fences this one.
+    void Throttle() {
+        if (previous_) {
+            constexpr GLuint64 kTimeoutNs = 1'000'000'000;
+            glClientWaitSync(previous_, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeoutNs);
+            glDeleteSync(previous_);
+        }
+        previous_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
+
+private:
+    GLsync previous_ = nullptr;
+};
+
+// Callbacks may register further callbacks, which would move the vector under a running one;
+// those added during a frame first run in the next frame.
+void CallAll(const std::vector<std::function<void()>>& callbacks) {
+    const std::size_t count = callbacks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::function<void()> callback = callbacks[i];
+        callback();
+    }
+}
+
+}  // namespace
+
+Application::Application(Scene& scene, AppOptions options, std::string windowTitle)
+    : scene_(scene), options_(std::move(options)), windowTitle_(std::move(windowTitle)) {}
+
+Application::~Application() = default;
+
+void Application::AddRenderCallback(std::function<void()> callback) {
+    renderCallbacks_.push_back(std::move(callback));
+}
+
+void Application::AddGuiCallback(std::function<void()> callback) {
+    guiCallbacks_.push_back(std::move(callback));
+}
+
+int Application::Run() {
+    // Checked before SDL looks for one itself, which fills stderr with its probing.
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!hasDisplay && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+        PrintError(kNoDisplay);
+        return 1;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        PrintError(std::string("cannot start the video system: ") + SDL_GetError() +
+                   " (no display? set SDL_VIDEODRIVER=offscreen to run without one)");
+        return 1;
+    }
+    const SdlQuit sdlQuit;
+    // With no display SDL falls back to its invisible off-screen driver; a window nobody can
+    // see or close would run forever, so that driver is only used when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
+        (driver == "offscreen" || driver == "dummy")) {
+        PrintError(kNoDisplay);
+        return 1;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    const std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
+        windowTitle_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+        kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        PrintError(std::string("cannot open the window: ") + SDL_GetError());
+        return 1;
+    }
+    const int result = RunOpenWindow(window.get());
+    drawableSize_ = {0, 0};
+    return result;
+}
+
+int Application::RunOpenWindow(SDL_Window* window) {
+    const std::unique_ptr<void, ContextDeleter> context(SDL_GL_CreateContext(window));
+    if (!context) {
+        PrintError(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+        return 1;
+    }
+    // A fixed-step run is a test or a recording: no reason to wait for the display.
+    SDL_GL_SetSwapInterval(options_.frames ? 0 : 1);
+
+    const ImGuiSession imgui(window, context.get());
+    if (!imgui.ok()) {
+        PrintError("cannot set up Dear ImGui for SDL and OpenGL 3");
+        return 1;
+    }
+
+    FrameFences frameFences;
+    quitRequested_ = false;
+    const std::uint32_t windowId = SDL_GetWindowID(window);
+    const double counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::uint64_t lastCounter = SDL_GetPerformanceCounter();
+
+    for (int frame = 0;; ++frame) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            ImGui_ImplSDL2_ProcessEvent(&event);
+            const bool closed =
+                event.type == SDL_QUIT ||
+                (event.type == SDL_WINDOWEVENT && event.window.windowID == windowId &&
+                 event.window.event == SDL_WINDOWEVENT_CLOSE);
+            const bool escape = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
+            if (closed || escape) quitRequested_ = true;
+        }
+
+        const std::uint64_t counter = SDL_GetPerformanceCounter();
+        const double realSeconds = static_cast<double>(counter - lastCounter) / counterFrequency;
+        lastCounter = counter;
+
+        // A quit from the player still gets one last drawn frame when a screenshot is wanted,
+        // since the frame on screen is gone once the buffers are swapped; it does not tick.
+        const bool quitting = quitRequested_;
+        if (quitting && options_.screenshotPath.empty()) break;
+        const bool lastFrame = quitting || (options_.frames && frame + 1 >= *options_.frames);
+
+        if (!quitting) {
+            const float frameSeconds =
+                options_.frames ? kFixedFrameSeconds
+                                : std::min(static_cast<float>(realSeconds), kMaxFrameSeconds);
+            scene_.Tick(frameSeconds);
+        }
+
+        SDL_GL_GetDrawableSize(window, &drawableSize_.x, &drawableSize_.y);
+        glViewport(0, 0, drawableSize_.x, drawableSize_.y);
+        glClearColor(0.18f, 0.20f, 0.23f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        CallAll(renderCallbacks_);
+
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        DrawOverlay();
+        CallAll(guiCallbacks_);
+        ImGui::Render();
+        glViewport(0, 0, drawableSize_.x, drawableSize_.y);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+        if (lastFrame && !options_.screenshotPath.empty()) {
+            std::string error;
+            if (!WriteFramebufferPng(options_.screenshotPath, drawableSize_.x, drawableSize_.y,
+                                     error)) {
+                PrintError(error);
+                return 1;
+            }
+        }
+        SDL_GL_SwapWindow(window);
+        frameFences.Throttle();
+        if (lastFrame) break;
+    }
+    return 0;
+}
+
+void Application::DrawOverlay() const {
+    constexpr ImGuiWindowFlags kFlags =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+        ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
+    ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f));
+    ImGui::SetNextWindowBgAlpha(0.5f);
+    if (ImGui::Begin("##frame-overlay", nullptr, kFlags)) {
+        const Time& time = scene_.time();
+        ImGui::Text("%.0f fps", static_cast<double>(ImGui::GetIO().Framerate));
+        ImGui::Text("game clock %.2f s", time.time);
+        ImGui::Text("frame %llu", static_cast<unsigned long long>(time.frameCount));
+    }
+    ImGui::End();
+}
+
+}  // namespace engine

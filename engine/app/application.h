@@ -1,0 +1,69 @@
+#pragma once
+// The game window and its main loop: an SDL2 window with an OpenGL 3.3 core context and Dear
+// ImGui, ticking a scene once per frame and drawing it through registered callbacks.
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_options.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Scene;
+
+class Application {
+public:
+    /// `scene` is borrowed and must outlive the application. Nothing is opened before Run().
+    Application(Scene& scene, AppOptions options, std::string windowTitle = "Garage");
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// Draws the world. Called every frame, in the order added, after the screen is cleared and
+    /// before the GUI, with the GL context current. Main thread; may add further callbacks.
+    void AddRenderCallback(std::function<void()> callback);
+
+    /// Draws user interface. Called every frame, in the order added, inside the Dear ImGui
+    /// frame (between ImGui::NewFrame and ImGui::Render). Main thread; may add further callbacks.
+    void AddGuiCallback(std::function<void()> callback);
+
+    /// Opens the window and runs frames until the player quits (Escape or closing the window)
+    /// or the options' frame count has run, writes the screenshot if asked, and closes the
+    /// window again. Each frame: events, scene.Tick(frame seconds), clear, render callbacks,
+    /// GUI (overlay with frames per second and the game clock, then GUI callbacks), swap.
+    /// Returns the process exit code: 0, or 1 when there is no display (SDL's invisible
+    /// off-screen driver is used only when SDL_VIDEODRIVER names it), or when the window, the GL
+    /// context or the screenshot failed, with the reason printed as one line on stderr.
+    /// Main thread only.
+    int Run();
+
+    /// Ends the loop after the current frame (for example from a GUI button).
+    void RequestQuit() { quitRequested_ = true; }
+
+    /// Size of the window's drawable area in pixels; 0 x 0 outside Run().
+    glm::ivec2 DrawableSize() const { return drawableSize_; }
+
+    /// Longest frame the scene is told about, s: a stall (a debugger, a dragged window) must not
+    /// turn into seconds of physics steps in one frame.
+    static constexpr float kMaxFrameSeconds = 0.25f;
+    /// Game time per frame while AppOptions::frames is set, s.
+    static constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
+
+private:
+    int RunOpenWindow(SDL_Window* window);
+    void DrawOverlay() const;
+
+    Scene& scene_;
+    AppOptions options_;
+    std::string windowTitle_;
+    std::vector<std::function<void()>> renderCallbacks_;
+    std::vector<std::function<void()>> guiCallbacks_;
+    glm::ivec2 drawableSize_{0, 0};
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine
