@@ -1,0 +1,77 @@
+#include "engine/app/app_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+AppOptionsParse Parse(const std::vector<const char*>& args) { return ParseAppOptions(args); }
+
+TEST(AppOptions, AcceptsEachOptionInBothSpellings) {
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<int> frames;
+        std::string screenshot;
+        bool help;
+    };
+    const std::vector<Case> cases = {
+        {{}, std::nullopt, "", false},
+        {{"--frames", "300"}, 300, "", false},
+        {{"--frames=7"}, 7, "", false},
+        {{"--screenshot", "out/a.png"}, std::nullopt, "out/a.png", false},
+        {{"--screenshot=b.png", "--frames", "1"}, 1, "b.png", false},
+        {{"--help"}, std::nullopt, "", true},
+        {{"-h"}, std::nullopt, "", true},
+        // The last of a repeated option wins, so a script's defaults can be overridden.
+        {{"--frames", "300", "--screenshot", "x.png", "--frames", "10"}, 10, "x.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : std::string(c.args.front()));
+        const AppOptionsParse parsed = Parse(c.args);
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.frames, c.frames);
+        EXPECT_EQ(parsed.options.screenshotPath, c.screenshot);
+        EXPECT_EQ(parsed.options.help, c.help);
+    }
+}
+
+TEST(AppOptions, RejectsBadCommandLinesNamingTheCulprit) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string mentioned;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames"}, "--frames"},         {{"--frames", "0"}, "'0'"},
+        {{"--frames", "-3"}, "'-3'"},       {{"--frames", "12x"}, "'12x'"},
+        {{"--frames="}, "--frames"},        {{"--frames", "99999999999"}, "'99999999999'"},
+        {{"--screenshot"}, "--screenshot"}, {{"--screenshot="}, "--screenshot"},
+        {{"--fast"}, "'--fast'"},           {{"level.json"}, "'level.json'"},
+        {{"--help=yes"}, "--help"},         {{"--frames", "5", "--bogus"}, "'--bogus'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mentioned);
+        const AppOptionsParse parsed = Parse(c.args);
+        EXPECT_NE(parsed.error.find(c.mentioned), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line: " << parsed.error;
+    }
+}
+
+TEST(AppOptions, MainArgumentsSkipTheProgramName) {
+    const char* argv[] = {"--frames", "--frames", "4"};
+    const AppOptionsParse parsed = ParseAppOptions(3, argv);
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.frames, 4);
+}
+
+TEST(AppOptions, UsageListsEveryOption) {
+    const std::string usage = AppOptionsUsage("garage");
+    for (const char* option : {"--frames", "--screenshot", "--help"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace engine
