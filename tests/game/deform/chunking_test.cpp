@@ -1,0 +1,223 @@
+// The chunk set-up: octant order and face ties, the split rule, and the guarantees a dent
+// relies on (every vertex in exactly one chunk, none over the limit).
+#include "game/deform/chunking.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <stop_token>
+#include <vector>
+
+namespace MeshDeformer {
+namespace {
+
+const engine::Bounds kBox2({0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+
+std::vector<int> AllIndexes(const std::vector<DeformChunk>& chunks) {
+    std::vector<int> all;
+    for (const DeformChunk& c : chunks) all.insert(all.end(), c.vertexIndexes.begin(), c.vertexIndexes.end());
+    return all;
+}
+
+glm::vec3 Sign(const glm::vec3& v) {
+    return {v.x > 0 ? 1.0f : -1.0f, v.y > 0 ? 1.0f : -1.0f, v.z > 0 ? 1.0f : -1.0f};
+}
+
+TEST(ChunkSetUp, OctantsComeInVisitingOrderAndFaceTiesGoToTheEarlierOctant) {
+    // Indexes deliberately not in visiting order; octants (+x-y-z), (-x+y-z), (-x-y+z) stay empty.
+    const std::vector<glm::vec3> vertices = {
+        {-0.5f, -0.5f, -0.5f},  // 0: (-x -y -z)
+        {0.5f, 0.5f, 0.5f},     // 1: (+x +y +z)
+        {-0.5f, 0.5f, 0.5f},    // 2: (-x +y +z)
+        {0.5f, 0.5f, -0.5f},    // 3: (+x +y -z)
+        {0.0f, 0.5f, -0.5f},    // 4: on the plane between +x and -x: the +x octant
+        {0.5f, -0.5f, 0.5f},    // 5: (+x -y +z)
+        {0.5f, 0.0f, 0.5f},     // 6: on the plane between +y and -y: the +y octant
+        {0.5f, 0.5f, 0.0f},     // 7: on the plane between +z and -z: the +z octant
+    };
+    const auto chunks = BuildChunks(kBox2, vertices, 100);
+    ASSERT_TRUE(chunks);
+
+    const std::vector<glm::vec3> expectedSides = {{1, 1, 1}, {1, 1, -1}, {1, -1, 1}, {-1, 1, 1}, {-1, -1, -1}};
+    const std::vector<std::vector<int>> expectedVertices = {{1, 6, 7}, {3, 4}, {5}, {2}, {0}};
+    ASSERT_EQ(chunks->size(), expectedSides.size());
+    for (std::size_t i = 0; i < chunks->size(); ++i) {
+        const DeformChunk& chunk = (*chunks)[i];
+        EXPECT_EQ(Sign(chunk.chunkBounds.center), expectedSides[i]) << "chunk " << i;
+        EXPECT_EQ(chunk.vertexIndexes, expectedVertices[i]) << "chunk " << i;
+        // An octant of the box grown by 1 %.
+        EXPECT_FLOAT_EQ(chunk.chunkBounds.size.x, 1.01f);
+        EXPECT_FLOAT_EQ(std::abs(chunk.chunkBounds.center.x), 0.505f);
+    }
+}
+
+TEST(ChunkSetUp, VerticesOutsideTheGrownBoxBelongToNoChunk) {
+    const std::vector<glm::vec3> vertices = {{0.5f, 0.5f, 0.5f}, {1.02f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
+    const auto chunks = BuildChunks(kBox2, vertices, 100);
+    ASSERT_TRUE(chunks);
+    EXPECT_EQ(AllIndexes(*chunks), (std::vector<int>{0, 2}));
+}
+
+struct SplitAxisCase {
+    glm::vec3 size;
+    int axis;
+};
+
+class SplitAxis : public ::testing::TestWithParam<SplitAxisCase> {};
+
+TEST_P(SplitAxis, LongestSideIsCutIntoOverlappingHalves) {
+    const auto [size, axis] = GetParam();
+    // 101 vertices along the box's diagonal, so any axis would separate them.
+    std::vector<glm::vec3> vertices;
+    DeformChunk chunk;
+    chunk.chunkBounds = engine::Bounds({1.0f, 2.0f, 3.0f}, size);
+    for (int i = 0; i <= 100; ++i) {
+        const float t = -0.9f + 1.8f * static_cast<float>(i) / 100.0f;
+        vertices.push_back(chunk.chunkBounds.center + size * 0.5f * t);
+        chunk.vertexIndexes.push_back(i);
+    }
+    const auto pieces = SplitChunk(chunk, vertices, {100, 0.0f});
+    ASSERT_EQ(pieces.size(), 2u);
+
+    glm::vec3 halfSize = size;
+    halfSize[axis] = size[axis] / 1.8f;
+    glm::vec3 firstCenter = chunk.chunkBounds.center;
+    firstCenter[axis] += size[axis] * 0.25f;
+    glm::vec3 secondCenter = firstCenter;
+    secondCenter[axis] -= size[axis] * 0.5f;
+    EXPECT_EQ(pieces[0].chunkBounds, engine::Bounds(firstCenter, halfSize));
+    EXPECT_EQ(pieces[1].chunkBounds, engine::Bounds(secondCenter, halfSize));
+    // The first half takes what it holds (including the overlap); the rest is the second's.
+    for (int index : pieces[0].vertexIndexes) EXPECT_TRUE(pieces[0].chunkBounds.Contains(vertices[index]));
+    for (int index : pieces[1].vertexIndexes) EXPECT_FALSE(pieces[0].chunkBounds.Contains(vertices[index]));
+    EXPECT_EQ(pieces[0].vertexIndexes.size() + pieces[1].vertexIndexes.size(), 101u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SplitAxis,
+                         ::testing::Values(SplitAxisCase{{2, 2, 1}, 0}, SplitAxisCase{{1, 2, 2}, 1},
+                                           SplitAxisCase{{1, 1, 1}, 0}, SplitAxisCase{{1, 1, 3}, 2}));
+
+TEST(SplitChunk, EmptySecondHalfIsDroppedAndAFullFirstHalfIsReplacedByItsPieces) {
+    // Box x from -1 to 1; every vertex at x in [0.1, 0.9], inside the first half (from -0.056).
+    DeformChunk chunk;
+    chunk.chunkBounds = engine::Bounds({0, 0, 0}, {2, 1, 1});
+    std::vector<glm::vec3> vertices;
+    for (int i = 0; i < 150; ++i) {
+        vertices.push_back({0.1f + 0.8f * static_cast<float>(i) / 149.0f, 0.0f, 0.0f});
+        chunk.vertexIndexes.push_back(i);
+    }
+    const auto pieces = SplitChunk(chunk, vertices, {100, 0.0f});
+
+    const engine::Bounds firstHalf({0.5f, 0, 0}, {2.0f / 1.8f, 1, 1});
+    const engine::Bounds secondHalf({-0.5f, 0, 0}, {2.0f / 1.8f, 1, 1});
+    ASSERT_GE(pieces.size(), 2u);
+    std::size_t total = 0;
+    for (const DeformChunk& piece : pieces) {
+        EXPECT_NE(piece.chunkBounds, firstHalf);
+        EXPECT_NE(piece.chunkBounds, secondHalf);
+        EXPECT_FALSE(piece.vertexIndexes.empty());
+        EXPECT_LE(piece.vertexIndexes.size(), 100u);
+        EXPECT_GT(piece.chunkBounds.center.x, 0.0f);  // carved out of the first half
+        total += piece.vertexIndexes.size();
+    }
+    EXPECT_EQ(total, 150u);
+}
+
+TEST(ChunkSetUp, AnOctantOverTheLimitIsReplacedByPiecesAfterEveryUnsplitOctant) {
+    std::vector<glm::vec3> vertices;
+    for (int i = 0; i < 101; ++i) {  // all in (+x +y +z)
+        const float t = 0.1f + 0.8f * static_cast<float>(i) / 100.0f;
+        vertices.push_back({t, 0.5f + 0.3f * (t - 0.5f), 0.9f - t * 0.8f});
+    }
+    vertices.push_back({-0.5f, -0.5f, -0.5f});  // 101
+    vertices.push_back({0.5f, -0.5f, 0.5f});    // 102
+    vertices.push_back({-0.5f, 0.5f, 0.5f});    // 103
+    const auto chunks = BuildChunks(kBox2, vertices, 100);
+    ASSERT_TRUE(chunks);
+    ASSERT_GE(chunks->size(), 5u);
+
+    EXPECT_EQ((*chunks)[0].vertexIndexes, std::vector<int>{102});  // (+x -y +z)
+    EXPECT_EQ((*chunks)[1].vertexIndexes, std::vector<int>{103});  // (-x +y +z)
+    EXPECT_EQ((*chunks)[2].vertexIndexes, std::vector<int>{101});  // (-x -y -z)
+    std::size_t pieceVertices = 0;
+    for (std::size_t i = 3; i < chunks->size(); ++i) {
+        const DeformChunk& piece = (*chunks)[i];
+        EXPECT_LE(piece.vertexIndexes.size(), 100u);
+        for (int index : piece.vertexIndexes) EXPECT_LT(index, 101);
+        EXPECT_LT(piece.chunkBounds.size.x, 1.01f);
+        pieceVertices += piece.vertexIndexes.size();
+    }
+    EXPECT_EQ(pieceVertices, 101u);
+}
+
+// More vertices than the limit on one position can never be separated: splitting stops once
+// the box is below the floor instead of recursing forever.
+TEST(ChunkSetUp, CoincidentVerticesStopSplittingAtTheFloor) {
+    const glm::vec3 a(0.3f, 0.3f, 0.3f);
+    const glm::vec3 b(0.3f, 0.3f, 0.31f);
+    std::vector<glm::vec3> vertices(300, a);
+    vertices.insert(vertices.end(), 150, b);
+    const auto chunks = BuildChunks(kBox2, vertices, 100);
+    ASSERT_TRUE(chunks);
+    // The two positions are told apart; each stays whole in one small chunk.
+    ASSERT_EQ(chunks->size(), 2u);
+    const float floor = MinSplitSize(engine::Bounds(kBox2.center, kBox2.size * 1.01f));
+    for (const DeformChunk& chunk : *chunks) {
+        const glm::vec3 p = vertices[chunk.vertexIndexes.front()];
+        EXPECT_EQ(chunk.vertexIndexes.size(), p == a ? 300u : 150u);
+        EXPECT_TRUE(chunk.chunkBounds.Contains(p));
+        EXPECT_LE(std::max({chunk.chunkBounds.size.x, chunk.chunkBounds.size.y, chunk.chunkBounds.size.z}), floor);
+    }
+    // A mesh collapsed to a point (zero box) gives one chunk and no split at all.
+    const auto point = BuildChunks(engine::Bounds(a, glm::vec3(0.0f)), std::vector<glm::vec3>(500, a), 100);
+    ASSERT_TRUE(point);
+    ASSERT_EQ(point->size(), 1u);
+    EXPECT_EQ(point->front().vertexIndexes.size(), 500u);
+}
+
+TEST(ChunkSetUp, EveryVertexLandsInExactlyOneChunkThatHoldsIt) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
+    std::vector<glm::vec3> vertices(5000);
+    for (glm::vec3& v : vertices) v = {coordinate(random) * 2.0f, coordinate(random) * 0.5f, coordinate(random)};
+    // Clusters on a grid make many exact face ties.
+    for (int i = 0; i < 500; ++i) vertices.push_back(glm::vec3(i % 5, i % 3, i % 7) * 0.25f - glm::vec3(0.5f));
+    engine::Bounds box(vertices[0], glm::vec3(0.0f));
+    for (const glm::vec3& v : vertices) box.Encapsulate(v);
+
+    for (int limit : {1, 37, 100}) {
+        const auto chunks = BuildChunks(box, vertices, limit);
+        ASSERT_TRUE(chunks);
+        std::vector<int> all = AllIndexes(*chunks);
+        std::sort(all.begin(), all.end());
+        ASSERT_EQ(all.size(), vertices.size()) << "limit " << limit;
+        for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i], static_cast<int>(i));
+        for (const DeformChunk& chunk : *chunks) {
+            ASSERT_FALSE(chunk.vertexIndexes.empty());
+            ASSERT_TRUE(std::is_sorted(chunk.vertexIndexes.begin(), chunk.vertexIndexes.end()));
+            // Over the limit only where positions coincide (the grid clusters).
+            if (chunk.vertexIndexes.size() > static_cast<std::size_t>(limit)) {
+                for (int index : chunk.vertexIndexes) ASSERT_EQ(vertices[index], vertices[chunk.vertexIndexes[0]]);
+            }
+            const engine::Bounds slack(chunk.chunkBounds.center, chunk.chunkBounds.size + glm::vec3(1e-5f));
+            for (int index : chunk.vertexIndexes) ASSERT_TRUE(slack.Contains(vertices[index]));
+        }
+    }
+}
+
+TEST(ChunkSetUp, AStoppedSetUpReturnsNothing) {
+    std::stop_source source;
+    source.request_stop();
+    EXPECT_FALSE(BuildChunks(kBox2, std::vector<glm::vec3>(1000, glm::vec3(0.1f)), 100, source.get_token()));
+}
+
+TEST(ChunkSetUp, UnchunkedListIsOneChunkOfEveryVertex) {
+    const auto chunks = SingleChunk(kBox2, 4);
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_EQ(chunks[0].chunkBounds, kBox2);
+    EXPECT_EQ(chunks[0].vertexIndexes, (std::vector<int>{0, 1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace MeshDeformer
