@@ -1,5 +1,6 @@
 #include "engine/app/application.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -119,6 +120,32 @@ TEST_F(ApplicationTest, QuitRequestEndsTheLoopAfterThatFrame) {
 
     EXPECT_EQ(frames, 5);
     EXPECT_EQ(scene.time().frameCount, 5u);
+}
+
+// The player quits with Escape or by closing the window; the event is seen at the start of the
+// next frame, which then does not run.
+TEST_F(ApplicationTest, EscapeOrWindowCloseEndsTheLoop) {
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    for (const SDL_Event& quitEvent : {escape, close}) {
+        SCOPED_TRACE(quitEvent.type);
+        Scene scene;
+        Application app(scene, AppOptions{});
+        int frames = 0;
+        app.AddGuiCallback([&] {
+            if (++frames == 3) {
+                SDL_Event event = quitEvent;
+                SDL_PushEvent(&event);
+            }
+        });
+
+        ASSERT_EQ(app.Run(), 0);
+
+        EXPECT_EQ(frames, 3);
+    }
 }
 
 TEST_F(ApplicationTest, QuitWithScreenshotDrawsOneMoreFrameWithoutTicking) {
