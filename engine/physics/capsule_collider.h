@@ -1,0 +1,28 @@
+#pragma once
+// A capsule collider along one local axis: `height` from end to end (caps included, never less
+// than the diameter), `radius` of the caps. Scale: the height follows the scale of its axis, the
+// radius the largest of the two others.
+
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class CapsuleCollider : public Collider {
+public:
+    enum class Axis { X = 0, Y = 1, Z = 2 };
+
+    float radius = 0.5f;
+    float height = 2.0f;
+    Axis axis = Axis::Y;
+
+    ColliderShapeDesc DescribeShape() const override;
+
+    static void Reflect(auto& r) {
+        Collider::Reflect(r);
+        r.Field("radius", &CapsuleCollider::radius);
+        r.Field("height", &CapsuleCollider::height);
+        r.Field("axis", &CapsuleCollider::axis);
+    }
+};
+
+}  // namespace engine

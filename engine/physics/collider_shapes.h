@@ -1,0 +1,19 @@
+#pragma once
+// Building a collider's Bullet shape from its description and its object's scale. Internal to
+// engine/physics.
+
+#include <memory>
+
+#include <btBulletCollisionCommon.h>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/collider.h"
+
+namespace engine::detail {
+
+/// The shape, scale applied, or null when there is nothing to build (no mesh, a zero scale).
+/// A triangle-mesh shape shares the baked tree, which must outlive it.
+std::unique_ptr<btCollisionShape> BuildShape(const ColliderShapeDesc& desc, const glm::vec3& scale);
+
+}  // namespace engine::detail

@@ -1,0 +1,303 @@
+// The step and what comes out of it: which body pairs began touching, which trigger pairs began
+// and ended, and the delivery of those events once Bullet is done.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/world_state.h"
+#include "engine/scene/game_object.h"
+
+namespace engine::detail {
+namespace {
+
+// Trigger pairs get their narrow phase after the step, on the ghosts' own pair caches; the
+// world's pass would only compute the same contacts a second time.
+void SkipTriggersNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+        b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+GameObject& ObjectOf(const Side& side) {
+    return side.body ? side.body->rigidbody->gameObject() : side.collider->collider->gameObject();
+}
+
+glm::vec3 VelocityOf(const Side& side) { return side.body ? side.body->preStepVelocity : glm::vec3(0.0f); }
+
+// Every listener of one side: the body's object, then each of its colliders' objects in the
+// contacts, each once.
+std::vector<Ref<GameObject>> Hearers(const Side& side, const std::vector<ContactPoint>& contacts) {
+    std::vector<Ref<GameObject>> objects;
+    auto add = [&objects](GameObject* o) {
+        if (o && std::find(objects.begin(), objects.end(), o) == objects.end()) objects.emplace_back(o);
+    };
+    add(&ObjectOf(side));
+    if (side.body)
+        for (const ContactPoint& c : contacts)
+            if (Collider* own = c.thisCollider.get()) add(&own->gameObject());
+    return objects;
+}
+
+template <class Fn>
+void TellObjects(const std::vector<Ref<GameObject>>& objects, Fn fn) {
+    for (const Ref<GameObject>& ref : objects) {
+        GameObject* object = ref.get();
+        if (!object) continue;
+        // A snapshot: listeners may add components while being told.
+        std::vector<Ref<Component>> components;
+        for (const auto& c : object->components()) components.emplace_back(c.get());
+        for (const Ref<Component>& c : components)
+            if (Component* live = c.get(); live && live->isActiveAndEnabled()) fn(*live);
+    }
+}
+
+// Gathers every trigger a shape sweeps through, not only the first.
+class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCallback(const WorldState& state, const BodyEntry& mover) : state_(state), mover_(mover) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ColliderEntry* e = WorldState::ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return e && e->trigger && e->body != &mover_ && state_.LayersMeet(e->layer, mover_.config.layer);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+        if (ColliderEntry* e = WorldState::ColliderOf(result.m_hitCollisionObject)) hits.push_back(e);
+        return m_closestHitFraction;  // unchanged, so that later hits are reported too
+    }
+
+    std::vector<ColliderEntry*> hits;
+
+private:
+    const WorldState& state_;
+    const BodyEntry& mover_;
+};
+
+}  // namespace
+
+void TellTrigger(Collider& collider, Collider& other, bool enter) {
+    std::vector<Ref<GameObject>> objects{Ref<GameObject>(&collider.gameObject())};
+    if (Rigidbody* rb = collider.attachedRigidbody(); rb && &rb->gameObject() != &collider.gameObject())
+        objects.emplace_back(&rb->gameObject());
+    const Ref<Collider> otherRef(&other);
+    TellObjects(objects, [&](Component& c) {
+        if (Collider* o = otherRef.get()) enter ? c.OnTriggerEnter(*o) : c.OnTriggerExit(*o);
+    });
+}
+
+void WorldState::Step(float dt) {
+    for (auto& b : bodies) {
+        if (!b->inWorld) continue;
+        if (b->dynamic()) {
+            b->preStep = b->body->getWorldTransform();
+            b->preStepVelocity = ToGlm(b->body->getLinearVelocity());
+        } else {
+            // A kinematic move has set the pose it goes to; the one it comes from is kept aside.
+            b->preStep = b->body->getInterpolationWorldTransform();
+            b->preStepVelocity =
+                dt > 0 ? ToGlm(b->body->getWorldTransform().getOrigin() - b->preStep.getOrigin()) / dt : glm::vec3(0.0f);
+        }
+    }
+    dispatcher->setNearCallback(&SkipTriggersNearCallback);
+    world->stepSimulation(dt, 0, dt);
+    dispatcher->setNearCallback(&btCollisionDispatcher::defaultNearCallback);
+
+    std::vector<PendingEvent> events;
+    // Read before the broad phase below may drop pairs that moved apart.
+    CollectCollisions(events);
+    WriteBack();
+    // Triggers on bodies follow the poses just written; then the broad phase sees the new
+    // places, so that a trigger pair found now is not a step late.
+    for (auto& e : colliders)
+        if (e->inWorld) PlaceCollider(*e);
+    world->updateAabbs();
+    world->computeOverlappingPairs();
+    CollectTriggers(events);
+    Deliver(events);
+}
+
+void WorldState::CollectCollisions(std::vector<PendingEvent>& out) {
+    struct Group {
+        Side a, b;
+        std::vector<const btPersistentManifold*> manifolds;
+    };
+    std::map<PairKey, Group> groups;
+    const int count = dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const Side s0 = SideOf(m->getBody0()), s1 = SideOf(m->getBody1());
+        if (!s0 || !s1) continue;  // a trigger's, or not ours
+        const PairKey key = MakeKey(s0.handle, s1.handle);
+        Group& g = groups[key];
+        if (g.manifolds.empty()) {
+            g.a = key.first == s0.handle ? s0 : s1;
+            g.b = key.first == s0.handle ? s1 : s0;
+        }
+        g.manifolds.push_back(m);
+    }
+
+    std::set<PairKey> now;
+    for (auto& [key, g] : groups) {
+        now.insert(key);
+        if (touching.contains(key)) continue;
+        PendingEvent ev{PendingEvent::Kind::Collision, key, {}, {}, {}, {}, {}, {}};
+        for (const btPersistentManifold* m : g.manifolds) {
+            const bool aIs0 = SideOf(m->getBody0()).handle == g.a.handle;
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                Collider* c0 = ColliderAt(m->getBody0(), pt.m_partId0, pt.m_index0, pt.getPositionWorldOnA());
+                Collider* c1 = ColliderAt(m->getBody1(), pt.m_partId1, pt.m_index1, pt.getPositionWorldOnB());
+                const glm::vec3 point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                const glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // from body 1 towards body 0
+                const ContactPoint for0{point, normal, pt.getDistance(), c0, c1};
+                const ContactPoint for1{point, -normal, pt.getDistance(), c1, c0};
+                (aIs0 ? ev.toA : ev.toB).contacts.push_back(for0);
+                (aIs0 ? ev.toB : ev.toA).contacts.push_back(for1);
+            }
+        }
+        auto fill = [](Collision& c, const Side& other, glm::vec3 relative) {
+            c.gameObject = &ObjectOf(other);
+            c.rigidbody = other.body ? other.body->rigidbody : nullptr;
+            c.collider = c.contacts.empty() ? Ref<Collider>() : c.contacts.front().otherCollider;
+            c.relativeVelocity = relative;
+        };
+        const glm::vec3 va = VelocityOf(g.a), vb = VelocityOf(g.b);
+        fill(ev.toA, g.b, vb - va);
+        fill(ev.toB, g.a, va - vb);
+        ev.hearA = Hearers(g.a, ev.toA.contacts);
+        ev.hearB = Hearers(g.b, ev.toB.contacts);
+        out.push_back(std::move(ev));
+    }
+    touching = std::move(now);
+}
+
+void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
+    std::map<PairKey, TriggerPair> found;
+    btManifoldArray manifolds;
+    for (auto& up : colliders) {
+        ColliderEntry& e = *up;
+        if (!e.trigger || !e.inWorld) continue;
+        auto* ghost = static_cast<btPairCachingGhostObject*>(e.object.get());
+        btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
+        // The broad phase only knows boxes; this finds whether the shapes really meet.
+        dispatcher->dispatchAllCollisionPairs(cache, world->getDispatchInfo(), dispatcher.get());
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            if (!pairs[i].m_algorithm) continue;
+            manifolds.resize(0);
+            pairs[i].m_algorithm->getAllContactManifolds(manifolds);
+            for (int k = 0; k < manifolds.size(); ++k) {
+                const btPersistentManifold* m = manifolds[k];
+                const bool ghostIs0 = m->getBody0() == ghost;
+                for (int j = 0; j < m->getNumContacts(); ++j) {
+                    const btManifoldPoint& pt = m->getContactPoint(j);
+                    if (pt.getDistance() >= 0) continue;
+                    Collider* other = ghostIs0 ? ColliderAt(m->getBody1(), pt.m_partId1, pt.m_index1, pt.getPositionWorldOnB())
+                                               : ColliderAt(m->getBody0(), pt.m_partId0, pt.m_index0, pt.getPositionWorldOnA());
+                    if (!other) continue;
+                    found.try_emplace(MakeKey(e.handle, other->handle()), TriggerPair{e.collider, other, false});
+                }
+            }
+        }
+    }
+    std::map<PairKey, TriggerPair> crossed;
+    SweepMovingBodies(crossed);
+
+    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+        if (found.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second.announced)
+            out.push_back({PendingEvent::Kind::TriggerExit, it->first, it->second.a, it->second.b, {}, {}, {}, {}});
+        crossed.erase(it->first);  // it was inside before: its leave says it all
+        it = triggerPairs.erase(it);
+    }
+    for (auto& [key, pair] : found)
+        if (triggerPairs.try_emplace(key, pair).second)
+            out.push_back({PendingEvent::Kind::TriggerEnter, key, pair.a, pair.b, {}, {}, {}, {}});
+    for (auto& [key, pair] : crossed)
+        if (!found.contains(key))
+            out.push_back({PendingEvent::Kind::TriggerCrossed, key, pair.a, pair.b, {}, {}, {}, {}});
+}
+
+void WorldState::SweepMovingBodies(std::map<PairKey, TriggerPair>& crossed) {
+    // A body that moved less than its own thickness cannot have skipped a trigger: it would
+    // have been seen inside at one of the steps.
+    for (auto& up : bodies) {
+        BodyEntry& b = *up;
+        if (!b.inWorld || b.solids.empty() || !std::isfinite(b.minExtent)) continue;
+        const btTransform& from = b.preStep;
+        const btTransform& to = b.body->getWorldTransform();
+        if ((to.getOrigin() - from.getOrigin()).length() <= 0.5f * b.minExtent) continue;
+        for (std::size_t i = 0; i < b.solids.size(); ++i) {
+            ColliderEntry& part = *b.solids[i];
+            if (!part.shape->isConvex()) continue;
+            const btTransform& local = b.compound->getChildTransform(static_cast<int>(i));
+            SweepCallback sweep(*this, b);
+            world->convexSweepTest(static_cast<const btConvexShape*>(part.shape.get()), from * local, to * local, sweep);
+            for (ColliderEntry* t : sweep.hits)
+                crossed.try_emplace(MakeKey(t->handle, part.handle), TriggerPair{t->collider, part.collider, false});
+        }
+    }
+}
+
+void WorldState::Deliver(std::vector<PendingEvent>& events) {
+    auto tellBoth = [](const Ref<Collider>& a, const Ref<Collider>& b, bool enter) {
+        if (Collider* x = a.get(); x && b) TellTrigger(*x, *b.get(), enter);
+        if (Collider* y = b.get(); y && a) TellTrigger(*y, *a.get(), enter);
+    };
+    for (PendingEvent& ev : events) {
+        switch (ev.kind) {
+            case PendingEvent::Kind::Collision:
+                TellObjects(ev.hearA, [&ev](Component& c) { c.OnCollisionEnter(ev.toA); });
+                TellObjects(ev.hearB, [&ev](Component& c) { c.OnCollisionEnter(ev.toB); });
+                break;
+            case PendingEvent::Kind::TriggerEnter: {
+                // An earlier listener may have ended the pair already (switched a side off).
+                auto it = triggerPairs.find(ev.key);
+                if (it == triggerPairs.end() || it->second.announced || !ev.a || !ev.b) break;
+                it->second.announced = true;
+                tellBoth(ev.a, ev.b, true);
+                break;
+            }
+            case PendingEvent::Kind::TriggerExit:
+                tellBoth(ev.a, ev.b, false);
+                break;
+            case PendingEvent::Kind::TriggerCrossed:
+                if (!ev.a || !ev.b) break;
+                tellBoth(ev.a, ev.b, true);
+                tellBoth(ev.a, ev.b, false);
+                break;
+        }
+    }
+}
+
+void WorldState::EndTriggerPairsOf(const Collider& collider) {
+    const Handle h = collider.handle();
+    std::vector<TriggerPair> ended;
+    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+        if (it->first.first == h || it->first.second == h) {
+            if (it->second.announced) ended.push_back(it->second);
+            it = triggerPairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Told only once the pairs are gone, so that whatever the listeners do sees them ended.
+    for (const TriggerPair& p : ended) {
+        if (Collider* a = p.a.get(); a && p.b) TellTrigger(*a, *p.b.get(), false);
+        if (Collider* b = p.b.get(); b && p.a) TellTrigger(*b, *p.a.get(), false);
+    }
+}
+
+void WorldState::ForgetTouches(Handle handle) {
+    std::erase_if(touching, [handle](const PairKey& k) { return k.first == handle || k.second == handle; });
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,231 @@
+#pragma once
+// The Bullet side of a PhysicsWorld: what each registered collider and body was built into, the
+// pairs that touch, and the events waiting for delivery. Internal to engine/physics.
+//
+// Bullet objects carry a tag in their user index and their entry in the user pointer, so that
+// anything Bullet hands back (a manifold, a ray hit, a broad-phase pair) leads to its collider.
+//
+//   world_state.cpp     set-up, registration, taking up changes, building shapes and bodies
+//   world_contacts.cpp  the step itself, trigger and collision pairs, event delivery
+//   world_queries.cpp   ray casts and overlap tests
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/handle.h"
+#include "engine/core/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/raycast_hit.h"
+
+namespace engine {
+
+class GameObject;
+class PhysicsWorld;
+class Rigidbody;
+
+namespace detail {
+
+enum ObjectTag : int { kUntagged = 0, kColliderTag = 1, kBodyTag = 2 };
+
+struct BodyEntry;
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    Handle handle;
+
+    // What the Bullet objects below were built from.
+    bool built = false;
+    ColliderShapeDesc desc;
+    glm::vec3 center{0.0f};
+    glm::vec3 scale{1.0f};
+    bool trigger = false;
+    int layer = 0;
+    float friction = 0.0f;
+    float bounciness = 0.0f;
+    BodyEntry* body = nullptr;  // the body it is part of, solid or trigger
+    bool rejected = false;      // a concave mesh in a dynamic body: kept out of the world
+
+    std::unique_ptr<btCollisionShape> shape;  // already scaled; null for no shape
+    // A static collider's object or a trigger's ghost; null for a solid part of a body.
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;
+    int childIndex = -1;  // in the body's compound, for a solid part of a body
+
+    // The object's world pose when `object` was last placed.
+    bool placed = false;
+    glm::vec3 placedPosition{0.0f};
+    glm::quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    bool solidPartOfBody() const { return body && !trigger && shape; }
+};
+
+struct BodyConfig {
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.0f;
+    bool useGravity = true;
+    bool kinematic = false;
+    std::array<bool, 3> freezePosition{};
+    std::array<bool, 3> freezeRotation{};
+    int layer = 0;
+
+    friend bool operator==(const BodyConfig&, const BodyConfig&) = default;
+};
+
+struct BodyEntry {
+    Rigidbody* rigidbody = nullptr;
+    Handle handle;
+
+    bool dirty = true;
+    BodyConfig config;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> emptyShape;  // stands in for the compound when there are no solids
+    std::vector<ColliderEntry*> solids;        // compound children, in order
+    std::vector<btTransform> childFrames;      // each solid's frame in the object's (unscaled) frame
+    glm::vec3 centerOfMass{0.0f};              // in the object's frame
+    float minExtent = 0.0f;                    // smallest extent of any convex solid, world units
+    bool inWorld = false;
+
+    bool placed = false;
+    glm::vec3 placedPosition{0.0f};
+    glm::quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // This step.
+    bool hasTarget = false;  // a kinematic move to follow through the step
+    glm::vec3 targetPosition{0.0f};
+    glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    btTransform preStep = btTransform::getIdentity();
+    glm::vec3 preStepVelocity{0.0f};
+
+    bool dynamic() const { return !config.kinematic; }
+};
+
+/// One side of a pair: a body (for solid contacts) or a single collider.
+struct Side {
+    BodyEntry* body = nullptr;
+    ColliderEntry* collider = nullptr;  // a static collider or a trigger
+    Handle handle;                      // the Rigidbody's or the Collider's
+    explicit operator bool() const { return body || collider; }
+};
+
+using PairKey = std::pair<Handle, Handle>;  // smaller handle first
+inline PairKey MakeKey(Handle a, Handle b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+
+struct TriggerPair {
+    Ref<Collider> a, b;
+    bool announced = false;  // its enter has been delivered
+};
+
+struct PendingEvent {
+    enum class Kind { Collision, TriggerEnter, TriggerExit, TriggerCrossed };
+    Kind kind;
+    PairKey key;
+    Ref<Collider> a, b;
+    // Collision: what each side is told, and the objects that hear it.
+    Collision toA, toB;
+    std::vector<Ref<GameObject>> hearA, hearB;
+};
+
+class WorldState {
+public:
+    WorldState();
+    ~WorldState();
+    WorldState(const WorldState&) = delete;
+    WorldState& operator=(const WorldState&) = delete;
+
+    // Registration.
+    void AddCollider(PhysicsWorld& owner, Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddBody(PhysicsWorld& owner, Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void CheckConcave(const Collider& collider, bool concaveMesh) const;
+
+    /// Takes up every change since the last call. `forStep`: kinematic moves are started.
+    /// Returns the messages of colliders newly kept out as concave meshes in dynamic bodies.
+    std::vector<std::string> Sync(bool forStep);
+    void Step(float dt);
+
+    // Queries (world_queries.cpp).
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 std::uint32_t layerMask, bool triggers, RaycastHit& hit);
+    std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose,
+                                   std::uint32_t layerMask, bool triggers);
+
+    bool LayersMeet(int a, int b) const { return (layerMasks[static_cast<std::size_t>(a)] >> b) & 1u; }
+    void SetLayersMeet(int a, int b, bool meet);
+    void SetGravity(const glm::vec3& g);
+
+    // Lookups from Bullet back to entries.
+    static Side SideOf(const btCollisionObject* object);
+    /// The collider of `object` at a contact or hit: the object's own collider, or the
+    /// compound child named by (part, index), or failing that the child nearest `point`.
+    static Collider* ColliderAt(const btCollisionObject* object, int part, int index, const btVector3& point);
+    static ColliderEntry* ColliderOf(const btCollisionObject* object);
+    static BodyEntry* BodyOf(const btCollisionObject* object);
+    /// The body entry of the nearest registered Rigidbody on `collider`'s object or a parent.
+    BodyEntry* FindBody(const Collider& collider, const Rigidbody* alsoCount = nullptr) const;
+    /// Whether the broad phase should pair these two (layers, bodies, triggers).
+    bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
+
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, 32> layerMasks;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> collisionConfig;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btGhostPairCallback> ghostCallback;
+    std::unique_ptr<btOverlapFilterCallback> pairFilter;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+
+    std::map<PairKey, TriggerPair> triggerPairs;
+    std::set<PairKey> touching;  // body pairs with contact points, for collision enter
+
+private:
+    // world_state.cpp
+    void RebuildCollider(ColliderEntry& e, BodyEntry* body);
+    void RebuildBody(BodyEntry& b);
+    void TakeOutBody(BodyEntry& b);
+    void AddObject(btCollisionObject& object, int layer);
+    void RemoveObject(btCollisionObject& object);
+    void PlaceCollider(ColliderEntry& e);
+    void PlaceBody(BodyEntry& b, bool forStep);
+    void WriteBack();
+    void WakeNeighbours(btCollisionObject& object);
+    void MarkAllForRebuild();
+
+    // world_contacts.cpp
+    void CollectCollisions(std::vector<PendingEvent>& out);
+    void CollectTriggers(std::vector<PendingEvent>& out);
+    void SweepMovingBodies(std::map<PairKey, TriggerPair>& crossed);
+    void Deliver(std::vector<PendingEvent>& events);
+    void EndTriggerPairsOf(const Collider& collider);
+    void ForgetTouches(Handle handle);
+};
+
+/// The pose of a collider's shape in world space: its object's position and rotation, moved
+/// by `center` (scaled with the object). Scale itself is in the shape.
+btTransform ColliderWorldFrame(const Collider& collider);
+
+/// Delivers OnTriggerEnter / OnTriggerExit about `other` to `collider`'s listeners.
+void TellTrigger(Collider& collider, Collider& other, bool enter);
+
+}  // namespace detail
+}  // namespace engine
