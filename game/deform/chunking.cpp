@@ -135,4 +135,20 @@ std::vector<DeformChunk> SingleChunk(const engine::Bounds& box, std::size_t vert
     return {std::move(chunk)};
 }
 
+ChunkBoxes PackBoxes(std::span<const DeformChunk> chunks) {
+    ChunkBoxes boxes;
+    for (int axis = 0; axis < 3; ++axis) {
+        boxes.lo[axis].reserve(chunks.size());
+        boxes.hi[axis].reserve(chunks.size());
+    }
+    for (const DeformChunk& chunk : chunks) {
+        const glm::vec3 lo = chunk.chunkBounds.min(), hi = chunk.chunkBounds.max();
+        for (int axis = 0; axis < 3; ++axis) {
+            boxes.lo[axis].push_back(lo[axis]);
+            boxes.hi[axis].push_back(hi[axis]);
+        }
+    }
+    return boxes;
+}
+
 }  // namespace MeshDeformer

@@ -58,4 +58,7 @@ std::optional<std::vector<DeformChunk>> BuildChunks(const engine::Bounds& box,
 /// The unchunked list: one chunk with `box` holding vertices 0 .. vertexCount - 1.
 std::vector<DeformChunk> SingleChunk(const engine::Bounds& box, std::size_t vertexCount);
 
+/// The packed box corners of `chunks`, for ChunksInRange.
+ChunkBoxes PackBoxes(std::span<const DeformChunk> chunks);
+
 }  // namespace MeshDeformer

@@ -2,6 +2,7 @@
 // The deformer's records: a spatial chunk of vertices, the chunks one deformation visited, and
 // a whole chunk list as one set-up publishes it.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct DeformChunk {
     std::vector<int> vertexIndexes;
     /// Mesh-local space.
     engine::Bounds chunkBounds;
+
+    friend bool operator==(const DeformChunk&, const DeformChunk&) = default;
 };
 
 /// The chunks one deformation visited. Despite the field's name it holds chunk numbers, that
@@ -23,11 +26,19 @@ struct ChangedChunks {
     std::vector<int> vertexIndexes;
 };
 
+/// The chunks' box corners (chunkBounds.min() and max()) axis by axis, packed so that finding
+/// the chunks a search box meets is a run of comparisons that the compiler vectorizes.
+struct ChunkBoxes {
+    std::array<std::vector<float>, 3> lo;
+    std::array<std::vector<float>, 3> hi;
+};
+
 /// The result of one chunk set-up. Immutable once published; `generation` orders set-ups so
 /// that a late result of an older one can never replace a newer one.
 struct ChunkList {
     std::uint64_t generation = 0;
     std::vector<DeformChunk> chunks;
+    ChunkBoxes boxes;  ///< of `chunks`, same order
 };
 
 }  // namespace MeshDeformer

@@ -6,7 +6,6 @@
 // the point moves by D * (1 - d / L); at L or farther it stays. L is both the depth at the
 // centre and the radius.
 
-#include <span>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -17,18 +16,23 @@
 namespace MeshDeformer {
 
 /// Ascending numbers of the chunks whose box overlaps or touches the search cube: centred on
-/// `localPoint`, edges 2.1 * `length` (it reaches a little beyond the dent's radius).
-std::vector<int> ChunksInRange(std::span<const DeformChunk> chunks, const glm::vec3& localPoint,
-                               float length);
+/// `localPoint`, edges 2.1 * `length` (it reaches a little beyond the dent's radius). `boxes`
+/// are the chunks' packed boxes (PackBoxes); the test is engine::Bounds::Intersects.
+std::vector<int> ChunksInRange(const ChunkBoxes& boxes, const glm::vec3& localPoint, float length);
 
 /// Moves `position` for the dent at `localPoint` with `deformation` (of length `length`).
 /// Returns whether it moved; a NaN distance or length moves nothing.
 inline bool DentVertex(glm::vec3& position, const glm::vec3& localPoint, const glm::vec3& deformation,
                        float length) {
     const float d = glm::distance(localPoint, position);
-    if (!(d < length)) return false;
-    for (int c = 0; c < 3; ++c) position[c] = deformation[c] - (deformation[c] * d) / length + position[c];
-    return true;
+    const bool inside = d < length;
+    // Worked out either way and selected rather than branched on: a dent moves about a third of
+    // the vertices its chunks hold, a rate at which a branch is mispredicted all the time.
+    for (int c = 0; c < 3; ++c) {
+        const float moved = deformation[c] - (deformation[c] * d) / length + position[c];
+        position[c] = inside ? moved : position[c];
+    }
+    return inside;
 }
 
 }  // namespace MeshDeformer
