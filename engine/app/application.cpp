@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/app/input.h"
 #include "engine/app/screenshot.h"
 #include "engine/scene/scene.h"
 
@@ -174,10 +175,21 @@ int Application::RunOpenWindow(SDL_Window* window) {
     const double counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t lastCounter = SDL_GetPerformanceCounter();
 
+    Input& input = Input::Of(scene_);
     for (int frame = 0;; ++frame) {
+        int windowWidth = 0;
+        SDL_GetWindowSize(window, &windowWidth, nullptr);
+        const float pixelScale =
+            windowWidth > 0 && drawableSize_.x > 0 ? static_cast<float>(drawableSize_.x) / windowWidth : 1.0f;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             ImGui_ImplSDL2_ProcessEvent(&event);
+            // A press that lands on the GUI is the GUI's; releases always reach the game, so
+            // nothing stays held.
+            const ImGuiIO& io = ImGui::GetIO();
+            const bool guiTakes = (event.type == SDL_KEYDOWN && io.WantCaptureKeyboard) ||
+                                  (event.type == SDL_MOUSEBUTTONDOWN && io.WantCaptureMouse);
+            if (!guiTakes) FeedSdlEvent(input, event, pixelScale);
             const bool closed =
                 event.type == SDL_QUIT ||
                 (event.type == SDL_WINDOWEVENT && event.window.windowID == windowId &&

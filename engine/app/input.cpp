@@ -1,0 +1,127 @@
+#include "engine/app/input.h"
+
+#include <SDL.h>
+
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+Input& Input::Of(Scene& scene) {
+    if (Input* input = scene.GetSystem<Input>()) return *input;
+    return scene.AddSystem<Input>();
+}
+
+void Input::Press(Key key) {
+    if (key == Key::Unknown || held_.test(Index(key))) return;
+    held_.set(Index(key));
+    pressed_.set(Index(key));
+}
+
+void Input::Release(Key key) {
+    if (key == Key::Unknown || !held_.test(Index(key))) return;
+    held_.reset(Index(key));
+    released_.set(Index(key));
+}
+
+void Input::Press(MouseButton button) {
+    if (mouseHeld_.test(Index(button))) return;
+    mouseHeld_.set(Index(button));
+    mousePressed_.set(Index(button));
+}
+
+void Input::Release(MouseButton button) {
+    if (!mouseHeld_.test(Index(button))) return;
+    mouseHeld_.reset(Index(button));
+    mouseReleased_.set(Index(button));
+}
+
+void Input::ReleaseAll() {
+    held_.reset();
+    mouseHeld_.reset();
+}
+
+void Input::LateUpdate(Scene& /*scene*/) {
+    pressed_.reset();
+    released_.reset();
+    mousePressed_.reset();
+    mouseReleased_.reset();
+    scroll_ = glm::vec2(0.0f);
+}
+
+Key KeyFromScancode(int scancode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (scancode - SDL_SCANCODE_A));
+    // SDL orders the digit row 1..9, 0.
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (scancode - SDL_SCANCODE_1));
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (scancode - SDL_SCANCODE_F1));
+    switch (scancode) {
+        case SDL_SCANCODE_0: return Key::Num0;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_RETURN: return Key::Enter;
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
+        case SDL_SCANCODE_LALT: return Key::LeftAlt;
+        case SDL_SCANCODE_RALT: return Key::RightAlt;
+        default: return Key::Unknown;
+    }
+}
+
+namespace {
+
+bool ButtonFromSdl(std::uint8_t sdlButton, MouseButton& out) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: out = MouseButton::Left; return true;
+        case SDL_BUTTON_RIGHT: out = MouseButton::Right; return true;
+        case SDL_BUTTON_MIDDLE: out = MouseButton::Middle; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void FeedSdlEvent(Input& input, const SDL_Event& event, float pixelScale) {
+    MouseButton button{};
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (!event.key.repeat) input.Press(KeyFromScancode(event.key.keysym.scancode));
+            break;
+        case SDL_KEYUP:
+            input.Release(KeyFromScancode(event.key.keysym.scancode));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ButtonFromSdl(event.button.button, button)) input.Press(button);
+            input.MoveMouse(glm::vec2(event.button.x, event.button.y) * pixelScale);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ButtonFromSdl(event.button.button, button)) input.Release(button);
+            input.MoveMouse(glm::vec2(event.button.x, event.button.y) * pixelScale);
+            break;
+        case SDL_MOUSEMOTION:
+            input.MoveMouse(glm::vec2(event.motion.x, event.motion.y) * pixelScale);
+            break;
+        case SDL_MOUSEWHEEL: {
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.Scroll(glm::vec2(event.wheel.x, event.wheel.y) * flip);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine
