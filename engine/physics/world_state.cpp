@@ -514,13 +514,16 @@ void WorldState::RebuildBody(BodyEntry& b) {
         b.body->setAngularVelocity(btVector3(0, 0, 0));
     }
 
-    world->addRigidBody(b.body.get(), 1 << b.config.layer, -1);
+    world->addRigidBody(b.body.get(), 1 << b.config.layer,
+                        static_cast<int>(layerMasks[static_cast<std::size_t>(b.config.layer)]));
     b.inWorld = true;
     b.dirty = false;
 }
 
 void WorldState::AddObject(btCollisionObject& object, int layer) {
-    world->addCollisionObject(&object, 1 << layer, -1);
+    // The pair filter decides pairs; group and mask carry the layers to Bullet's own sweeps
+    // (continuous collision), which test only those.
+    world->addCollisionObject(&object, 1 << layer, static_cast<int>(layerMasks[static_cast<std::size_t>(layer)]));
 }
 
 void WorldState::RemoveObject(btCollisionObject& object) {

@@ -1,0 +1,79 @@
+#pragma once
+// A scene with a physics world and the pieces most physics tests need: a floor, boxes and balls,
+// and a listener that writes down every physics event its object hears.
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/scene/game_object.h"
+#include "tests/support/scene_fixture.h"
+
+namespace engine::testing {
+
+using Log = std::vector<std::string>;
+
+/// Writes down what its object hears: "enter Gate", "exit Gate", "hit Floor".
+class EventLog : public Component {
+public:
+    std::vector<std::string> log;
+    std::vector<Collision> collisions;
+
+    void OnTriggerEnter(Collider& other) override { log.push_back("enter " + other.gameObject().name()); }
+    void OnTriggerExit(Collider& other) override { log.push_back("exit " + other.gameObject().name()); }
+    void OnCollisionEnter(const Collision& c) override {
+        log.push_back("hit " + (c.gameObject ? c.gameObject->name() : std::string("?")));
+        collisions.push_back(c);
+    }
+};
+
+class PhysicsTest : public SceneFixture {
+protected:
+    PhysicsWorld& world() { return PhysicsWorld::Of(scene); }
+
+    /// A static slab whose top face is at y = `top`.
+    GameObject& Floor(float top = 0.0f, const char* name = "Floor") {
+        GameObject& o = scene.CreateObject(name);
+        o.transform().SetPosition({0.0f, top - 0.5f, 0.0f});
+        o.AddComponent<BoxCollider>().size = {40.0f, 1.0f, 40.0f};
+        return o;
+    }
+
+    GameObject& Box(const char* name, const glm::vec3& position, const glm::vec3& size = glm::vec3(1.0f)) {
+        GameObject& o = scene.CreateObject(name);
+        o.transform().SetPosition(position);
+        o.AddComponent<BoxCollider>().size = size;
+        return o;
+    }
+
+    GameObject& Ball(const char* name, const glm::vec3& position, float radius = 0.25f) {
+        GameObject& o = scene.CreateObject(name);
+        o.transform().SetPosition(position);
+        o.AddComponent<SphereCollider>().radius = radius;
+        return o;
+    }
+
+    /// A box trigger volume with a listener.
+    GameObject& Gate(const char* name, const glm::vec3& position, const glm::vec3& size) {
+        GameObject& o = Box(name, position, size);
+        o.GetComponent<BoxCollider>()->isTrigger = true;
+        o.AddComponent<EventLog>();
+        return o;
+    }
+
+    static Rigidbody& Body(GameObject& o, bool gravity = true) {
+        Rigidbody& rb = o.AddComponent<Rigidbody>();
+        rb.useGravity = gravity;
+        return rb;
+    }
+
+    static std::vector<std::string>& LogOf(GameObject& o) { return o.GetComponent<EventLog>()->log; }
+};
+
+}  // namespace engine::testing

@@ -1,0 +1,91 @@
+// Ray casts and overlap queries.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using QueryTest = PhysicsTest;
+
+bool Holds(const std::vector<Collider*>& found, GameObject& o) {
+    return std::find(found.begin(), found.end(), o.GetComponent<Collider>()) != found.end();
+}
+
+TEST_F(QueryTest, RaycastReportsTheNearestHit) {
+    Floor(0.0f);
+    GameObject& crate = Box("Crate", {0.0f, 0.5f, 0.0f});
+    Rigidbody& rb = Body(crate);
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast({0.2f, 10.0f, 0.1f}, {0.0f, -2.0f, 0.0f}, hit));
+    EXPECT_EQ(hit.collider.get(), crate.GetComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody.get(), &rb);
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(hit.point.x, 0.2f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+    EXPECT_EQ(hit.triangleIndex, -1);
+
+    EXPECT_FALSE(world().Raycast({0.2f, 10.0f, 0.1f}, {0.0f, -1.0f, 0.0f}, hit, 8.5f)) << "out of reach";
+    EXPECT_FALSE(world().Raycast({0.2f, 10.0f, 0.1f}, {0.0f, 1.0f, 0.0f}, hit));
+    EXPECT_FALSE(world().Raycast({0.2f, 10.0f, 0.1f}, {0.0f, 0.0f, 0.0f}, hit)) << "no direction";
+}
+
+TEST_F(QueryTest, RaycastSkipsMaskedLayersAndTriggersUnlessAsked) {
+    GameObject& floor = Floor(0.0f);
+    GameObject& glass = Box("Glass", {0.0f, 2.0f, 0.0f});
+    glass.SetLayer(3);
+    GameObject& mist = Gate("Mist", {0.0f, 4.0f, 0.0f}, glm::vec3(1.0f));
+    const glm::vec3 from(0.0f, 10.0f, 0.0f), down(0.0f, -1.0f, 0.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast(from, down, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &glass);
+    ASSERT_TRUE(world().Raycast(from, down, hit, 100.0f, ~(1u << 3)));
+    EXPECT_EQ(&hit.collider->gameObject(), &floor);
+    ASSERT_TRUE(world().Raycast(from, down, hit, 100.0f, kAllLayers, QueryTriggers::Collide));
+    EXPECT_EQ(&hit.collider->gameObject(), &mist);
+}
+
+TEST_F(QueryTest, RaycastSeesObjectsMovedSinceTheLastStep) {
+    GameObject& post = Box("Post", {0.0f, 0.0f, 0.0f});
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast({-5.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, hit));
+    post.transform().SetPosition({2.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(world().Raycast({-5.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, hit));
+    EXPECT_NEAR(hit.point.x, 1.5f, 1e-4f);
+}
+
+TEST_F(QueryTest, OverlapsFindWhatTouchesOrIsInside) {
+    GameObject& near = Ball("Near", {1.0f, 0.0f, 0.0f}, 0.5f);
+    GameObject& far = Ball("Far", {5.0f, 0.0f, 0.0f}, 0.5f);
+    GameObject& inside = Ball("Inside", {0.0f, 0.0f, 0.0f}, 0.1f);
+    GameObject& zone = Gate("Zone", {0.0f, 1.0f, 0.0f}, glm::vec3(1.0f));
+    // A body with two parts in reach: each part once.
+    GameObject& cart = scene.CreateObject("Cart");
+    Body(cart, false);
+    GameObject& left = Box("Left", {-1.0f, 0.0f, 0.0f}, glm::vec3(0.5f));
+    GameObject& right = Box("Right", {-1.0f, 0.0f, 1.0f}, glm::vec3(0.5f));
+    left.transform().SetParent(&cart.transform());
+    right.transform().SetParent(&cart.transform());
+
+    const std::vector<Collider*> sphere = world().OverlapSphere({0.0f, 0.0f, 0.0f}, 1.2f);
+    EXPECT_TRUE(Holds(sphere, near));
+    EXPECT_TRUE(Holds(sphere, inside));
+    EXPECT_TRUE(Holds(sphere, left));
+    EXPECT_TRUE(Holds(sphere, right));
+    EXPECT_FALSE(Holds(sphere, far));
+    EXPECT_FALSE(Holds(sphere, zone)) << "triggers only when asked";
+    EXPECT_EQ(sphere.size(), 4u);
+    EXPECT_TRUE(Holds(world().OverlapSphere({0.0f, 0.0f, 0.0f}, 1.2f, kAllLayers, QueryTriggers::Collide), zone));
+
+    // Turned 45 degrees about y, a box's corner reaches the ball beside it; unturned it does not.
+    const glm::quat turned = glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_FALSE(Holds(world().OverlapBox({0.0f, 0.0f, 0.0f}, glm::vec3(0.45f)), near));
+    EXPECT_TRUE(Holds(world().OverlapBox({0.0f, 0.0f, 0.0f}, glm::vec3(0.45f), turned), near));
+}
+
+}  // namespace
+}  // namespace engine::testing

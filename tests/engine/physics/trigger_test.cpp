@@ -1,0 +1,188 @@
+// Trigger volumes: exactly one enter and one leave per crossing, also for a fast body through a
+// thin trigger; leaves for a side that goes away; who hears; which pairs count.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/trigger_events.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using TriggerTest = PhysicsTest;
+
+TEST_F(TriggerTest, CrossingGivesOneEnterAndOneLeave) {
+    struct Case {
+        const char* name;
+        float speed;      // m/s
+        float thickness;  // of the trigger along the path
+        float start;      // x of the ball
+    };
+    const Case cases[] = {
+        {"walking pace, thick trigger", 2.0f, 1.0f, -12.0f},
+        // 4 m and 3 m per step: the ball is at x = -3 then 1, or -1.5 then 1.5, never inside.
+        {"fast, thin trigger", 200.0f, 0.05f, -11.0f},
+        {"fast, thinner trigger", 150.0f, 0.02f, -10.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& gate = Gate("Gate", {0.0f, 0.0f, 0.0f}, {c.thickness, 2.0f, 2.0f});
+        GameObject& ball = Ball("Ball", {c.start, 0.0f, 0.0f});
+        ball.AddComponent<EventLog>();
+        Body(ball, false).SetVelocity({c.speed, 0.0f, 0.0f});
+
+        const int steps = static_cast<int>(24.0f / (c.speed * 0.02f)) + 1;
+        StepPhysics(steps);
+        ASSERT_GT(ball.transform().position().x, 6.0f);
+        EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball"}));
+        EXPECT_EQ(LogOf(ball), (Log{"enter Gate", "exit Gate"})) << "the body's side hears it too";
+
+        scene.Destroy(&gate);
+        scene.Destroy(&ball);
+        scene.FlushDestroyed();
+    }
+}
+
+TEST_F(TriggerTest, SideThatGoesAwayInsideGivesItsLeaveAtOnce) {
+    struct Case {
+        const char* name;
+        void (*switchOff)(Scene&, GameObject& ball, GameObject& gate);
+        Log ballHears;  // after the switch-off
+    };
+    const Case cases[] = {
+        {"ball switched off", [](Scene&, GameObject& b, GameObject&) { b.SetActive(false); }, {"enter Gate"}},
+        {"ball's collider disabled",
+         [](Scene&, GameObject& b, GameObject&) { b.GetComponent<Collider>()->SetEnabled(false); },
+         {"enter Gate", "exit Gate"}},
+        {"ball destroyed",
+         [](Scene& s, GameObject& b, GameObject&) {
+             s.Destroy(&b);
+             s.FlushDestroyed();
+         },
+         {}},
+        {"ball's parent switched off",
+         [](Scene&, GameObject& b, GameObject&) { b.transform().parent()->gameObject().SetActive(false); },
+         {"enter Gate"}},
+        {"gate switched off", [](Scene&, GameObject&, GameObject& g) { g.SetActive(false); },
+         {"enter Gate", "exit Gate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& holder = scene.CreateObject("Holder");
+        GameObject& gate = Gate("Gate", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+        GameObject& ball = Ball("Ball", {0.0f, 0.0f, 0.0f});
+        ball.transform().SetParent(&holder.transform());
+        EventLog& ballLog = ball.AddComponent<EventLog>();
+        Body(ball, false);
+        StepPhysics(3);
+        ASSERT_EQ(LogOf(gate), (Log{"enter Ball"}));
+
+        const Ref<EventLog> ballLogRef(&ballLog);
+        c.switchOff(scene, ball, gate);
+        if (std::string(c.name) == "gate switched off") {
+            EXPECT_EQ(LogOf(gate), (Log{"enter Ball"})) << "an inactive object hears nothing";
+        } else {
+            EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball"})) << "the leave comes right away";
+        }
+        if (EventLog* live = ballLogRef.get()) {
+            EXPECT_EQ(live->log, c.ballHears);
+        }
+
+        StepPhysics(5);
+        if (std::string(c.name) != "gate switched off") {
+            EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball"})) << "no stale pair is left behind";
+        }
+        scene.Destroy(&gate);
+        scene.Destroy(&holder);
+        scene.FlushDestroyed();
+    }
+}
+
+TEST_F(TriggerTest, PairStartsAgainWhenTheSideComesBack) {
+    GameObject& gate = Gate("Gate", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    GameObject& ball = Ball("Ball", {0.0f, 0.0f, 0.0f});
+    Body(ball, false);
+    StepPhysics();
+    ball.SetActive(false);
+    StepPhysics();
+    ball.SetActive(true);
+    StepPhysics();
+    EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball", "enter Ball"}));
+}
+
+TEST_F(TriggerTest, EventsReachTheColliderObjectAndTheBodyObjectButNotDisabledListeners) {
+    GameObject& gate = Gate("Gate", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    // A cart body with its collider on a child, entering the gate.
+    GameObject& cart = scene.CreateObject("Cart");
+    cart.transform().SetPosition({-3.0f, 0.0f, 0.0f});
+    EventLog& cartLog = cart.AddComponent<EventLog>();
+    EventLog& sleeper = cart.AddComponent<EventLog>();
+    sleeper.SetEnabled(false);
+    Body(cart, false).SetVelocity({5.0f, 0.0f, 0.0f});
+    GameObject& bumper = Ball("Bumper", {-3.0f, 0.0f, 0.0f});
+    bumper.transform().SetParent(&cart.transform());
+    EventLog& bumperLog = bumper.AddComponent<EventLog>();
+
+    StepPhysics(30);
+    EXPECT_EQ(LogOf(gate), (Log{"enter Bumper"})) << "the other collider is the one that touched";
+    EXPECT_EQ(cartLog.log, (Log{"enter Gate"}));
+    EXPECT_EQ(bumperLog.log, (Log{"enter Gate"}));
+    EXPECT_TRUE(sleeper.log.empty());
+}
+
+TEST_F(TriggerTest, OnlyPairsWithABodyOnDifferentBodiesAndMeetingLayersCount) {
+    // A static trigger over a static collider: no body, no event.
+    GameObject& gate = Gate("Gate", {0.0f, 0.0f, 0.0f}, {4.0f, 4.0f, 4.0f});
+    Box("Static", {0.0f, 0.0f, 0.0f});
+    // A body with a trigger of its own on a child: its own colliders do not count.
+    GameObject& carrier = Ball("Carrier", {0.0f, 10.0f, 0.0f}, 0.5f);
+    Body(carrier, false);
+    GameObject& sensor = Gate("Sensor", {0.0f, 10.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    sensor.transform().SetParent(&carrier.transform());
+    // A body on a layer the gate's layer ignores.
+    GameObject& ghost = Ball("Ghost", {0.0f, 0.0f, 0.0f});
+    ghost.SetLayer(5);
+    gate.SetLayer(6);
+    world().IgnoreLayerCollision(5, 6);
+    Body(ghost, false);
+    StepPhysics(3);
+    EXPECT_TRUE(LogOf(gate).empty());
+    EXPECT_TRUE(LogOf(sensor).empty());
+
+    world().IgnoreLayerCollision(5, 6, false);
+    StepPhysics();
+    EXPECT_EQ(LogOf(gate), (Log{"enter Ghost"}));
+}
+
+TEST_F(TriggerTest, ContactMeansTheShapesMeetNotTheirBoxes) {
+    // A ball in the corner of a box trigger's bounding box, outside a round trigger.
+    GameObject& round = Ball("Round", {0.0f, 0.0f, 0.0f}, 1.0f);
+    round.GetComponent<Collider>()->isTrigger = true;
+    round.AddComponent<EventLog>();
+    GameObject& ball = Ball("Ball", {0.85f, 0.85f, 0.0f}, 0.1f);
+    Body(ball, false);
+    StepPhysics(2);
+    EXPECT_TRUE(LogOf(round).empty());
+    ball.transform().SetPosition({0.6f, 0.6f, 0.0f});
+    StepPhysics();
+    EXPECT_EQ(LogOf(round), (Log{"enter Ball"}));
+}
+
+TEST_F(TriggerTest, TriggerEventsRaisesItsSceneEvents) {
+    GameObject& gate = Box("Gate", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    gate.GetComponent<Collider>()->isTrigger = true;
+    TriggerEvents& events = gate.AddComponent<TriggerEvents>();
+    Log heard;
+    events.onTriggerEnter.AddListener([&heard](Collider& c) { heard.push_back("enter " + c.gameObject().name()); });
+    events.onTriggerExit.AddListener([&heard](Collider& c) { heard.push_back("exit " + c.gameObject().name()); });
+    GameObject& ball = Ball("Ball", {-3.0f, 0.0f, 0.0f});
+    Body(ball, false).SetVelocity({10.0f, 0.0f, 0.0f});
+    StepPhysics(50);
+    EXPECT_EQ(heard, (Log{"enter Ball", "exit Ball"}));
+}
+
+}  // namespace
+}  // namespace engine::testing
