@@ -1,0 +1,340 @@
+#include "game/deform/mesh_deformer.h"
+
+#include <cmath>
+#include <utility>
+
+#include <glm/geometric.hpp>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/render/debug_draw.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+#include "game/deform/chunking.h"
+#include "game/deform/dent.h"
+
+namespace MeshDeformer {
+namespace {
+
+// Real time a dent may work before it pauses until the next frame.
+constexpr double kBudgetSeconds = 1.0 / 120.0;
+
+bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+// Lives among the routine's locals: the routine frees its slot and leaves the count however
+// it ends, by finishing or by being cut off (object switched off or destroyed, the scene torn
+// down), when the scheduler destroys its frame while the component still exists.
+struct MeshDeformer::RunningDeformation {
+    MeshDeformer& owner;
+    int slot;
+    bool changed = false;
+    bool finished = false;
+
+    RunningDeformation(MeshDeformer& o, int s) : owner(o), slot(s) { ++owner.deformationsRunning; }
+    RunningDeformation(const RunningDeformation&) = delete;
+    RunningDeformation& operator=(const RunningDeformation&) = delete;
+    ~RunningDeformation() {
+        // A cut-off dent keeps the moves it made in currentVertices; they are written back on
+        // the component's next frame rather than from inside the teardown.
+        if (!finished && changed) owner.writeBackPending = true;
+        if (slot >= 0 && static_cast<std::size_t>(slot) < owner.tempIgnoreObjects.size())
+            owner.tempIgnoreObjects[static_cast<std::size_t>(slot)] = nullptr;
+        --owner.deformationsRunning;
+    }
+};
+
+MeshDeformer::~MeshDeformer() { StopThreads(); }
+
+void MeshDeformer::Start() { Init(); }
+
+void MeshDeformer::OnDestroy() { StopThreads(); }
+
+void MeshDeformer::Init() {
+    if (isInitialized) return;
+    if (!meshToDeform) meshToDeform = gameObject().GetComponent<engine::MeshFilter>();
+    if (engine::MeshFilter* holder = meshToDeform.get()) {
+        baseMesh = holder->sharedMesh();
+        // The holder's own copy: drawn from now on, so the shared mesh stays as it is for every
+        // other object using it.
+        deformingMesh = holder->mesh();
+    }
+    if (deformingMesh) {
+        currentVertices = deformingMesh->vertices();
+        initVertices = deformingMesh->vertices();
+        currentTriangles = deformingMesh->triangles();
+        submeshes.clear();
+        submeshes.reserve(static_cast<std::size_t>(deformingMesh->subMeshCount()));
+        for (int i = 0; i < deformingMesh->subMeshCount(); ++i) submeshes.push_back(deformingMesh->GetSubMesh(i));
+    }
+    BeginChunkSetUp();
+    if (useCollisions && !meshColliderToUpdate)
+        meshColliderToUpdate = gameObject().GetComponent<engine::MeshCollider>();
+    isInitialized = true;
+}
+
+void MeshDeformer::BeginChunkSetUp() {
+    if (!deformingMesh) return;
+    const engine::Bounds box = deformingMesh->bounds();
+    SetUpInput input;
+    input.generation = ++setUpGeneration;
+    input.useChunking = useChunking;
+    input.maxVertsPerChunk = maxVertsPerChunk;
+    input.baseBounds = baseMesh ? baseMesh->bounds() : engine::Bounds();
+    input.vertexCount = currentVertices.size();
+    if (useChunking) input.vertices = currentVertices;
+
+    if (useThreading) {
+        Retire(chunkThread);
+        chunkThread.Start([this, box, input = std::move(input)](std::stop_token stop) mutable {
+            ChunkSetUp(box, std::move(input), stop);
+        });
+    } else {
+        ChunkSetUp(box, std::move(input), {});
+    }
+}
+
+void MeshDeformer::ChunkSetUp(engine::Bounds box, SetUpInput input, std::stop_token stop) {
+    auto list = std::make_shared<ChunkList>();
+    list->generation = input.generation;
+    if (input.useChunking) {
+        auto chunks = BuildChunks(box, input.vertices, input.maxVertsPerChunk, stop);
+        if (!chunks) return;
+        list->chunks = std::move(*chunks);
+    } else {
+        // The unchanged shared mesh's box, not the one passed in.
+        list->chunks = SingleChunk(input.baseBounds, input.vertexCount);
+    }
+    list->boxes = PackBoxes(list->chunks);
+    if (stop.stop_requested()) return;
+    deformChunks.StoreIfNewer(std::move(list));
+}
+
+void MeshDeformer::UpdateMesh() {
+    if (!deformingMesh) return;
+    engine::Mesh& mesh = *deformingMesh;
+    mesh.SetVertices(currentVertices);
+    mesh.SetTriangles(currentTriangles);
+    mesh.SetSubMeshCount(static_cast<int>(submeshes.size()));
+    for (std::size_t i = 0; i < submeshes.size(); ++i) mesh.SetSubMesh(static_cast<int>(i), submeshes[i]);
+    mesh.RecalculateNormals();
+    mesh.RecalculateBounds();
+    mesh.RecalculateTangents();
+
+    BeginChunkSetUp();
+
+    engine::MeshCollider* collider = meshColliderToUpdate.get();
+    if (!collider) return;
+    const std::uint64_t generation = ++bakeGeneration;
+    engine::MeshBakeInput input = engine::MakeBakeInput(mesh, collider->convex());
+    if (useThreading) {
+        Retire(thread);
+        thread.Start([this, generation, input = std::move(input)](std::stop_token stop) mutable {
+            UpdateCollisionMesh(std::move(input), generation, stop);
+        });
+    } else {
+        UpdateCollisionMesh(std::move(input), generation, {});
+    }
+}
+
+void MeshDeformer::UpdateCollisionMesh(engine::MeshBakeInput input, std::uint64_t generation,
+                                       std::stop_token stop) {
+    auto shape = engine::BakeMeshShape(std::move(input), stop);
+    if (!shape || stop.stop_requested()) return;
+    // Shape first, flag second: the main thread takes the flag, then the shape.
+    bakedShape.StoreIfNewer(std::make_shared<const BakeResult>(BakeResult{generation, std::move(shape)}));
+    collisionMeshReady.store(true, std::memory_order_release);
+}
+
+void MeshDeformer::Update() {
+    ReapRetired();
+    if (meshColliderToUpdate && collisionMeshReady.exchange(false, std::memory_order_acq_rel)) {
+        // Only the newest bake is handed over; an older one that finished late is dropped.
+        std::shared_ptr<const BakeResult> baked = bakedShape.exchange(nullptr);
+        if (baked && baked->generation == bakeGeneration)
+            meshColliderToUpdate->SetSharedMesh(deformingMesh, baked->shape);
+    }
+    if (deformationsRunning <= 0) {
+        deformationsRunning = 0;
+        if (!tempIgnoreObjects.empty()) tempIgnoreObjects.clear();
+    }
+    // After the hand-over above, so that this write-back's collider also arrives a frame later.
+    if (writeBackPending) {
+        writeBackPending = false;
+        UpdateMesh();
+    }
+}
+
+void MeshDeformer::OnCollisionEnter(const engine::Collision& collision) {
+    if (glm::length(collision.relativeVelocity) < minCollisionVelocity) return;
+    auto matches = [&collision](const engine::Ref<engine::GameObject>& listed) {
+        const engine::GameObject* object = listed.get();
+        if (!object) return false;  // an empty entry matches nothing
+        if (collision.gameObject.get() == object) return true;
+        for (const engine::ContactPoint& contact : collision.contacts)
+            if (const engine::Collider* other = contact.otherCollider.get(); other && &other->gameObject() == object)
+                return true;
+        return false;
+    };
+    for (const auto& listed : ignoreObjects)
+        if (matches(listed)) return;
+    for (const auto& slot : tempIgnoreObjects)
+        if (matches(slot)) return;
+    // By index: each dent appends a slot, and a copy keeps the contacts safe from anything a
+    // dent's first portion might do.
+    const std::vector<engine::ContactPoint> contacts = collision.contacts;
+    for (const engine::ContactPoint& contact : contacts)
+        AddDeformPoint(contact.point, collision.gameObject, collision.relativeVelocity);
+}
+
+int MeshDeformer::AddDeformPoint(const glm::vec3& pos, engine::Ref<engine::GameObject> obj,
+                                 const glm::vec3& velocity) {
+    Init();
+    tempIgnoreObjects.push_back(obj);
+    return DeformMesh(pos, velocity, static_cast<int>(tempIgnoreObjects.size()) - 1);
+}
+
+int MeshDeformer::DeformMesh(const glm::vec3& point, const glm::vec3& velocity, int ignoreSlot) {
+    glm::vec3 clamped = velocity;
+    if (glm::dot(clamped, clamped) > maxCollisionVelocity * maxCollisionVelocity)
+        clamped = clamped / glm::length(clamped) * maxCollisionVelocity;
+    const glm::vec3 worldDeformation =
+        RemapVector3(clamped, 0.0f, maxCollisionVelocity, 0.0f, deformationMagnitudeScale);
+
+    const engine::Transform& placement = meshTransform();
+    glm::vec3 deformation = placement.InverseTransformVector(worldDeformation);
+    const glm::vec3 localPoint = placement.InverseTransformPoint(point);
+    // A velocity too short for a unit vector (or a degenerate scale) gives NaN: such a dent is
+    // treated as a zero velocity, which moves nothing.
+    if (!IsFinite(deformation)) deformation = glm::vec3(0.0f);
+    const float length = glm::length(deformation);
+
+    std::shared_ptr<const ChunkList> list = deformChunks.load();
+    std::vector<int> inRange;
+    if (list) inRange = ChunksInRange(list->boxes, localPoint, length);
+    if (!useChunking && inRange.empty()) inRange.push_back(0);
+
+    const int changeIndex = static_cast<int>(currentChanges.size());
+    StartCoroutine(RunDeformationOverFrames(inRange, localPoint, deformation, ignoreSlot));
+    currentChanges.push_back(ChangedChunks{std::move(inRange)});
+    return changeIndex;
+}
+
+engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange, glm::vec3 localPoint,
+                                                       glm::vec3 deformation, int ignoreSlot) {
+    RunningDeformation running(*this, ignoreSlot);
+    engine::Scene& clockOwner = scene();
+    double deadline = clockOwner.RealtimeNow() + kBudgetSeconds;
+    const float length = glm::length(deformation);
+
+    for (int number : inRange) {
+        // The list current now: a set-up may have replaced it since the numbers were picked.
+        // Holding it keeps this chunk alive across pauses even if it is replaced again.
+        const std::shared_ptr<const ChunkList> list = deformChunks.load();
+        if (!list || number < 0 || static_cast<std::size_t>(number) >= list->chunks.size()) continue;
+        const DeformChunk& chunk = list->chunks[static_cast<std::size_t>(number)];
+        for (int index : chunk.vertexIndexes) {
+            // One clock reading per vertex; the deadline is renewed only when pausing.
+            const double now = clockOwner.RealtimeNow();
+            if (now >= deadline) {
+                deadline = now + kBudgetSeconds;
+                co_await engine::NextFrame{};
+            }
+            if (static_cast<std::size_t>(index) >= currentVertices.size()) continue;
+            if (DentVertex(currentVertices[static_cast<std::size_t>(index)], localPoint, deformation, length))
+                running.changed = true;
+        }
+    }
+    if (running.changed) UpdateMesh();
+    running.finished = true;
+}
+
+void MeshDeformer::ReturnChunksToOriginal(int changeIndex) {
+    if (changeIndex < 0 || static_cast<std::size_t>(changeIndex) >= currentChanges.size()) return;
+    const std::shared_ptr<const ChunkList> list = deformChunks.load();
+    if (list) {
+        for (int number : currentChanges[static_cast<std::size_t>(changeIndex)].vertexIndexes) {
+            if (number < 0 || static_cast<std::size_t>(number) >= list->chunks.size()) continue;
+            for (int index : list->chunks[static_cast<std::size_t>(number)].vertexIndexes)
+                if (static_cast<std::size_t>(index) < currentVertices.size())
+                    currentVertices[static_cast<std::size_t>(index)] = initVertices[static_cast<std::size_t>(index)];
+        }
+    }
+    UpdateMesh();
+}
+
+glm::vec3 MeshDeformer::RemapVector3(const glm::vec3& value, float fromMagnitude1, float toMagnitude1,
+                                     float fromMagnitude2, float toMagnitude2) {
+    const float magnitude = glm::length(value);
+    const glm::vec3 n = magnitude > 0.00001f ? value / magnitude : glm::vec3(0.0f);
+    glm::vec3 result;
+    for (int c = 0; c < 3; ++c) {
+        float a = (value[c] - n[c] * fromMagnitude1) / (n[c] * toMagnitude1 - n[c] * fromMagnitude1);
+        if (std::isnan(a)) a = 0.0f;
+        result[c] = n[c] * fromMagnitude2 + (n[c] * toMagnitude2 - n[c] * fromMagnitude2) * a;
+    }
+    return result;
+}
+
+glm::vec4 MeshDeformer::GetGizmoColour(MG_GizmoType type) {
+    glm::vec4 colour;
+    switch (type) {
+        case MG_GizmoType::Chunk: colour = glm::vec4(0.0f, 1.0f, 1.0f, 1.0f); break;   // cyan
+        case MG_GizmoType::Bounds: colour = glm::vec4(1.0f, 1.0f, 0.0f, 1.0f); break;  // yellow
+        default: colour = glm::vec4(1.0f); break;                                      // white
+    }
+    return colour - glm::vec4(0.0f, 0.0f, 0.0f, 0.5f);
+}
+
+void MeshDeformer::DrawGizmos(engine::DebugDraw& draw) const {
+    draw.SetMatrix(meshTransform().localToWorldMatrix());
+    constexpr float kPointRadius = 0.01f;
+    if (specificChunk == -1) {
+        for (const MG_GizmoCube& cube : gizmoCubes) draw.DrawSolidBox(cube.m_pos, cube.m_size, GetGizmoColour(cube.m_gizType));
+    } else if (const std::shared_ptr<const ChunkList> list = deformChunks.load();
+               list && specificChunk >= 0 && static_cast<std::size_t>(specificChunk) < list->chunks.size()) {
+        const DeformChunk& chunk = list->chunks[static_cast<std::size_t>(specificChunk)];
+        draw.DrawSolidBox(chunk.chunkBounds.center, chunk.chunkBounds.size, GetGizmoColour(MG_GizmoType::Bounds));
+        for (int index : chunk.vertexIndexes)
+            if (static_cast<std::size_t>(index) < currentVertices.size())
+                draw.DrawSphere(currentVertices[static_cast<std::size_t>(index)], kPointRadius,
+                                GetGizmoColour(MG_GizmoType::Chunk));
+    }
+    for (const glm::vec3& point : gizmoSpheres) draw.DrawSphere(point, kPointRadius, GetGizmoColour(MG_GizmoType::Chunk));
+}
+
+const engine::Transform& MeshDeformer::meshTransform() const {
+    if (const engine::MeshFilter* holder = meshToDeform.get()) return holder->transform();
+    return transform();
+}
+
+void MeshDeformer::Retire(BackgroundThread& worker) {
+    ReapRetired();
+    if (worker.IsAlive()) {
+        worker.RequestStop();
+        retiredThreads.push_back(std::move(worker));
+    } else {
+        worker.Join();  // finished: joining is immediate
+    }
+}
+
+void MeshDeformer::ReapRetired() {
+    std::erase_if(retiredThreads, [](BackgroundThread& worker) {
+        if (worker.IsAlive()) return false;
+        worker.Join();
+        return true;
+    });
+}
+
+void MeshDeformer::StopThreads() {
+    chunkThread.RequestStop();
+    thread.RequestStop();
+    for (BackgroundThread& worker : retiredThreads) worker.RequestStop();
+    chunkThread.Join();
+    thread.Join();
+    for (BackgroundThread& worker : retiredThreads) worker.Join();
+    retiredThreads.clear();
+}
+
+}  // namespace MeshDeformer

@@ -1,0 +1,190 @@
+#pragma once
+// MeshDeformer: lets an object's mesh be dented at run time and put back.
+//
+// The vertices are divided into spatial chunks (game/deform/chunking.h) so that a dent visits
+// only the vertices near it. A dent is asked for with AddDeformPoint (a world point, the body
+// causing it and a world velocity) or comes from a hard enough collision; it runs as a routine
+// that moves vertices under a budget of 1/120 s of real time per frame and, when done, writes
+// the mesh back (normals, bounds, tangents), rebuilds the chunks and rebakes the collider.
+// ReturnChunksToOriginal puts the chunks a dent visited back to the undented shape.
+//
+// Threads: with useThreading, the chunk set-up and the collision bake run on background
+// threads; everything else, including every public operation, is main thread only. A worker
+// gets a copy of what it reads (taken on the main thread when it starts) and publishes its
+// result whole: the chunk list by an atomic swap of a shared_ptr, the baked shape by a slot
+// plus the collisionMeshReady flag. Starting a new worker asks the older one to stop; a stopped
+// worker publishes nothing, and a generation number drops any result older than the newest
+// request. Destroying the component stops and joins its workers.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <stop_token>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/bounds.h"
+#include "engine/core/ref.h"
+#include "engine/mesh/mesh.h"
+#include "engine/mesh/mesh_filter.h"
+#include "engine/physics/mesh_bake.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/schedule/routine.h"
+#include "game/deform/background_thread.h"
+#include "game/deform/deform_chunk.h"
+#include "game/deform/gizmo.h"
+#include "game/deform/shared_slot.h"
+
+namespace engine {
+class DebugDraw;
+struct Collision;
+}  // namespace engine
+
+namespace MeshDeformer {
+
+struct MeshDeformerTestAccess;
+
+class MeshDeformer : public engine::Component {
+public:
+    MeshDeformer() = default;
+    ~MeshDeformer() override;
+
+    // Scene configuration.
+    /// The mesh holder whose mesh is deformed; none: the one on this object.
+    engine::Ref<engine::MeshFilter> meshToDeform;
+    /// With no meshColliderToUpdate set, take the mesh collider on this object.
+    bool useCollisions = true;
+    /// The collider that follows the deformed mesh; none: no collider follows it.
+    engine::Ref<engine::MeshCollider> meshColliderToUpdate;
+    /// Bodies whose collisions never dent.
+    std::vector<engine::Ref<engine::GameObject>> ignoreObjects;
+    /// False keeps one chunk holding every vertex.
+    bool useChunking = true;
+    int maxVertsPerChunk = 100;
+    /// Slowest collision that dents, world units/s.
+    float minCollisionVelocity = 3.0f;
+    /// Collision speed at which a dent reaches its full size, world units/s; faster is clamped.
+    float maxCollisionVelocity = 30.0f;
+    /// Length of the deformation vector (world units) at maxCollisionVelocity.
+    float deformationMagnitudeScale = 1.0f;
+    /// Run the chunk set-up and the collision bake on background threads.
+    bool useThreading = true;
+
+    /// Dents the mesh at world point `pos`, caused by body `obj` (ignored by collisions until
+    /// this dent has ended), along world `velocity`. Initializes the deformer first if needed.
+    /// Returns the change index. Main thread.
+    int AddDeformPoint(const glm::vec3& pos, engine::Ref<engine::GameObject> obj, const glm::vec3& velocity);
+    /// Starts a dent at a world point along a world velocity (clamped to maxCollisionVelocity,
+    /// scaled so that maxCollisionVelocity gives deformationMagnitudeScale); `ignoreSlot` is the
+    /// position in the ignore slots that the dent frees when it ends. A dent small enough for
+    /// one frame's budget is complete, mesh written back, on return. Returns the change index:
+    /// the number of dents asked for before this one. Main thread.
+    int DeformMesh(const glm::vec3& point, const glm::vec3& velocity, int ignoreSlot);
+    /// Sets every vertex of the chunks that dent `changeIndex` visited back to its undented
+    /// position (whatever moved it) and writes the mesh back at once. Chunk numbers refer to the
+    /// current chunk list. An unknown index does nothing. Main thread.
+    void ReturnChunksToOriginal(int changeIndex);
+    /// Per axis, maps value.c from [n.c * fromMagnitude1, n.c * toMagnitude1] to
+    /// [n.c * fromMagnitude2, n.c * toMagnitude2], n = value's unit vector (zero for a length up
+    /// to 0.00001). Not clamped. An axis where both ends coincide gives 0; a value too short for
+    /// a unit vector but not zero gives NaN on its non-zero axes.
+    static glm::vec3 RemapVector3(const glm::vec3& value, float fromMagnitude1, float toMagnitude1,
+                                  float fromMagnitude2, float toMagnitude2);
+
+    /// Debug drawing (for the renderer, when the object is selected): the gizmo cubes, or with
+    /// specificChunk set that chunk's box and vertices, then the gizmo spheres; mesh-local space.
+    void DrawGizmos(engine::DebugDraw& draw) const;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+    static void Reflect(auto& r) {
+        r.Field("meshToDeform", &MeshDeformer::meshToDeform);
+        r.Field("useCollisions", &MeshDeformer::useCollisions);
+        r.Field("meshColliderToUpdate", &MeshDeformer::meshColliderToUpdate);
+        r.Field("ignoreObjects", &MeshDeformer::ignoreObjects);
+        r.Field("useChunking", &MeshDeformer::useChunking);
+        r.Field("maxVertsPerChunk", &MeshDeformer::maxVertsPerChunk);
+        r.Field("minCollisionVelocity", &MeshDeformer::minCollisionVelocity);
+        r.Field("maxCollisionVelocity", &MeshDeformer::maxCollisionVelocity);
+        r.Field("deformationMagnitudeScale", &MeshDeformer::deformationMagnitudeScale);
+        r.Field("useThreading", &MeshDeformer::useThreading);
+        r.Method("AddDeformPoint", &MeshDeformer::AddDeformPoint);
+        r.Method("DeformMesh", &MeshDeformer::DeformMesh);
+        r.Method("ReturnChunksToOriginal", &MeshDeformer::ReturnChunksToOriginal);
+    }
+
+private:
+    friend struct MeshDeformerTestAccess;
+
+    /// What the set-up thread reads, copied on the main thread when the set-up starts, so that
+    /// dents moving currentVertices meanwhile cannot tear its view.
+    struct SetUpInput {
+        std::uint64_t generation = 0;
+        bool useChunking = true;
+        int maxVertsPerChunk = 100;
+        engine::Bounds baseBounds;
+        std::size_t vertexCount = 0;
+        std::vector<glm::vec3> vertices;  // empty without chunking: only the count is read
+    };
+    struct BakeResult {
+        std::uint64_t generation = 0;
+        std::shared_ptr<const engine::BakedMeshShape> shape;
+    };
+    // Keeps the running count and the ignore slot right however a routine ends.
+    struct RunningDeformation;
+
+    void Init();
+    void BeginChunkSetUp();
+    /// Builds the chunk list for `box` (the mesh's bounding box) and publishes it, unless
+    /// `stop` is requested or a newer set-up has published. Any thread.
+    void ChunkSetUp(engine::Bounds box, SetUpInput input, std::stop_token stop);
+    void UpdateMesh();
+    /// Bakes the collision data of `input` (the mesh's identity number and convex flag with a
+    /// copy of its data) and, unless stopped, sets collisionMeshReady. Any thread.
+    void UpdateCollisionMesh(engine::MeshBakeInput input, std::uint64_t generation, std::stop_token stop);
+    static glm::vec4 GetGizmoColour(MG_GizmoType type);
+    engine::Routine RunDeformationOverFrames(std::vector<int> inRange, glm::vec3 localPoint,
+                                             glm::vec3 deformation, int ignoreSlot);
+
+    // Hands `worker` over to retiredThreads after asking it to stop; drops finished ones.
+    void Retire(BackgroundThread& worker);
+    void ReapRetired();
+    void StopThreads();
+    const engine::Transform& meshTransform() const;
+
+    // Run-time state.
+    std::vector<engine::Ref<engine::GameObject>> tempIgnoreObjects;  // one slot per dent
+    SharedSlot<ChunkList> deformChunks;  // replaced whole by each set-up; null until the first
+    std::shared_ptr<engine::Mesh> baseMesh;
+    std::shared_ptr<engine::Mesh> deformingMesh;
+    std::vector<glm::vec3> initVertices;
+    std::vector<glm::vec3> currentVertices;
+    std::vector<std::uint32_t> currentTriangles;
+    std::vector<ChangedChunks> currentChanges;
+    std::vector<engine::SubMeshDescriptor> submeshes;
+    bool isInitialized = false;
+    std::atomic<bool> collisionMeshReady{false};
+    SharedSlot<BakeResult> bakedShape;
+    int deformationsRunning = 0;
+    std::vector<MG_GizmoCube> gizmoCubes;
+    std::vector<glm::vec3> gizmoSpheres;
+    int specificChunk = -1;
+
+    std::uint64_t setUpGeneration = 0;  // of the newest set-up started
+    std::uint64_t bakeGeneration = 0;   // of the newest bake started
+    bool writeBackPending = false;      // a cut-off dent left moves that were never written back
+
+    // Declared last so that they are stopped and joined before anything they touch goes.
+    std::vector<BackgroundThread> retiredThreads;  // asked to stop, maybe not yet finished
+    BackgroundThread thread;       // the newest collision bake
+    BackgroundThread chunkThread;  // the newest chunk set-up
+};
+
+}  // namespace MeshDeformer

@@ -1,0 +1,57 @@
+#pragma once
+// Test-only view of MeshDeformer's run-time state and private steps.
+
+#include <memory>
+#include <stop_token>
+#include <vector>
+
+#include "game/deform/mesh_deformer.h"
+
+namespace MeshDeformer {
+
+struct MeshDeformerTestAccess {
+    using D = MeshDeformer;
+
+    static std::vector<DeformChunk> Chunks(const D& d) {
+        auto list = d.deformChunks.load();
+        return list ? list->chunks : std::vector<DeformChunk>{};
+    }
+    static bool HasChunkList(const D& d) { return d.deformChunks.load() != nullptr; }
+    static const std::vector<glm::vec3>& Current(const D& d) { return d.currentVertices; }
+    static std::vector<glm::vec3>& MutableCurrent(D& d) { return d.currentVertices; }
+    static const std::vector<glm::vec3>& Initial(const D& d) { return d.initVertices; }
+    static const std::vector<ChangedChunks>& Changes(const D& d) { return d.currentChanges; }
+    static const std::vector<engine::Ref<engine::GameObject>>& Slots(const D& d) { return d.tempIgnoreObjects; }
+    static int Running(const D& d) { return d.deformationsRunning; }
+    static bool CollisionMeshReady(const D& d) { return d.collisionMeshReady.load(); }
+    static bool BakeThreadStarted(const D& d) { return d.thread.joinable(); }
+    static const std::shared_ptr<engine::Mesh>& DeformingMesh(const D& d) { return d.deformingMesh; }
+    static bool Initialized(const D& d) { return d.isInitialized; }
+
+    static void Init(D& d) { d.Init(); }
+    static void UpdateMesh(D& d) { d.UpdateMesh(); }
+    /// Waits for every worker, current and retired.
+    static void WaitForThreads(D& d) {
+        d.chunkThread.Join();
+        d.thread.Join();
+        for (auto& worker : d.retiredThreads) worker.Join();
+    }
+    /// Runs one set-up of the current vertices as generation `generation` on this thread.
+    static void RunSetUp(D& d, std::uint64_t generation, std::stop_token stop = {}) {
+        D::SetUpInput input;
+        input.generation = generation;
+        input.useChunking = d.useChunking;
+        input.maxVertsPerChunk = d.maxVertsPerChunk;
+        input.baseBounds = d.baseMesh->bounds();
+        input.vertexCount = d.currentVertices.size();
+        input.vertices = d.currentVertices;
+        d.ChunkSetUp(d.deformingMesh->bounds(), std::move(input), stop);
+    }
+
+    static glm::vec4 GizmoColour(MG_GizmoType type) { return D::GetGizmoColour(type); }
+    static void SetSpecificChunk(D& d, int chunk) { d.specificChunk = chunk; }
+    static std::vector<MG_GizmoCube>& GizmoCubes(D& d) { return d.gizmoCubes; }
+    static std::vector<glm::vec3>& GizmoSpheres(D& d) { return d.gizmoSpheres; }
+};
+
+}  // namespace MeshDeformer

@@ -1,0 +1,422 @@
+// The deformer as a component: chunk lists it publishes, the collider hand-over, the collision
+// filter, the dent's size and falloff, restoring, and dents spread over frames.
+#include "game/deform/mesh_deformer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <stop_token>
+
+#include <glm/geometric.hpp>
+
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/render/debug_draw.h"
+#include "game/deform/chunking.h"
+#include "tests/game/deform/deformer_fixture.h"
+
+namespace MeshDeformer::testing {
+namespace {
+
+using MeshDeformerTest = DeformerFixture;
+
+TEST_F(MeshDeformerTest, UnchunkedBodyIsOneChunkWithTheBaseBoxAndChunkZeroIsAlwaysVisited) {
+    const auto mesh = MakeGrid(5);
+    MeshDeformer& deformer = MakeDeformer(mesh);
+    deformer.useChunking = false;
+    Frames(1);  // starts: Init
+    deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});
+
+    const auto chunks = Access::Chunks(deformer);
+    ASSERT_EQ(chunks.size(), 1u);
+    // The shared mesh's box, even after the dent has moved the copy's box.
+    EXPECT_EQ(chunks[0].chunkBounds, mesh->bounds());
+    EXPECT_NE(Access::DeformingMesh(deformer)->bounds(), mesh->bounds());
+    EXPECT_EQ(chunks[0].vertexIndexes.size(), 25u);
+    EXPECT_EQ(chunks[0].vertexIndexes.back(), 24);
+
+    const int far = deformer.AddDeformPoint({50, 0, 0}, &other, {0, -3, 0});
+    EXPECT_EQ(Access::Changes(deformer)[static_cast<std::size_t>(far)].vertexIndexes, std::vector<int>{0});
+}
+
+TEST_F(MeshDeformerTest, AStoppedOrOlderSetUpNeverReplacesANewerList) {
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(11));
+    Access::Init(deformer);
+    Access::RunSetUp(deformer, 100);
+    const auto published = Access::Chunks(deformer);
+    ASSERT_FALSE(published.empty());
+
+    Access::MutableCurrent(deformer)[0] = {5, 5, 5};  // outside the box: in no chunk of a new list
+    Access::RunSetUp(deformer, 50);                   // an older set-up finishing late
+    EXPECT_EQ(Access::Chunks(deformer), published);
+    std::stop_source aborted;
+    aborted.request_stop();
+    Access::RunSetUp(deformer, 200, aborted.get_token());
+    EXPECT_EQ(Access::Chunks(deformer), published);
+
+    Access::RunSetUp(deformer, 201);
+    EXPECT_NE(Access::Chunks(deformer), published);
+}
+
+TEST_F(MeshDeformerTest, WithThreadingTheNewestSetUpIsTheListThatStays) {
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(41));
+    deformer.useThreading = true;
+    Access::Init(deformer);
+    // Two write-backs in a row: the second set-up aborts the first if that is still running.
+    Access::MutableCurrent(deformer)[0].y = -0.5f;
+    Access::UpdateMesh(deformer);
+    Access::MutableCurrent(deformer)[1].y = -0.7f;
+    Access::UpdateMesh(deformer);
+    Access::WaitForThreads(deformer);
+
+    const auto expected =
+        BuildChunks(Access::DeformingMesh(deformer)->bounds(), Access::Current(deformer), deformer.maxVertsPerChunk);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(Access::Chunks(deformer), *expected);
+}
+
+class ColliderHandOver : public DeformerFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ColliderHandOver, WithoutAColliderNothingIsBaked) {
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(5));
+    deformer.useThreading = GetParam();
+    Frames(1);
+    deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});
+    Access::WaitForThreads(deformer);
+    EXPECT_FALSE(Access::BakeThreadStarted(deformer));
+    EXPECT_FALSE(Access::CollisionMeshReady(deformer));
+}
+
+TEST_P(ColliderHandOver, TheColliderTakesTheDentedMeshOnTheNextFrame) {
+    const auto mesh = MakeGrid(5);
+    auto& collider = body.AddComponent<engine::MeshCollider>();
+    collider.SetSharedMesh(mesh);
+    MeshDeformer& deformer = MakeDeformer(mesh);
+    deformer.useThreading = GetParam();
+    Frames(1);  // Init finds the collider on the object
+    Access::WaitForThreads(deformer);  // the first chunk list: until then a dent finds no chunk
+
+    deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});  // done at once: written back, baked
+    Access::WaitForThreads(deformer);
+    EXPECT_TRUE(Access::CollisionMeshReady(deformer));
+    EXPECT_EQ(collider.sharedMesh(), mesh);
+
+    Frames(1);
+    EXPECT_EQ(collider.sharedMesh(), Access::DeformingMesh(deformer));
+    EXPECT_FALSE(Access::CollisionMeshReady(deformer));
+}
+
+INSTANTIATE_TEST_SUITE_P(Threading, ColliderHandOver, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Threaded" : "Direct"; });
+
+struct SpeedCase {
+    float speed;
+    bool dents;
+};
+class CollisionSpeed : public DeformerFixture, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(CollisionSpeed, OnlyHitsAtTheMinimumSpeedOrFasterDent) {
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(5));
+    Frames(1);
+    deformer.OnCollisionEnter(Hit(other, {0, -GetParam().speed, 0}, {{0, 0, 0}}));
+    EXPECT_EQ(Access::Changes(deformer).size(), GetParam().dents ? 1u : 0u);
+    EXPECT_EQ(MovedCount(deformer) > 0, GetParam().dents);
+}
+
+INSTANTIATE_TEST_SUITE_P(Defaults, CollisionSpeed, ::testing::Values(SpeedCase{2.9f, false}, SpeedCase{3.0f, true}));
+
+struct SizeCase {
+    glm::vec3 velocity;
+    float bodyScale;
+    glm::vec3 expectedMove;  // of the vertex at the dent's centre, mesh-local
+};
+class DentSize : public DeformerFixture, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(DentSize, VelocityIsClampedAndScaledIntoTheDeformationVector) {
+    const auto [velocity, bodyScale, expectedMove] = GetParam();
+    body.transform().SetLocalScale(glm::vec3(bodyScale));
+    MeshDeformer& deformer = MakeDeformer(MakeMesh({{0, 0, 0}, {3, 0, 0}, {0, 0, 3}, {3, 0, 3}}));
+    deformer.AddDeformPoint({0, 0, 0}, &other, velocity);
+    const glm::vec3 moved = Access::Current(deformer)[0] - Access::Initial(deformer)[0];
+    EXPECT_NEAR(moved.x, expectedMove.x, 1e-6f);
+    EXPECT_NEAR(moved.y, expectedMove.y, 1e-6f);
+    EXPECT_NEAR(moved.z, expectedMove.z, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Defaults, DentSize,
+                         ::testing::Values(SizeCase{{0, -60, 0}, 1, {0, -1, 0}},       // clamped to 30
+                                           SizeCase{{0, -15, 0}, 1, {0, -0.5f, 0}},    // half of the maximum
+                                           SizeCase{{0, -36, -48}, 1, {0, -0.6f, -0.8f}},
+                                           SizeCase{{0, -60, 0}, 2, {0, -0.5f, 0}}));  // world length 1
+
+TEST(RemapVector3, MapsEachAxisWithoutClampingAndGivesNaNWithoutADirection) {
+    const glm::vec3 long_ = MeshDeformer::RemapVector3({0, -60, 0}, 0, 30, 0, 1);
+    EXPECT_EQ(long_, glm::vec3(0, -2, 0));  // not clamped
+    EXPECT_EQ(MeshDeformer::RemapVector3({0, 0, 0}, 0, 30, 0, 1), glm::vec3(0));
+    EXPECT_TRUE(std::isnan(MeshDeformer::RemapVector3({1e-6f, 0, 0}, 0, 30, 0, 1).x));
+}
+
+TEST_F(MeshDeformerTest, DentFallsOffLinearlyToNothingAtItsLength) {
+    MeshDeformer& deformer = MakeDeformer(MakeMesh({{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {0, 0, 1}}));
+    deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});  // vector (0, -1, 0)
+    const auto& now = Access::Current(deformer);
+    EXPECT_EQ(now[0], glm::vec3(0, -1, 0));     // at the centre: the whole vector
+    EXPECT_EQ(now[1], glm::vec3(0.5f, -0.5f, 0));  // at half the length: half of it
+    EXPECT_EQ(now[2], glm::vec3(1, 0, 0));      // at the length: not at all
+    EXPECT_EQ(now[3], glm::vec3(0, 0, 1));
+    EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), now);  // one frame's work: written back
+}
+
+TEST_F(MeshDeformerTest, EachContactPointMakesItsOwnDentAndSlot) {
+    clock->perReading = 0.004;  // slow enough that both dents span frames
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(21));
+    Frames(1);
+    deformer.AddDeformPoint({0, 0, -0.9f}, &other, {0, -3, 0});
+    FramesUntilIdle(deformer);
+    Frames(1);
+
+    const glm::vec3 a(-0.5f, 0, 0), b(0.5f, 0, 0);
+    deformer.OnCollisionEnter(Hit(other, {0, -9, 0}, {a, b}));
+    ASSERT_EQ(Access::Changes(deformer).size(), 3u);  // change indexes 1 and 2
+    EXPECT_EQ(Access::Running(deformer), 2);
+    ASSERT_EQ(Access::Slots(deformer).size(), 2u);
+    EXPECT_EQ(Access::Slots(deformer)[0].get(), &other);
+    EXPECT_EQ(Access::Slots(deformer)[1].get(), &other);
+
+    // The slots stay until both dents have ended; the list is cleared the frame after.
+    while (Access::Running(deformer) > 0) {
+        EXPECT_EQ(Access::Slots(deformer).size(), 2u);
+        Frames(1);
+    }
+    Frames(1);
+    EXPECT_TRUE(Access::Slots(deformer).empty());
+    // Each with the full velocity: depth 0.3 at both points (a grid vertex lies on each).
+    const auto& initial = Access::Initial(deformer);
+    int atContacts = 0;
+    for (std::size_t i = 0; i < initial.size(); ++i) {
+        if (initial[i] != a && initial[i] != b) continue;
+        EXPECT_NEAR(Access::Current(deformer)[i].y, -0.3f, 1e-6f);
+        ++atContacts;
+    }
+    EXPECT_EQ(atContacts, 2);
+    EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
+}
+
+TEST_F(MeshDeformerTest, ListedBodiesNeverDentThroughTheirObjectOrAContactsCollider) {
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(5));
+    engine::GameObject& part = scene.CreateObject("part", &other);
+    auto& partCollider = part.AddComponent<engine::BoxCollider>();
+    Frames(1);
+
+    deformer.ignoreObjects = {&other};
+    deformer.OnCollisionEnter(Hit(other, {0, -100, 0}, {{0, 0, 0}}));
+    deformer.ignoreObjects = {&part};
+    deformer.OnCollisionEnter(Hit(other, {0, -100, 0}, {{0, 0, 0}}, &partCollider));
+    EXPECT_TRUE(Access::Changes(deformer).empty());
+
+    deformer.ignoreObjects = {nullptr};  // an empty entry matches nothing
+    deformer.OnCollisionEnter(Hit(other, {0, -100, 0}, {{0, 0, 0}}, &partCollider));
+    EXPECT_EQ(Access::Changes(deformer).size(), 1u);
+}
+
+TEST_F(MeshDeformerTest, ABodyDoesNotDentAgainWhileItsDentIsUnderWay) {
+    clock->perReading = 0.001;
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(11));
+    engine::GameObject& third = scene.CreateObject("third");
+    Frames(1);
+
+    deformer.OnCollisionEnter(Hit(other, {0, -30, 0}, {{0, 0, 0}}));
+    ASSERT_EQ(Access::Running(deformer), 1);
+    Frames(1);
+    deformer.OnCollisionEnter(Hit(other, {0, -30, 0}, {{0, 0, 0}}));
+    EXPECT_EQ(Access::Changes(deformer).size(), 1u);
+    deformer.OnCollisionEnter(Hit(third, {0, -30, 0}, {{0.5f, 0, 0}}));  // another body may
+    EXPECT_EQ(Access::Changes(deformer).size(), 2u);
+
+    FramesUntilIdle(deformer);
+    deformer.OnCollisionEnter(Hit(other, {0, -30, 0}, {{0, 0, 0}}));
+    EXPECT_EQ(Access::Changes(deformer).size(), 3u);
+}
+
+TEST_F(MeshDeformerTest, RestoringAChangePutsBackEveryVertexOfItsChunksAtOnce) {
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(21));
+    Frames(1);
+    const glm::vec3 second(0.1f, 0, 0);
+    const int first = deformer.AddDeformPoint({-0.2f, 0, 0}, &other, {0, -9, 0});  // radius 0.3
+    deformer.AddDeformPoint(second, &other, {0, -9, 0});                             // overlaps it
+
+    // The chunk numbers are looked up in the list current at the restore.
+    const auto chunks = Access::Chunks(deformer);
+    std::set<int> restored;
+    for (int number : Access::Changes(deformer)[static_cast<std::size_t>(first)].vertexIndexes)
+        if (static_cast<std::size_t>(number) < chunks.size())
+            restored.insert(chunks[static_cast<std::size_t>(number)].vertexIndexes.begin(),
+                            chunks[static_cast<std::size_t>(number)].vertexIndexes.end());
+    const auto before = Access::Current(deformer);
+    const auto& initial = Access::Initial(deformer);
+    bool movedByTheLaterDent = false;
+    for (int v : restored)
+        movedByTheLaterDent |= glm::distance(initial[static_cast<std::size_t>(v)], second) < 0.3f;
+    ASSERT_TRUE(movedByTheLaterDent);
+
+    deformer.ReturnChunksToOriginal(first);
+    const auto& after = Access::Current(deformer);
+    for (std::size_t v = 0; v < after.size(); ++v)
+        EXPECT_EQ(after[v], restored.count(static_cast<int>(v)) ? initial[v] : before[v]) << "vertex " << v;
+    EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), after);
+    EXPECT_EQ(Access::Changes(deformer).size(), 2u);
+
+    const auto version = Access::DeformingMesh(deformer)->version();
+    deformer.ReturnChunksToOriginal(2);
+    deformer.ReturnChunksToOriginal(-1);
+    EXPECT_EQ(Access::DeformingMesh(deformer)->version(), version);
+}
+
+TEST_F(MeshDeformerTest, SlowFramesGiveOneVertexPerFrameAfterTheFirst) {
+    clock->perReading = 0.001;  // every reading of the real-time clock costs 1 ms
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(11));
+    deformer.useChunking = false;
+    deformer.deformationMagnitudeScale = 2.0f;  // radius 2: every vertex of the grid moves
+    Access::Init(deformer);
+    const auto version = Access::DeformingMesh(deformer)->version();
+
+    deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});
+    // First frame: readings 1 ms apart against 1/120 s.
+    EXPECT_EQ(MovedCount(deformer), 8);
+    int frames = 0;
+    while (Access::Running(deformer) > 0 && frames < 1000) {
+        const int before = MovedCount(deformer);
+        EXPECT_EQ(Access::DeformingMesh(deformer)->version(), version);  // written back only at the end
+        Frames(1);
+        ++frames;
+        ASSERT_EQ(MovedCount(deformer), before + 1);
+    }
+    EXPECT_EQ(frames, 121 - 8);
+    EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
+}
+
+TEST_F(MeshDeformerTest, ADentCutOffBySwitchingTheObjectOffLeavesNoCountOrSlot) {
+    clock->perReading = 0.001;
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(11));
+    deformer.useChunking = false;
+    deformer.deformationMagnitudeScale = 2.0f;
+    Access::Init(deformer);
+    deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});
+    ASSERT_EQ(Access::Running(deformer), 1);
+
+    body.SetActive(false);
+    Frames(1);  // the routine would resume now: it is ended instead
+    EXPECT_EQ(Access::Running(deformer), 0);
+    EXPECT_EQ(Access::Slots(deformer)[0].get(), nullptr);
+    EXPECT_EQ(MovedCount(deformer), 8);  // its moves so far are kept...
+    EXPECT_NE(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
+
+    body.SetActive(true);
+    Frames(1);  // ...and written back on the component's next frame
+    EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
+    EXPECT_TRUE(Access::Slots(deformer).empty());
+}
+
+TEST_F(MeshDeformerTest, DentsUnderWayWhenTheirObjectOrTheSceneGoesAreDropped) {
+    clock->perReading = 0.001;
+    MeshDeformer& dying = MakeDeformer(MakeGrid(11));
+    dying.useChunking = false;
+    dying.deformationMagnitudeScale = 2.0f;
+    MeshDeformer& kept = MakeDeformer(MakeGrid(11), &other);
+    kept.useChunking = false;
+    kept.deformationMagnitudeScale = 2.0f;
+    dying.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});
+    kept.AddDeformPoint({0, 0, 0}, &body, {0, -30, 0});
+
+    scene.Destroy(&body);
+    Frames(2);
+    EXPECT_EQ(Access::Running(kept), 1);  // still running when the scene is torn down
+}
+
+TEST_F(MeshDeformerTest, AVelocityTooShortForADirectionMovesNothing) {
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(5));
+    Frames(1);
+    const auto version = Access::DeformingMesh(deformer)->version();
+    deformer.AddDeformPoint({0, 0, 0}, &other, {1e-6f, 0, 0});
+    deformer.AddDeformPoint({0, 0, 0}, &other, {0, 0, 0});
+    EXPECT_EQ(MovedCount(deformer), 0);
+    EXPECT_EQ(Access::DeformingMesh(deformer)->version(), version);
+    EXPECT_EQ(Access::Running(deformer), 0);
+    EXPECT_EQ(Access::Slots(deformer)[0].get(), nullptr);
+    EXPECT_EQ(Access::Changes(deformer).size(), 2u);
+}
+
+TEST_F(MeshDeformerTest, TemplateCopiesTakeTheConfigurationAndTheSceneCanBindTheRestore) {
+    engine::GameObject& original = scene.CreateTemplate("car");
+    MeshDeformer& configured = MakeDeformer(MakeGrid(5), &original);
+    configured.maxVertsPerChunk = 7;
+    configured.useChunking = false;  // chunk 0 stays every vertex, so the restore undoes the dent
+    configured.ignoreObjects = {&other};
+
+    engine::GameObject& copy = scene.Instantiate(original);
+    MeshDeformer& deformer = *copy.GetComponent<MeshDeformer>();
+    EXPECT_FALSE(deformer.useThreading);
+    EXPECT_EQ(deformer.maxVertsPerChunk, 7);
+    EXPECT_FALSE(deformer.useChunking);
+    ASSERT_EQ(deformer.ignoreObjects.size(), 1u);
+    EXPECT_EQ(deformer.ignoreObjects[0].get(), &other);
+
+    Frames(1);
+    deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});
+    ASSERT_GT(MovedCount(deformer), 0);
+    const engine::MethodInfo* restore = engine::TypeOf<MeshDeformer>().FindMethod("ReturnChunksToOriginal");
+    ASSERT_NE(restore, nullptr);
+    const engine::Value index(0);
+    restore->invoke(deformer, std::span<const engine::Value>(&index, 1));
+    EXPECT_EQ(MovedCount(deformer), 0);
+}
+
+class RecordingDraw final : public engine::DebugDraw {
+public:
+    struct Shape {
+        bool box;
+        glm::vec3 center;
+        glm::vec4 colour;
+    };
+    void SetMatrix(const glm::mat4&) override {}
+    void DrawSolidBox(const glm::vec3& center, const glm::vec3&, const glm::vec4& rgba) override {
+        shapes.push_back({true, center, rgba});
+    }
+    void DrawSphere(const glm::vec3& center, float, const glm::vec4& rgba) override {
+        shapes.push_back({false, center, rgba});
+    }
+    std::vector<Shape> shapes;
+};
+
+TEST_F(MeshDeformerTest, DebugDrawingShowsTheCubesOrTheChosenChunkThenThePoints) {
+    EXPECT_EQ(Access::GizmoColour(MG_GizmoType::Chunk), glm::vec4(0, 1, 1, 0.5f));
+    EXPECT_EQ(Access::GizmoColour(MG_GizmoType::Bounds), glm::vec4(1, 1, 0, 0.5f));
+    EXPECT_EQ(Access::GizmoColour(MG_GizmoType::None), glm::vec4(1, 1, 1, 0.5f));
+
+    MeshDeformer& deformer = MakeDeformer(MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}));
+    deformer.useChunking = false;
+    Access::Init(deformer);
+    Access::GizmoCubes(deformer).emplace_back(glm::vec3(1, 2, 3), glm::vec3(1), MG_GizmoType::Chunk);
+    Access::GizmoSpheres(deformer).push_back({4, 5, 6});
+
+    RecordingDraw cubes;
+    deformer.DrawGizmos(cubes);
+    ASSERT_EQ(cubes.shapes.size(), 2u);
+    EXPECT_TRUE(cubes.shapes[0].box);
+    EXPECT_EQ(cubes.shapes[0].colour, Access::GizmoColour(MG_GizmoType::Chunk));
+    EXPECT_EQ(cubes.shapes[1].center, glm::vec3(4, 5, 6));
+
+    Access::SetSpecificChunk(deformer, 0);
+    RecordingDraw chunk;
+    deformer.DrawGizmos(chunk);
+    ASSERT_EQ(chunk.shapes.size(), 5u);  // its box, its three vertices, the point
+    EXPECT_TRUE(chunk.shapes[0].box);
+    EXPECT_EQ(chunk.shapes[0].colour, Access::GizmoColour(MG_GizmoType::Bounds));
+    EXPECT_EQ(chunk.shapes[2].center, glm::vec3(1, 0, 0));
+    EXPECT_FALSE(chunk.shapes[4].box);
+}
+
+}  // namespace
+}  // namespace MeshDeformer::testing
