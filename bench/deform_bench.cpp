@@ -194,16 +194,29 @@ void KdTreeBuild(benchmark::State& state, int n, std::size_t leafSize) {
     }
 }
 
-// Keeps each run's time so that the ratios can be printed at the end.
+// Keeps each benchmark's time (the median when run with repetitions) for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                last[name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    const double* Time(const std::string& name) const {
+        if (auto it = medians.find(name); it != medians.end()) return &it->second;
+        if (auto it = last.find(name); it != last.end()) return &it->second;
+        return nullptr;
+    }
+
+private:
+    std::map<std::string, double> medians;
+    std::map<std::string, double> last;
 };
 
 struct Size {
@@ -255,9 +268,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     auto ratio = [&reporter](const std::string& a, const std::string& b) {
-        const auto x = reporter.times.find(a), y = reporter.times.find(b);
-        if (x == reporter.times.end() || y == reporter.times.end() || y->second <= 0.0) return;
-        std::printf("  %-31s / %-31s = %7.2f\n", a.c_str(), b.c_str(), x->second / y->second);
+        const double* x = reporter.Time(a);
+        const double* y = reporter.Time(b);
+        if (!x || !y || *y <= 0.0) return;
+        std::printf("  %-31s / %-31s = %7.2f\n", a.c_str(), b.c_str(), *x / *y);
     };
     std::printf("\nRatios (time / time):\n");
     for (const Size& size : kSizes) {
