@@ -124,6 +124,24 @@ TEST(SplitChunk, EmptySecondHalfIsDroppedAndAFullFirstHalfIsReplacedByItsPieces)
     EXPECT_EQ(total, 150u);
 }
 
+TEST(SplitChunk, HalvesKeptComeBeforeThePiecesOfASplitHalf) {
+    // Box x from -1 to 1: 150 vertices only in the first half, 20 only in the second.
+    DeformChunk chunk;
+    chunk.chunkBounds = engine::Bounds({0, 0, 0}, {2, 1, 1});
+    std::vector<glm::vec3> vertices;
+    for (int i = 0; i < 170; ++i) {
+        const float t = static_cast<float>(i % 150) / 149.0f;
+        vertices.push_back(i < 150 ? glm::vec3(0.1f + 0.8f * t, 0, 0) : glm::vec3(-0.9f + 0.4f * t, 0, 0));
+        chunk.vertexIndexes.push_back(i);
+    }
+    const auto pieces = SplitChunk(chunk, vertices, {100, 0.0f});
+    ASSERT_GE(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0].chunkBounds, engine::Bounds({-0.5f, 0, 0}, {2.0f / 1.8f, 1, 1}));
+    EXPECT_EQ(pieces[0].vertexIndexes.size(), 20u);
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+        for (int index : pieces[i].vertexIndexes) EXPECT_LT(index, 150);
+}
+
 TEST(ChunkSetUp, AnOctantOverTheLimitIsReplacedByPiecesAfterEveryUnsplitOctant) {
     std::vector<glm::vec3> vertices;
     for (int i = 0; i < 101; ++i) {  // all in (+x +y +z)
