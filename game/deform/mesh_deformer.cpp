@@ -181,8 +181,8 @@ void MeshDeformer::OnCollisionEnter(const engine::Collision& collision) {
         if (matches(listed)) return;
     for (const auto& slot : tempIgnoreObjects)
         if (matches(slot)) return;
-    // By index: each dent appends a slot, and a copy keeps the contacts safe from anything a
-    // dent's first portion might do.
+    // The ignore tests above are made once; every contact then dents with the full velocity.
+    // A copy of the contacts, in case a dent's first portion does something to the collision.
     const std::vector<engine::ContactPoint> contacts = collision.contacts;
     for (const engine::ContactPoint& contact : contacts)
         AddDeformPoint(contact.point, collision.gameObject, collision.relativeVelocity);
