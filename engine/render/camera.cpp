@@ -1,0 +1,66 @@
+#include "engine/render/camera.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/scene_walk.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+namespace {
+
+// Half a turn about y: our cameras look along +z, GL's view space along -z. A rotation rather
+// than a mirror, so the picture keeps the world's handedness.
+const glm::mat4 kTurnToGlView = glm::mat4(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0),
+                                          glm::vec4(0, 0, -1, 0), glm::vec4(0, 0, 0, 1));
+
+}  // namespace
+
+glm::mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    const glm::mat4 worldToCamera =
+        glm::transpose(glm::mat4_cast(t.rotation())) * glm::translate(glm::mat4(1.0f), -t.position());
+    return kTurnToGlView * worldToCamera;
+}
+
+glm::mat4 Camera::projectionMatrix(float aspect) const {
+    const float nearPlane = std::max(nearClipPlane, 1e-4f);
+    const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
+    return glm::perspective(glm::radians(fieldOfView), std::max(aspect, 1e-4f), nearPlane, farPlane);
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& pixel, const glm::ivec2& viewportSize) const {
+    const glm::vec2 size = glm::max(glm::vec2(viewportSize), glm::vec2(1.0f));
+    const glm::vec2 ndc(2.0f * pixel.x / size.x - 1.0f, 1.0f - 2.0f * pixel.y / size.y);
+    const glm::mat4 inverse = glm::inverse(projectionMatrix(size.x / size.y) * viewMatrix());
+    glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+    nearPoint /= nearPoint.w;
+    farPoint /= farPoint.w;
+    return Ray{glm::vec3(nearPoint), glm::normalize(glm::vec3(farPoint - nearPoint))};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::ivec2& viewportSize) const {
+    const glm::vec2 size = glm::max(glm::vec2(viewportSize), glm::vec2(1.0f));
+    const glm::vec4 clip = projectionMatrix(size.x / size.y) * viewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const float depth = glm::dot(world - transform().position(), transform().forward());
+    return glm::vec3((ndc.x + 1.0f) * 0.5f * size.x, (1.0f - ndc.y) * 0.5f * size.y, depth);
+}
+
+Camera* Camera::FindMain(const Scene& scene) {
+    Camera* found = nullptr;
+    ForEachActiveObject(scene, [&](GameObject& object) {
+        if (found) return;
+        for (Camera* camera : object.GetComponents<Camera>())
+            if (camera->isActiveAndEnabled()) {
+                found = camera;
+                return;
+            }
+    });
+    return found;
+}
+
+}  // namespace engine

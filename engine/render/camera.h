@@ -1,0 +1,55 @@
+#pragma once
+// A perspective camera at its object's world position, looking along the object's forward()
+// (local +z) with its up() towards the top of the screen. The frame is right-handed, so the
+// object's local +x (Transform::right()) shows on the left of the picture: a camera turned to
+// look along world +z sees world +x on its left. Scale of the object is ignored. Main thread.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Scene;
+
+/// A half line: `origin` and the unit `direction` it runs along.
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Component {
+public:
+    /// Vertical field of view, degrees.
+    float fieldOfView = 60.0f;
+    /// Nearest and farthest distances drawn, world units, 0 < near < far.
+    float nearClipPlane = 0.1f;
+    float farClipPlane = 500.0f;
+
+    /// World to view space (OpenGL's: looking along -z, +y up).
+    glm::mat4 viewMatrix() const;
+    /// View to clip space for a picture `aspect` = width / height.
+    glm::mat4 projectionMatrix(float aspect) const;
+
+    /// The ray from the camera through a pixel of a viewport of `viewportSize` pixels; pixels
+    /// count from the top-left corner, as mouse positions do.
+    Ray ScreenPointToRay(const glm::vec2& pixel, const glm::ivec2& viewportSize) const;
+    /// Where a world point lands: x, y in pixels from the top-left corner, z its distance in
+    /// front of the camera (negative behind it).
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world, const glm::ivec2& viewportSize) const;
+
+    /// The first active, enabled camera in the scene (creation order of the objects, parents
+    /// before children), or nullptr.
+    static Camera* FindMain(const Scene& scene);
+
+    static void Reflect(auto& r) {
+        r.Field("fieldOfView", &Camera::fieldOfView);
+        r.Field("nearClipPlane", &Camera::nearClipPlane);
+        r.Field("farClipPlane", &Camera::farClipPlane);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The world's shader: per-vertex normals lit by one directional light (diffuse and a
+// highlight), a sky/ground ambient, the light's shadow map, and distance fog towards the sky
+// colour. Colours are flat per draw. Main thread, with the GL context current.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "engine/render/shader_program.h"
+
+namespace engine {
+
+class LitShader {
+public:
+    /// What stays the same for every draw of a frame.
+    struct Frame {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 cameraPosition{0.0f};
+        glm::vec3 towardsLight{0.0f, 1.0f, 0.0f};  ///< unit vector pointing at the light
+        glm::vec3 lightColor{1.0f};                ///< colour times intensity
+        glm::vec3 ambientSky{0.3f};                ///< ambient from above
+        glm::vec3 ambientGround{0.15f};            ///< ambient from below
+        glm::vec3 fogColor{0.6f, 0.7f, 0.8f};
+        float fogDensity = 0.0f;                   ///< per world unit; 0: no fog
+        bool shadows = false;
+        glm::mat4 lightViewProjection{1.0f};       ///< world to the shadow map's clip space
+        int shadowTextureUnit = 0;
+    };
+
+    /// Compiles the program; false (with the driver's log in `error`) when it does not build.
+    bool Build(std::string& error);
+    explicit operator bool() const { return static_cast<bool>(program_); }
+
+    /// Makes the program current and sets the frame's values.
+    void Begin(const Frame& frame) const;
+    /// The object's local-to-world matrix (normals follow its inverse transpose).
+    void SetModel(const glm::mat4& model) const;
+    /// Colour (rgba, 0..1), highlight strength (0..1) and glow (share of the colour shown
+    /// whatever the light; debug shapes use it to stay readable in shade) of the next draws.
+    void SetSurface(const glm::vec4& color, float specular, float emission = 0.0f) const;
+
+    void Abandon() { program_.Abandon(); }
+
+private:
+    ShaderProgram program_;
+    int model_ = -1, normalMatrix_ = -1, viewProjection_ = -1, color_ = -1, specular_ = -1, emission_ = -1;
+    int cameraPosition_ = -1, towardsLight_ = -1, lightColor_ = -1, ambientSky_ = -1,
+        ambientGround_ = -1, fogColor_ = -1, fogDensity_ = -1;
+    int shadows_ = -1, lightViewProjection_ = -1, shadowMap_ = -1, shadowTexel_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/render/mesh_buffers.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <utility>
+
+#include "engine/mesh/mesh.h"
+
+namespace engine {
+namespace {
+
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+};
+
+}  // namespace
+
+MeshBuffers::~MeshBuffers() { Reset(); }
+
+MeshBuffers::MeshBuffers(MeshBuffers&& other) noexcept
+    : vao_(std::exchange(other.vao_, 0)),
+      vbo_(std::exchange(other.vbo_, 0)),
+      ebo_(std::exchange(other.ebo_, 0)),
+      version_(other.version_),
+      runs_(std::move(other.runs_)) {}
+
+MeshBuffers& MeshBuffers::operator=(MeshBuffers&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        vao_ = std::exchange(other.vao_, 0);
+        vbo_ = std::exchange(other.vbo_, 0);
+        ebo_ = std::exchange(other.ebo_, 0);
+        version_ = other.version_;
+        runs_ = std::move(other.runs_);
+    }
+    return *this;
+}
+
+void MeshBuffers::Reset() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ebo_) glDeleteBuffers(1, &ebo_);
+    Abandon();
+}
+
+void MeshBuffers::Abandon() {
+    vao_ = vbo_ = ebo_ = 0;
+    runs_.clear();
+}
+
+void MeshBuffers::Upload(const Mesh& mesh) {
+    if (!vao_) {
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ebo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glEnableVertexAttribArray(kPositionAttribute);
+        glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(kNormalAttribute);
+        glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);  // recorded in the vertex array
+    } else {
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    }
+
+    const std::vector<glm::vec3>& positions = mesh.vertices();
+    const std::vector<glm::vec3>* normals = &mesh.normals();
+    Mesh withNormals;  // only used for a mesh that came without normals
+    if (normals->size() != positions.size()) {
+        withNormals = mesh;
+        withNormals.RecalculateNormals();
+        normals = &withNormals.normals();
+    }
+    std::vector<Vertex> vertices(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) vertices[i] = {positions[i], (*normals)[i]};
+
+    // Orphaning the old store lets the driver keep drawing from it while we fill the new one.
+    const auto vertexBytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));
+    glBufferData(GL_ARRAY_BUFFER, vertexBytes, vertices.data(), GL_DYNAMIC_DRAW);
+    const std::vector<std::uint32_t>& indices = mesh.triangles();
+    const auto indexBytes = static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, indices.data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+
+    runs_.clear();
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const SubMeshDescriptor& d = mesh.GetSubMesh(s);
+        runs_.push_back({d.indexStart, d.indexCount, d.baseVertex});
+    }
+    version_ = mesh.version();
+}
+
+void MeshBuffers::Draw(int subMesh) const {
+    if (!vao_ || subMesh < 0 || subMesh >= subMeshCount()) return;
+    const Run& run = runs_[static_cast<std::size_t>(subMesh)];
+    if (run.indexCount <= 0) return;
+    glBindVertexArray(vao_);
+    glDrawElementsBaseVertex(
+        GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::size_t>(run.indexStart) * sizeof(std::uint32_t)),
+        run.baseVertex);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

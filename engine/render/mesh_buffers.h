@@ -1,0 +1,52 @@
+#pragma once
+// One mesh on the GPU: a vertex array with interleaved positions and normals (attribute 0 and
+// 1), an index buffer, and the sub-mesh runs to draw. Owns its GL objects; main thread, with
+// the GL context that created them current.
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Mesh;
+
+class MeshBuffers {
+public:
+    /// Vertex attribute locations the shaders bind to.
+    static constexpr unsigned int kPositionAttribute = 0;
+    static constexpr unsigned int kNormalAttribute = 1;
+
+    MeshBuffers() = default;
+    ~MeshBuffers();
+    MeshBuffers(MeshBuffers&& other) noexcept;
+    MeshBuffers& operator=(MeshBuffers&& other) noexcept;
+    MeshBuffers(const MeshBuffers&) = delete;
+    MeshBuffers& operator=(const MeshBuffers&) = delete;
+
+    /// Copies the mesh's current vertices, normals (worked out here when the mesh has none),
+    /// indices and sub-mesh runs to the GPU, creating the GL objects on the first call.
+    void Upload(const Mesh& mesh);
+    /// Mesh::version() at the last Upload.
+    std::uint64_t uploadedVersion() const { return version_; }
+
+    int subMeshCount() const { return static_cast<int>(runs_.size()); }
+    /// Draws one sub-mesh's triangles with whatever program is in use. Out-of-range: nothing.
+    void Draw(int subMesh) const;
+
+    /// Forgets the GL objects without deleting them: their context is gone and took them along.
+    void Abandon();
+
+private:
+    struct Run {
+        int indexStart = 0;
+        int indexCount = 0;
+        int baseVertex = 0;
+    };
+    void Reset();
+
+    unsigned int vao_ = 0, vbo_ = 0, ebo_ = 0;
+    std::uint64_t version_ = 0;
+    std::vector<Run> runs_;
+};
+
+}  // namespace engine

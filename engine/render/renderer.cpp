@@ -1,0 +1,200 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <glm/geometric.hpp>
+#include <vector>
+
+#include "engine/mesh/mesh_filter.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/gpu_mesh_cache.h"
+#include "engine/render/lit_shader.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/scene_walk.h"
+#include "engine/render/shadow_map.h"
+
+namespace engine {
+namespace {
+
+constexpr int kShadowTextureUnit = 1;  // unit 0 stays the GUI's
+
+struct DrawItem {
+    const MeshRenderer* renderer;
+    const Mesh* mesh;
+    glm::mat4 model;
+};
+
+std::vector<DrawItem> CollectDrawItems(const Scene& scene) {
+    std::vector<DrawItem> items;
+    ForEachActiveObject(scene, [&](GameObject& object) {
+        const MeshFilter* filter = object.GetComponent<MeshFilter>();
+        if (!filter || !filter->drawnMesh() || filter->drawnMesh()->triangles().empty()) return;
+        for (const MeshRenderer* r : object.GetComponents<MeshRenderer>())
+            if (r->isActiveAndEnabled())
+                items.push_back({r, filter->drawnMesh().get(), object.transform().localToWorldMatrix()});
+    });
+    return items;
+}
+
+const DirectionalLight* FindLight(const Scene& scene) {
+    const DirectionalLight* found = nullptr;
+    ForEachActiveObject(scene, [&](GameObject& object) {
+        if (found) return;
+        for (const DirectionalLight* light : object.GetComponents<DirectionalLight>())
+            if (light->isActiveAndEnabled()) {
+                found = light;
+                return;
+            }
+    });
+    return found;
+}
+
+}  // namespace
+
+struct Renderer::Gpu {
+    LitShader lit;
+    ShadowMap shadows;
+    GpuMeshCache meshes;
+
+    void Abandon() {
+        lit.Abandon();
+        shadows.Abandon();
+        meshes.Abandon();
+    }
+};
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (gpu_ && SDL_GL_GetCurrentContext() != context_) gpu_->Abandon();
+}
+
+void Renderer::ReleaseGpuResources() {
+    gpu_.reset();
+    context_ = nullptr;
+}
+
+bool Renderer::EnsureGpu() {
+    void* current = SDL_GL_GetCurrentContext();
+    if (gpu_ && current != context_) {
+        gpu_->Abandon();
+        gpu_.reset();
+    }
+    if (gpu_) return true;
+    if (!error_.empty()) return false;  // no use building what failed once
+    auto gpu = std::make_unique<Gpu>();
+    if (!gpu->lit.Build(error_) || !gpu->shadows.Create(error_)) {
+        if (error_.empty()) error_ = "cannot build the renderer's GL objects";
+        return false;
+    }
+    gpu_ = std::move(gpu);
+    context_ = current;
+    return true;
+}
+
+bool Renderer::Render(const Scene& scene, const glm::ivec2& viewportSize) {
+    if (const Camera* camera = Camera::FindMain(scene)) return Render(scene, *camera, viewportSize);
+    glViewport(0, 0, viewportSize.x, viewportSize.y);
+    glClearColor(settings.clearColor.r, settings.clearColor.g, settings.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    debugDraw_.Clear();
+    stats_ = Stats{};
+    return false;
+}
+
+bool Renderer::Render(const Scene& scene, const Camera& camera, const glm::ivec2& viewportSize) {
+    stats_ = Stats{};
+    glViewport(0, 0, viewportSize.x, viewportSize.y);
+    glClearColor(settings.clearColor.r, settings.clearColor.g, settings.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!EnsureGpu() || viewportSize.x <= 0 || viewportSize.y <= 0) {
+        debugDraw_.Clear();
+        return false;
+    }
+    Gpu& gpu = *gpu_;
+    const std::vector<DrawItem> items = CollectDrawItems(scene);
+    stats_.objectsDrawn = static_cast<int>(items.size());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // dents can turn faces inside out; the shader lights both sides
+    glDisable(GL_BLEND);
+
+    LitShader::Frame frame;
+    const float aspect = static_cast<float>(viewportSize.x) / static_cast<float>(viewportSize.y);
+    frame.viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    frame.cameraPosition = camera.transform().position();
+    frame.ambientSky = settings.ambientSky;
+    frame.ambientGround = settings.ambientGround;
+    frame.fogColor = settings.clearColor;
+    frame.fogDensity = settings.fogDensity;
+    frame.shadowTextureUnit = kShadowTextureUnit;
+
+    const DirectionalLight* light = FindLight(scene);
+    const glm::vec3 lightDirection =
+        glm::normalize(light ? light->transform().forward() : settings.defaultLightDirection);
+    frame.towardsLight = -lightDirection;
+    frame.lightColor = light ? light->color * light->intensity : glm::vec3(1.0f);
+
+    if (light && light->shadows) {
+        const glm::vec3 focus =
+            camera.transform().position() + camera.transform().forward() * settings.shadowRadius;
+        frame.lightViewProjection = ShadowMap::FitLight(lightDirection, focus, settings.shadowRadius);
+        frame.shadows = true;
+        gpu.shadows.BeginCasters(frame.lightViewProjection);
+        for (const DrawItem& item : items) {
+            if (!item.renderer->castShadows) continue;
+            const MeshBuffers& buffers = gpu.meshes.Acquire(*item.mesh);
+            gpu.shadows.SetModel(item.model);
+            for (int s = 0; s < buffers.subMeshCount(); ++s) {
+                if (item.renderer->ColorOf(s).a < 1.0f) continue;  // see-through parts let light by
+                buffers.Draw(s);
+                ++stats_.drawCalls;
+            }
+        }
+        gpu.shadows.EndCasters();
+    }
+    gpu.shadows.BindTexture(kShadowTextureUnit);
+
+    gpu.lit.Begin(frame);
+    // Opaque parts first; see-through ones after, over them, without hiding one another.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool blended = pass == 1;
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        for (const DrawItem& item : items) {
+            const MeshBuffers& buffers = gpu.meshes.Acquire(*item.mesh);
+            bool modelSet = false;
+            for (int s = 0; s < buffers.subMeshCount(); ++s) {
+                const glm::vec4& color = item.renderer->ColorOf(s);
+                if ((color.a < 1.0f) != blended) continue;
+                if (!modelSet) gpu.lit.SetModel(item.model);
+                modelSet = true;
+                gpu.lit.SetSurface(color, item.renderer->specular);
+                buffers.Draw(s);
+                ++stats_.drawCalls;
+            }
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    stats_.debugShapes = static_cast<int>(debugDraw_.queuedCount());
+    debugDraw_.Flush(gpu.lit, gpu.meshes);
+
+    gpu.meshes.EndFrame();
+    stats_.meshesOnGpu = gpu.meshes.size();
+    stats_.meshUploads = gpu.meshes.uploadCount();
+
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// Draws a scene: every active, enabled MeshRenderer with a mesh, from a camera, lit by the
+// scene's first DirectionalLight (with its shadows), then the queued debug shapes.
+//
+// GL objects (the shaders, the shadow map, one set of buffers per mesh drawn) are created on
+// the first Render, never before, so a Renderer may be built before the window exists. They
+// belong to the GL context current at that first Render. If a later Render finds another
+// context current, the old objects are forgotten (that context took them along) and made
+// again. The destructor deletes them only when their context is still current.
+//
+// Main thread only, with a GL 3.3 core context current for Render and ReleaseGpuResources.
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/render/gl_debug_draw.h"
+
+namespace engine {
+
+class Camera;
+class Scene;
+
+class Renderer {
+public:
+    /// Look of the world around the objects; may be changed between frames.
+    struct Settings {
+        glm::vec3 clearColor{0.62f, 0.74f, 0.86f};  ///< the sky behind everything
+        glm::vec3 ambientSky{0.42f, 0.46f, 0.54f};
+        glm::vec3 ambientGround{0.24f, 0.22f, 0.20f};
+        /// Fog towards clearColor per world unit of distance; 0 for none.
+        float fogDensity = 0.006f;
+        /// Light used when the scene has no DirectionalLight: straight down, white.
+        glm::vec3 defaultLightDirection{0.0f, -1.0f, 0.0f};
+        /// Half the edge of the square around the camera's view that gets shadows, world units.
+        float shadowRadius = 14.0f;
+    };
+
+    /// What the last Render did, for tests and the overlay.
+    struct Stats {
+        int objectsDrawn = 0;
+        int drawCalls = 0;
+        int debugShapes = 0;
+        std::size_t meshesOnGpu = 0;
+        std::uint64_t meshUploads = 0;  ///< since the GL objects were made
+    };
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    Settings settings;
+
+    /// Clears the viewport of `viewportSize` pixels (from the bottom-left corner of the bound
+    /// framebuffer) to the sky and draws the scene from Camera::FindMain. Returns false, drawing
+    /// only the sky, when the scene has no camera or the shaders failed to build (error()).
+    bool Render(const Scene& scene, const glm::ivec2& viewportSize);
+    /// The same from a given camera.
+    bool Render(const Scene& scene, const Camera& camera, const glm::ivec2& viewportSize);
+
+    /// Shapes to draw over the world in the next Render.
+    GlDebugDraw& debugDraw() { return debugDraw_; }
+
+    const Stats& stats() const { return stats_; }
+    /// Why the GL objects could not be made; empty while all is well.
+    const std::string& error() const { return error_; }
+
+    /// Deletes every GL object now (its context must be current); the next Render makes them
+    /// again.
+    void ReleaseGpuResources();
+
+private:
+    struct Gpu;
+    bool EnsureGpu();
+
+    std::unique_ptr<Gpu> gpu_;
+    void* context_ = nullptr;  // the GL context gpu_ belongs to
+    GlDebugDraw debugDraw_;
+    Stats stats_;
+    std::string error_;
+};
+
+}  // namespace engine

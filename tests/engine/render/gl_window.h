@@ -1,0 +1,73 @@
+#pragma once
+// A small off-screen GL 3.3 core window for render tests (SDL's off-screen driver on Mesa's
+// software GL: no display needed). The context is current for the whole test body; pixels are
+// read back from the frame being drawn.
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine::testing {
+
+class GlWindowTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 96;
+    static constexpr int kHeight = 64;
+    static constexpr glm::ivec2 kViewport{kWidth, kHeight};
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", /*overwrite=*/0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ = SDL_CreateWindow("render test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        context_ = SDL_GL_CreateContext(window_);
+        ASSERT_NE(context_, nullptr) << SDL_GetError();
+        SDL_GL_MakeCurrent(window_, context_);
+    }
+
+    void TearDown() override {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    /// The colour at pixel (x, y), counted from the top-left corner, 0..255 per channel.
+    static glm::ivec3 Pixel(int x, int y) {
+        std::array<unsigned char, 4> p{};
+        glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return {p[0], p[1], p[2]};
+    }
+    static glm::ivec3 Pixel(const glm::vec2& at) {
+        return Pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    static glm::ivec3 Centre() { return Pixel(kWidth / 2, kHeight / 2); }
+    /// A 0..1 colour as the framebuffer stores it.
+    static glm::ivec3 Bytes(const glm::vec3& c) {
+        return glm::ivec3(glm::round(glm::clamp(c, 0.0f, 1.0f) * 255.0f));
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+/// Every channel within `tolerance` of the expected value.
+inline ::testing::AssertionResult Near(const glm::ivec3& actual, const glm::ivec3& expected, int tolerance = 3) {
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(actual[c] - expected[c]) > tolerance)
+            return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b
+                                                 << "), expected (" << expected.r << ", " << expected.g << ", "
+                                                 << expected.b << ") within " << tolerance;
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace engine::testing

@@ -1,0 +1,182 @@
+#include "engine/render/renderer.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/mesh/mesh_filter.h"
+#include "engine/mesh/primitives.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene.h"
+#include "tests/engine/render/gl_window.h"
+
+namespace engine {
+namespace {
+
+using testing::Near;
+
+class RendererTest : public testing::GlWindowTest {
+protected:
+    void SetUp() override {
+        GlWindowTest::SetUp();
+        renderer.settings.clearColor = kSky;
+        renderer.settings.ambientSky = renderer.settings.ambientGround = glm::vec3(kAmbient);
+        renderer.settings.fogDensity = 0.0f;
+    }
+
+    // A camera at the origin looking along +z, and a light shining the same way, so faces
+    // turned to the camera get the full light.
+    Camera& AddCamera() { return scene.CreateObject("camera").AddComponent<Camera>(); }
+    DirectionalLight& AddLight(const glm::vec3& direction = {0, 0, 1}) {
+        GameObject& object = scene.CreateObject("light");
+        object.transform().SetRotation(glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0)));
+        DirectionalLight& light = object.AddComponent<DirectionalLight>();
+        light.color = glm::vec3(kLight);
+        return light;
+    }
+    MeshRenderer& AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::vec3& position, const glm::vec4& color) {
+        GameObject& object = scene.CreateObject("mesh");
+        object.transform().SetPosition(position);
+        object.AddComponent<MeshFilter>().SetSharedMesh(mesh);
+        MeshRenderer& r = object.AddComponent<MeshRenderer>();
+        r.color = color;
+        return r;
+    }
+    bool Draw() { return renderer.Render(scene, kViewport); }
+
+    static constexpr glm::vec3 kSky{0.2f, 0.4f, 0.9f};
+    static constexpr float kAmbient = 0.1f;
+    static constexpr float kLight = 0.5f;
+    Scene scene;
+    Renderer renderer;
+};
+
+TEST_F(RendererTest, ABoxInFrontOfTheCameraCoversTheCentreInItsLitColourAndLeavesTheSky) {
+    AddCamera();
+    AddLight();
+    const glm::vec4 red{0.8f, 0.2f, 0.2f, 1.0f};
+    AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {0, 0, 5}, red);
+
+    ASSERT_TRUE(Draw()) << renderer.error();
+    // Facing the light head-on: colour x (ambient + light), and no shadow of its own.
+    EXPECT_TRUE(Near(Centre(), Bytes(glm::vec3(red) * (kAmbient + kLight))));
+    for (const auto& corner : {glm::ivec2(0, 0), glm::ivec2(kWidth - 1, 0), glm::ivec2(0, kHeight - 1),
+                               glm::ivec2(kWidth - 1, kHeight - 1)})
+        EXPECT_TRUE(Near(Pixel(corner.x, corner.y), Bytes(kSky))) << corner.x << "," << corner.y;
+    EXPECT_EQ(renderer.stats().objectsDrawn, 1);
+}
+
+TEST_F(RendererTest, ObjectsLandWhereTheCameraSaysTheyDo) {
+    Camera& camera = AddCamera();
+    camera.transform().SetPosition({1, 2, -3});
+    camera.transform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0)) *
+                                   glm::angleAxis(glm::radians(10.0f), glm::vec3(1, 0, 0)));
+    AddLight(camera.transform().forward());
+    const glm::vec3 marker = camera.transform().position() + camera.transform().forward() * 8.0f +
+                             camera.transform().right() * 2.0f;
+    AddMesh(primitives::MakeBox(glm::vec3(0.4f)), marker, {1, 1, 0, 1});
+
+    ASSERT_TRUE(Draw());
+    const glm::vec3 screen = camera.WorldToScreenPoint(marker, kViewport);
+    EXPECT_NEAR(screen.z, 8.0f, 1e-3f);
+    EXPECT_FALSE(Near(Pixel(glm::vec2(screen)), Bytes(kSky), 20));
+    // The frame is right-handed: looking along +z, local +x is on the left.
+    EXPECT_LT(screen.x, kWidth / 2.0f);
+    // The ray back through that pixel passes the marker.
+    const Ray ray = camera.ScreenPointToRay(glm::vec2(screen), kViewport);
+    const float along = glm::dot(marker - ray.origin, ray.direction);
+    EXPECT_LT(glm::distance(ray.GetPoint(along), marker), 1e-3f);
+}
+
+TEST_F(RendererTest, AChangedMeshIsUploadedAgainAndAHiddenOneLeavesTheGpu) {
+    AddCamera();
+    AddLight();
+    std::shared_ptr<Mesh> mesh = primitives::MakeBox(glm::vec3(1.0f));
+    MeshRenderer& r = AddMesh(mesh, {0, 0, 5}, {0, 1, 0, 1});
+
+    ASSERT_TRUE(Draw());
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer.stats().meshUploads, 1u);  // unchanged: drawn from the first upload
+    EXPECT_FALSE(Near(Centre(), Bytes(kSky), 20));
+
+    // Move every vertex 3 units aside: the centre must show the sky now.
+    std::vector<glm::vec3> moved = mesh->vertices();
+    for (glm::vec3& v : moved) v.x += 3.0f;
+    mesh->SetVertices(moved);
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer.stats().meshUploads, 2u);
+    EXPECT_TRUE(Near(Centre(), Bytes(kSky)));
+
+    r.SetEnabled(false);
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer.stats().objectsDrawn, 0);
+    EXPECT_EQ(renderer.stats().meshesOnGpu, 0u);
+}
+
+TEST_F(RendererTest, SubMeshesTakeTheirOwnColours) {
+    AddCamera();
+    AddLight();
+    // Two quads side by side facing the camera, one sub-mesh each.
+    auto mesh = std::make_shared<Mesh>();
+    const std::vector<glm::vec3> v = {{-2, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-2, 1, 0},
+                                      {0, -1, 0},  {2, -1, 0}, {2, 1, 0}, {0, 1, 0}};
+    const std::vector<std::uint32_t> idx = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    mesh->SetVertices(v);
+    mesh->SetTriangles(idx);
+    mesh->SetSubMeshCount(2);
+    mesh->SetSubMesh(0, {0, 6, 0, {}, 0, 0});
+    mesh->SetSubMesh(1, {6, 6, 0, {}, 0, 0});
+    MeshRenderer& r = AddMesh(mesh, {0, 0, 4}, {1, 0, 0, 1});
+    r.subMeshColors = {{0, 0, 1, 1}};  // sub-mesh 1 falls back to the base colour
+
+    ASSERT_TRUE(Draw());
+    // World -x (sub-mesh 0) is on the right of a camera looking along +z.
+    const glm::ivec3 right = Pixel(kWidth * 3 / 4, kHeight / 2);
+    const glm::ivec3 left = Pixel(kWidth / 4, kHeight / 2);
+    EXPECT_TRUE(Near(right, Bytes(glm::vec3(0, 0, 1) * (kAmbient + kLight))));
+    EXPECT_TRUE(Near(left, Bytes(glm::vec3(1, 0, 0) * (kAmbient + kLight))));
+}
+
+TEST_F(RendererTest, CastersShadeWhatLiesBelowThemFromTheLight) {
+    Camera& camera = AddCamera();
+    camera.transform().SetPosition({0, 10, 0});
+    camera.transform().SetRotation(glm::quatLookAtLH(glm::vec3(0, -1, 0), glm::vec3(0, 0, 1)));
+    // Slanting light: the box's shadow falls beside it, towards +x.
+    AddLight(glm::vec3(0.5f, -1.0f, 0.0f));
+    AddMesh(primitives::MakePlane({20, 20}), {0, 0, 0}, {1, 1, 1, 1});
+    AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {0, 2, 0}, {1, 0, 0, 1});
+
+    ASSERT_TRUE(Draw());
+    const glm::ivec3 shaded = Pixel(glm::vec2(camera.WorldToScreenPoint({1.2f, 0, 0}, kViewport)));
+    const glm::ivec3 lit = Pixel(glm::vec2(camera.WorldToScreenPoint({-1.2f, 0, 0}, kViewport)));
+    const float lambert = 1.0f / glm::length(glm::vec2(0.5f, 1.0f));
+    EXPECT_TRUE(Near(lit, Bytes(glm::vec3(kAmbient + kLight * lambert))));
+    EXPECT_TRUE(Near(shaded, Bytes(glm::vec3(kAmbient))));
+}
+
+TEST_F(RendererTest, DebugShapesBlendOverTheWorldForOneFrame) {
+    AddCamera();
+    renderer.debugDraw().SetMatrix(glm::mat4(1.0f));
+    renderer.debugDraw().DrawSphere({0, 0, 5}, 1.0f, {1, 1, 1, 0.5f});
+    ASSERT_TRUE(Draw());
+    const glm::ivec3 mixed = Centre();
+    EXPECT_EQ(renderer.stats().debugShapes, 1);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GT(mixed[c], Bytes(kSky)[c] / 2) << c;  // the sky shows through
+        EXPECT_NE(mixed[c], Bytes(kSky)[c]) << c;      // and the sphere over it
+    }
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(Centre(), Bytes(kSky)));
+}
+
+TEST_F(RendererTest, WithoutACameraOnlyTheSkyIsDrawn) {
+    AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {0, 0, 0}, {1, 0, 0, 1});
+    EXPECT_FALSE(Draw());
+    EXPECT_TRUE(Near(Centre(), Bytes(kSky)));
+}
+
+}  // namespace
+}  // namespace engine
