@@ -25,7 +25,7 @@ Bounds Collider::bounds() const {
     if (e.object) {
         pose = e.object->getWorldTransform();
     } else if (e.body && e.body->inWorld && e.childIndex >= 0) {
-        pose = e.body->body->getWorldTransform() * e.body->compound->getChildTransform(e.childIndex);
+        pose = e.body->body->getWorldTransform() * e.body->partFrame(e.childIndex);
     } else {
         return {};
     }

@@ -238,7 +238,7 @@ void WorldState::SweepMovingBodies(std::map<PairKey, TriggerPair>& crossed) {
         for (std::size_t i = 0; i < b.solids.size(); ++i) {
             ColliderEntry& part = *b.solids[i];
             if (!part.shape->isConvex()) continue;
-            const btTransform& local = b.compound->getChildTransform(static_cast<int>(i));
+            const btTransform local = b.partFrame(static_cast<int>(i));
             SweepCallback sweep(*this, b);
             world->convexSweepTest(static_cast<const btConvexShape*>(part.shape.get()), from * local, to * local, sweep);
             for (ColliderEntry* t : sweep.hits)

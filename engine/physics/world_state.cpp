@@ -57,11 +57,17 @@ bool IsConcaveSolid(const Collider& collider) {
     return !collider.isTrigger && collider.DescribeShape().kind == ColliderShapeDesc::Kind::TriangleMesh;
 }
 
-// A part's frame within its body is recomputed from world poses every step; float noise
-// must not count as the part having moved.
-bool NearlySame(const btTransform& a, const btTransform& b) {
-    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
-    return std::abs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+// A part's frame in its body's (unscaled) frame, from the local placements between them
+// alone: it does not change while the body moves, so it can be compared exactly each step.
+btTransform FrameInBody(const Collider& collider, const Transform& body) {
+    glm::vec3 position = collider.center;
+    glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+    const Transform* t = &collider.transform();
+    for (; t && t != &body; t = t->parent()) {
+        position = t->localPosition() + t->localRotation() * (t->localScale() * position);
+        rotation = t->localRotation() * rotation;
+    }
+    return ToBt(body.lossyScale() * position, rotation);
 }
 
 btTransform Offset(const glm::vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
@@ -156,7 +162,7 @@ Collider* WorldState::ColliderAt(const btCollisionObject* object, int part, int 
     btScalar bestDistance = std::numeric_limits<btScalar>::max();
     for (int i = 0; i < n; ++i) {
         btVector3 lo, hi;
-        b->compound->getChildShape(i)->getAabb(b->body->getWorldTransform() * b->compound->getChildTransform(i), lo, hi);
+        b->solids[static_cast<std::size_t>(i)]->shape->getAabb(b->body->getWorldTransform() * b->partFrame(i), lo, hi);
         btVector3 nearest = point;
         nearest.setMax(lo);
         nearest.setMin(hi);
@@ -322,9 +328,8 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
             RebuildCollider(e, want);
         } else if (e.solidPartOfBody() && !e.body->dirty && e.body->inWorld) {
             // A part may have moved within its body (its own object moved relative to the body's).
-            const Transform& bt = e.body->rigidbody->transform();
-            const btTransform frame = ToBt(bt.position(), bt.rotation()).inverse() * ColliderWorldFrame(c);
-            if (!NearlySame(frame, e.body->childFrames[static_cast<std::size_t>(e.childIndex)])) e.body->dirty = true;
+            const btTransform frame = FrameInBody(c, e.body->rigidbody->transform());
+            if (!(frame == e.body->childFrames[static_cast<std::size_t>(e.childIndex)])) e.body->dirty = true;
         }
     }
     for (auto& b : bodies)
@@ -400,9 +405,8 @@ void WorldState::RebuildBody(BodyEntry& b) {
         if (e->body == &b && !e->trigger && e->shape) b.solids.push_back(e.get());
 
     const btTransform objectFrame = ToBt(t.position(), t.rotation());
-    const btTransform toObject = objectFrame.inverse();
     b.childFrames.clear();
-    for (ColliderEntry* s : b.solids) b.childFrames.push_back(toObject * ColliderWorldFrame(*s->collider));
+    for (ColliderEntry* s : b.solids) b.childFrames.push_back(FrameInBody(*s->collider, t));
 
     // Centre of mass: the parts' box centres, weighted by box volume.
     btVector3 sum(0, 0, 0);
@@ -421,25 +425,33 @@ void WorldState::RebuildBody(BodyEntry& b) {
             b.minExtent = std::min({b.minExtent, own.x(), own.y(), own.z()});
         }
     }
-    const btVector3 com = b.solids.empty() ? btVector3(0, 0, 0) : sum / weights;
+    btVector3 com = b.solids.empty() ? btVector3(0, 0, 0) : sum / weights;
+    // A single part centred on the body and not turned within it is the body's shape itself:
+    // Bullet's continuous collision works only for a convex body shape, never a compound.
+    b.direct = b.solids.size() == 1 && b.childFrames[0].getBasis() == btMatrix3x3::getIdentity() &&
+               (b.childFrames[0].getOrigin() - com).length2() < 1e-10f;
+    if (b.direct) com = b.childFrames[0].getOrigin();
     b.centerOfMass = ToGlm(com);
 
     auto compound = std::make_unique<btCompoundShape>();
-    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+    for (std::size_t i = 0; i < b.solids.size() && !b.direct; ++i) {
         btTransform child = b.childFrames[i];
         child.setOrigin(child.getOrigin() - com);
         compound->addChildShape(child, b.solids[i]->shape.get());
         b.solids[i]->childIndex = static_cast<int>(i);
     }
     if (!b.emptyShape) b.emptyShape = std::make_unique<btEmptyShape>();
-    btCollisionShape* shape = b.solids.empty() ? static_cast<btCollisionShape*>(b.emptyShape.get()) : compound.get();
+    btCollisionShape* shape = b.solids.empty() ? static_cast<btCollisionShape*>(b.emptyShape.get())
+                              : b.direct        ? b.solids[0]->shape.get()
+                                                : compound.get();
+    if (b.direct) b.solids[0]->childIndex = 0;
 
     const bool kinematic = b.config.kinematic;
     const btScalar mass = kinematic ? 0.0f : std::max(b.config.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
         if (!b.solids.empty())
-            compound->calculateLocalInertia(mass, inertia);
+            shape->calculateLocalInertia(mass, inertia);
         else
             inertia = btVector3(1, 1, 1) * (mass * 0.1f);
     }

@@ -92,12 +92,13 @@ struct BodyEntry {
     bool dirty = true;
     BodyConfig config;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // the solids, unless `direct`
     std::unique_ptr<btEmptyShape> emptyShape;  // stands in for the compound when there are no solids
     std::vector<ColliderEntry*> solids;        // compound children, in order
     std::vector<btTransform> childFrames;      // each solid's frame in the object's (unscaled) frame
     glm::vec3 centerOfMass{0.0f};              // in the object's frame
     float minExtent = 0.0f;                    // smallest extent of any convex solid, world units
+    bool direct = false;                       // the one solid's shape is the body's shape
     bool inWorld = false;
 
     bool placed = false;
@@ -112,6 +113,8 @@ struct BodyEntry {
     glm::vec3 preStepVelocity{0.0f};
 
     bool dynamic() const { return !config.kinematic; }
+    /// Where solid `i` sits relative to the body's centre of mass.
+    btTransform partFrame(int i) const { return direct ? btTransform::getIdentity() : compound->getChildTransform(i); }
 };
 
 /// One side of a pair: a body (for solid contacts) or a single collider.

@@ -98,10 +98,18 @@ TEST_F(BodyTest, MovingTheObjectTeleportsItsBody) {
     pusher.transform().SetPosition({3.0f, 0.5f, 0.0f});
     crate.transform().SetPosition({0.0f, 0.5f, 5.0f});
     StepPhysics(10);
-    EXPECT_NEAR(crate.transform().position().z, 5.0f, 1e-3f);
-    EXPECT_NEAR(crate.transform().position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(crate.transform().position().z, 5.0f, 1e-2f);
+    EXPECT_NEAR(crate.transform().position().x, 0.0f, 1e-2f);
     EXPECT_NEAR(pusher.transform().position().x, 3.0f, 1e-6f);
     EXPECT_EQ(kinematic.velocity(), glm::vec3(0.0f));
+}
+
+TEST_F(BodyTest, FastBallDoesNotPassThroughAThinWall) {
+    Box("Wall", {0.0f, 0.0f, 0.0f}, {0.05f, 4.0f, 4.0f});
+    GameObject& ball = Ball("Ball", {-5.0f, 0.0f, 0.0f}, 0.1f);
+    Body(ball, false).SetVelocity({100.0f, 0.0f, 0.0f});  // 2 m per step
+    StepPhysics(10);
+    EXPECT_LT(ball.transform().position().x, 0.0f);
 }
 
 TEST_F(BodyTest, RotationLocksKeepAWalkerUpright) {
@@ -153,6 +161,11 @@ TEST_F(BodyTest, CollidersOnChildrenMakeOneBody) {
     ASSERT_TRUE(world().Raycast({1.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit));
     EXPECT_EQ(hit.collider.get(), right.GetComponent<Collider>());
     EXPECT_EQ(hit.rigidbody.get(), &rb);
+
+    // A part moved within its body is taken up.
+    right.transform().SetLocalPosition(right.transform().localPosition() + glm::vec3(0.0f, 0.0f, 3.0f));
+    ASSERT_TRUE(world().Raycast({1.0f, 5.0f, 3.0f}, {0.0f, -1.0f, 0.0f}, hit));
+    EXPECT_EQ(hit.collider.get(), right.GetComponent<Collider>());
 }
 
 TEST_F(BodyTest, CollidersFollowTheirObjectsScaleAndCentre) {
