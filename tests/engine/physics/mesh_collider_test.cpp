@@ -209,15 +209,26 @@ TEST_F(MeshColliderTest, ConcaveMeshInADynamicBodyIsAClearError) {
     }
 }
 
-TEST_F(MeshColliderTest, ConvexMeshInADynamicBodyIsFine) {
+TEST_F(MeshColliderTest, NewShapeOnABodyAtRestIsNoNewImpact) {
     Floor(0.0f);
     GameObject& car = scene.CreateObject("Car");
     car.transform().SetPosition({0.0f, 3.0f, 0.0f});
     MeshCollider& c = car.AddComponent<MeshCollider>();
     c.SetConvex(true);
     c.SetSharedMesh(Slab(0.5f));  // 10 x 1 x 10, from y = -0.5 to 0.5 in its own space
+    EventLog& log = car.AddComponent<EventLog>();
     Body(car);
     StepPhysics(150);
+    EXPECT_NEAR(car.transform().position().y, 0.5f, 0.03f);
+    ASSERT_EQ(log.collisions.size(), 1u);
+
+    // What the deformer does after every dent: the same body, freshly baked.
+    for (int i = 0; i < 3; ++i) {
+        const auto mesh = Slab(0.5f);
+        c.SetSharedMesh(mesh, BakeMeshShape(MakeBakeInput(*mesh, true)));
+        StepFrames(2);
+    }
+    EXPECT_EQ(log.collisions.size(), 1u) << "it never left the floor";
     EXPECT_NEAR(car.transform().position().y, 0.5f, 0.03f);
 }
 
