@@ -126,6 +126,7 @@ BENCHMARK(Refit<false>)->Name("FullRefit")->Arg(10000)->Arg(50000)->Unit(benchma
 // Keeps each run's time per iteration so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}  // no colour codes: the output goes to logs
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
