@@ -20,7 +20,9 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && !isDestroyQueued() && owner_->activeInHierarchy();
+    // A scene being torn down has called OnDisable on everything: nothing is active any more.
+    return enabled_ && !isDestroyQueued() && !owner_->scene().destroying_ &&
+           owner_->activeInHierarchy();
 }
 
 bool Component::isDestroyQueued() const { return destroyQueued_ || owner_->isDestroyQueued(); }

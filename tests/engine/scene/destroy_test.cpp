@@ -89,5 +89,26 @@ TEST_F(DestroyTest, ChildIsRemovedFromItsParent) {
     EXPECT_EQ(parent.transform().childCount(), 0u);
 }
 
+// Teardown hooks (a collider leaving the physics world, say) must not reach components whose
+// OnDisable has already run.
+TEST(SceneTeardownTest, NothingIsActiveOnceTeardownHasBegun) {
+    struct Watcher : Component {
+        Ref<Component> sibling;
+        bool* siblingActiveAtDestroy = nullptr;
+        void OnDestroy() override { *siblingActiveAtDestroy = sibling->isActiveAndEnabled(); }
+    };
+    bool siblingActive = true;
+    {
+        Scene scene;
+        GameObject& o = scene.CreateObject("o");
+        Watcher& w = o.AddComponent<Watcher>();
+        w.sibling = &o.AddComponent<Watcher>();
+        w.siblingActiveAtDestroy = &siblingActive;
+        static_cast<Watcher*>(w.sibling.get())->siblingActiveAtDestroy = &siblingActive;
+        static_cast<Watcher*>(w.sibling.get())->sibling = &w;
+    }
+    EXPECT_FALSE(siblingActive);
+}
+
 }  // namespace
 }  // namespace engine
