@@ -45,21 +45,22 @@ glm::vec3 Axis(int axis) {
 }
 
 // The points of a grid of `segments` cells per axis that lie on the surface of its box, each
-// once, joined into outward-wound quads. `place` maps a lattice point to its position.
-// Sharing lattice points between faces is what welds the edges.
-template <class Place>
-void LatticeSurface(Builder& b, const glm::ivec3& segments, Place place) {
+// once, joined into outward-wound quads. `place` maps a lattice point (in [-0.5, 0.5]³) to its
+// position; `group(axis, side, centre)` picks the index run a quad goes to from the face it is
+// on and its centre in lattice coordinates. Sharing lattice points between faces is what welds
+// the edges.
+template <class Place, class Group>
+void LatticeSurface(Builder& b, std::vector<std::vector<std::uint32_t>>& runs, const glm::ivec3& segments,
+                    Place place, Group group) {
     const glm::ivec3 n = glm::max(segments, glm::ivec3(1));
     const auto slot = [&](int i, int j, int k) {
         return (static_cast<std::size_t>(i) * (n.y + 1) + j) * (n.z + 1) + k;
     };
+    const auto lattice = [&](const glm::vec3& p) { return p / glm::vec3(n) - 0.5f; };
     std::vector<std::int64_t> index(slot(n.x, n.y, n.z) + 1, -1);
     const auto vertex = [&](glm::ivec3 p) {
         std::int64_t& id = index[slot(p.x, p.y, p.z)];
-        if (id < 0) {
-            const glm::vec3 at = place(glm::vec3(p) / glm::vec3(n) - 0.5f);
-            id = b.Add(at, glm::vec3(0.0f), glm::vec2(0.0f));
-        }
+        if (id < 0) id = b.Add(place(lattice(glm::vec3(p))), glm::vec3(0.0f), glm::vec2(0.0f));
         return static_cast<std::uint32_t>(id);
     };
     for (int d = 0; d < 3; ++d) {
@@ -77,17 +78,35 @@ void LatticeSurface(Builder& b, const glm::ivec3& segments, Place place) {
                     };
                     const std::uint32_t p00 = corner(0, 0), p10 = corner(1, 0);
                     const std::uint32_t p11 = corner(1, 1), p01 = corner(0, 1);
-                    if (side) {
-                        b.Triangle(p00, p10, p11);
-                        b.Triangle(p00, p11, p01);
-                    } else {
-                        b.Triangle(p00, p11, p10);
-                        b.Triangle(p00, p01, p11);
-                    }
+                    glm::vec3 centre(p);
+                    centre[u] = static_cast<float>(a) + 0.5f;
+                    centre[v] = static_cast<float>(c) + 0.5f;
+                    const std::size_t r = static_cast<std::size_t>(group(d, side, lattice(centre)));
+                    if (runs.size() <= r) runs.resize(r + 1);
+                    std::vector<std::uint32_t>& out = runs[r];
+                    if (side) out.insert(out.end(), {p00, p10, p11, p00, p11, p01});
+                    else out.insert(out.end(), {p00, p11, p10, p00, p01, p11});
                 }
             }
         }
     }
+}
+
+// Puts the runs one after another as the mesh's sub-meshes.
+void SetRuns(Mesh& mesh, const std::vector<std::vector<std::uint32_t>>& runs) {
+    mesh.SetSubMeshCount(static_cast<int>(runs.size()));
+    int start = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const int count = static_cast<int>(runs[r].size());
+        mesh.SetSubMesh(static_cast<int>(r), SubMeshDescriptor{start, count, 0, {}, 0, 0});
+        start += count;
+    }
+}
+
+std::vector<std::uint32_t> Joined(const std::vector<std::vector<std::uint32_t>>& runs) {
+    std::vector<std::uint32_t> all;
+    for (const auto& run : runs) all.insert(all.end(), run.begin(), run.end());
+    return all;
 }
 
 // Rounds the box [-half, half] with `radius`: a point on the box moves to the surface of the
@@ -230,9 +249,13 @@ std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments) {
 
 std::shared_ptr<Mesh> MakeRoundedBox(const glm::vec3& size, float radius, const glm::ivec3& segments) {
     Builder b;
+    std::vector<std::vector<std::uint32_t>> runs;
     const glm::vec3 half = size * 0.5f;
     const float r = ClampRadius(size, radius);
-    LatticeSurface(b, segments, [&](const glm::vec3& t) { return RoundBoxPoint(t * size, half, r); });
+    LatticeSurface(
+        b, runs, segments, [&](const glm::vec3& t) { return RoundBoxPoint(t * size, half, r); },
+        [](int, int, const glm::vec3&) { return 0; });
+    b.indices = Joined(runs);
     ProjectUVs(b, -half, half);
     std::shared_ptr<Mesh> mesh = b.Finish();
     mesh->RecalculateNormals();
@@ -257,38 +280,24 @@ std::shared_ptr<Mesh> MakeCarBody(const CarBodyShape& shape) {
         return glm::vec3(p.x * (1.0f - shape.cabinTaper * up * up * w),
                          p.y + up * up * shape.cabinHeight * w, p.z);
     };
-    LatticeSurface(b, shape.segments, [&](const glm::vec3& t) {
-        return warp(RoundBoxPoint(t * shape.size, half, r));
-    });
-    const glm::vec3 top = half + glm::vec3(0.0f, shape.cabinHeight, 0.0f);
-    ProjectUVs(b, -half, top);
-
-    // Glass: the steep faces of the raised cabin, above the belt line; the roof stays paint.
-    const float beltY = half.y + 0.25f * shape.cabinHeight;
-    std::vector<std::uint32_t> body, glass;
-    for (std::size_t t = 0; t < b.indices.size(); t += 3) {
-        const glm::vec3& p0 = b.positions[b.indices[t]];
-        const glm::vec3& p1 = b.positions[b.indices[t + 1]];
-        const glm::vec3& p2 = b.positions[b.indices[t + 2]];
-        const glm::vec3 mid = (p0 + p1 + p2) / 3.0f;
-        const glm::vec3 n = glm::cross(p1 - p0, p2 - p0);
-        const float len = glm::length(n);
-        const bool steep = len > 0.0f && std::abs(n.y / len) < 0.8f;
-        const bool isGlass = steep && mid.y > beltY && cabinWeight(mid.z) > 0.05f &&
-                             mid.y < top.y - 0.12f * shape.cabinHeight;
-        auto& run = isGlass ? glass : body;
-        run.insert(run.end(), {b.indices[t], b.indices[t + 1], b.indices[t + 2]});
-    }
-    const int bodyCount = static_cast<int>(body.size());
-    b.indices = std::move(body);
-    b.indices.insert(b.indices.end(), glass.begin(), glass.end());
-
+    // Glass, decided on the unwarped body so that its edges follow grid lines: the upper sides
+    // under the cabin, and the slopes of the top between bonnet, roof and boot.
+    const auto group = [&](int axis, int side, const glm::vec3& t) {
+        const glm::vec3 p = RoundBoxPoint(t * shape.size, half, r);
+        const float up = p.y / half.y, w = cabinWeight(p.z);
+        const bool sideWindow = axis == 0 && up > 0.45f && up < 0.97f && w > 0.6f;
+        const bool slope = axis == 1 && side == 1 && w > 0.1f && w < 0.9f && std::abs(p.x) < 0.8f * half.x;
+        return sideWindow || slope ? 1 : 0;
+    };
+    std::vector<std::vector<std::uint32_t>> runs(2);
+    LatticeSurface(
+        b, runs, shape.segments, [&](const glm::vec3& t) { return warp(RoundBoxPoint(t * shape.size, half, r)); },
+        group);
+    b.indices = Joined(runs);
+    ProjectUVs(b, -half, half + glm::vec3(0.0f, shape.cabinHeight, 0.0f));
     std::shared_ptr<Mesh> mesh = b.Finish();
     mesh->RecalculateNormals();
-    mesh->SetSubMeshCount(2);
-    mesh->SetSubMesh(0, SubMeshDescriptor{0, bodyCount, 0, {}, 0, 0});
-    mesh->SetSubMesh(1, SubMeshDescriptor{bodyCount, static_cast<int>(mesh->triangles().size()) - bodyCount,
-                                          0, {}, 0, 0});
+    SetRuns(*mesh, runs);
     return mesh;
 }
 

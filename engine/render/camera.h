@@ -37,9 +37,16 @@ public:
     /// The ray from the camera through a pixel of a viewport of `viewportSize` pixels; pixels
     /// count from the top-left corner, as mouse positions do.
     Ray ScreenPointToRay(const glm::vec2& pixel, const glm::ivec2& viewportSize) const;
+    /// The same for the picture the camera was last drawn into.
+    Ray ScreenPointToRay(const glm::vec2& pixel) const { return ScreenPointToRay(pixel, pixelSize_); }
     /// Where a world point lands: x, y in pixels from the top-left corner, z its distance in
     /// front of the camera (negative behind it).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, const glm::ivec2& viewportSize) const;
+
+    /// Size of the picture the camera was last drawn into, pixels; 0 x 0 before its first.
+    /// Kept up to date by the renderer.
+    glm::ivec2 pixelSize() const { return pixelSize_; }
+    void SetPixelSize(const glm::ivec2& size) { pixelSize_ = size; }
 
     /// The first active, enabled camera in the scene (creation order of the objects, parents
     /// before children), or nullptr.
@@ -50,6 +57,9 @@ public:
         r.Field("nearClipPlane", &Camera::nearClipPlane);
         r.Field("farClipPlane", &Camera::farClipPlane);
     }
+
+private:
+    glm::ivec2 pixelSize_{0, 0};  // run-time state
 };
 
 }  // namespace engine

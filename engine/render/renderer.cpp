@@ -95,7 +95,7 @@ bool Renderer::EnsureGpu() {
 }
 
 bool Renderer::Render(const Scene& scene, const glm::ivec2& viewportSize) {
-    if (const Camera* camera = Camera::FindMain(scene)) return Render(scene, *camera, viewportSize);
+    if (Camera* camera = Camera::FindMain(scene)) return Render(scene, *camera, viewportSize);
     glViewport(0, 0, viewportSize.x, viewportSize.y);
     glClearColor(settings.clearColor.r, settings.clearColor.g, settings.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -104,8 +104,9 @@ bool Renderer::Render(const Scene& scene, const glm::ivec2& viewportSize) {
     return false;
 }
 
-bool Renderer::Render(const Scene& scene, const Camera& camera, const glm::ivec2& viewportSize) {
+bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& viewportSize) {
     stats_ = Stats{};
+    camera.SetPixelSize(viewportSize);
     glViewport(0, 0, viewportSize.x, viewportSize.y);
     glClearColor(settings.clearColor.r, settings.clearColor.g, settings.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

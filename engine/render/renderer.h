@@ -58,8 +58,8 @@ public:
     /// framebuffer) to the sky and draws the scene from Camera::FindMain. Returns false, drawing
     /// only the sky, when the scene has no camera or the shaders failed to build (error()).
     bool Render(const Scene& scene, const glm::ivec2& viewportSize);
-    /// The same from a given camera.
-    bool Render(const Scene& scene, const Camera& camera, const glm::ivec2& viewportSize);
+    /// The same from a given camera, which learns the size it was drawn at (pixelSize).
+    bool Render(const Scene& scene, Camera& camera, const glm::ivec2& viewportSize);
 
     /// Shapes to draw over the world in the next Render.
     GlDebugDraw& debugDraw() { return debugDraw_; }

@@ -83,8 +83,9 @@ TEST(CarBodyTest, SplitsGlassFromPaintAndKeepsEveryTriangle) {
     EXPECT_GT(glass.indexCount, 0);
     EXPECT_GT(paint.indexCount, glass.indexCount);
     EXPECT_EQ(paint.indexCount + glass.indexCount, static_cast<int>(mesh->triangles().size()));
-    // The glass sits in the cabin, above the lower body.
-    EXPECT_GT(glass.bounds.min().y, 0.45f);
+    // The glass sits in the upper half, under the cabin (which stands behind the middle).
+    EXPECT_GT(glass.bounds.min().y, 0.2f);
+    EXPECT_LT(glass.bounds.max().z, 2.1f - 0.3f);
     EXPECT_GT(mesh->vertices().size(), 2000u);  // enough for dents to look round
 }
 

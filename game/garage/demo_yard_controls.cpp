@@ -1,0 +1,170 @@
+#include "game/garage/demo_yard_controls.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/app/input.h"
+#include "engine/mesh/mesh_filter.h"
+#include "engine/mesh/primitives.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+
+namespace garage {
+namespace {
+
+constexpr std::size_t kHitsShown = 32;
+// Bright, easy to follow against asphalt and paint.
+constexpr glm::vec4 kBallColours[] = {{0.95f, 0.78f, 0.10f, 1.0f}, {0.15f, 0.75f, 0.95f, 1.0f},
+                                      {0.95f, 0.35f, 0.65f, 1.0f}, {0.45f, 0.90f, 0.30f, 1.0f},
+                                      {0.98f, 0.55f, 0.15f, 1.0f}};
+
+}  // namespace
+
+void DemoYardControls::Awake() { ballMesh_ = engine::primitives::MakeSphere(1.0f, 20, 14); }
+
+void DemoYardControls::Start() {
+    random_.seed(seed);
+    nextAutoThrow_ = firstAutoThrow;
+}
+
+void DemoYardControls::Update() {
+    engine::Input& input = engine::Input::Of(scene());
+    if (input.GetKeyDown(engine::Key::Space)) ThrowBall();
+    if (input.GetMouseButtonDown(engine::MouseButton::Left)) ThrowAtMouse();
+    if (input.GetKeyDown(engine::Key::R)) RestoreDents();
+    if (input.GetKeyDown(engine::Key::G)) showGizmos = !showGizmos;
+
+    if (engine::FollowCamera* follow = followCamera.get()) {
+        const float step = orbitSpeed * time().deltaTime;
+        // The camera walks towards the side whose arrow is held.
+        const float yaw = (input.GetKey(engine::Key::Right) ? step : 0.0f) - (input.GetKey(engine::Key::Left) ? step : 0.0f);
+        const float pitch = (input.GetKey(engine::Key::Up) ? step : 0.0f) - (input.GetKey(engine::Key::Down) ? step : 0.0f);
+        if (yaw != 0.0f || pitch != 0.0f) follow->Orbit(yaw, pitch);
+    }
+
+    if (autoThrowInterval > 0.0f && time().time >= nextAutoThrow_) {
+        ThrowBall();
+        nextAutoThrow_ = time().time + autoThrowInterval;
+    }
+    CollectHits();
+}
+
+void DemoYardControls::ThrowBall() {
+    const engine::MeshFilter* filter = body ? body->GetComponent<engine::MeshFilter>() : nullptr;
+    if (!filter || !filter->drawnMesh()) return;
+    // A spot inside the body's upper half, towards its middle: whatever the path, the body is
+    // what the ball meets first there.
+    const engine::Bounds box = filter->drawnMesh()->bounds();
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const glm::vec3 local = box.center + box.extents() * glm::vec3(0.45f * unit(random_),
+                                                                   0.25f + 0.2f * unit(random_),
+                                                                   0.55f * unit(random_));
+    ThrowBallAt(body->transform().TransformPoint(local));
+}
+
+void DemoYardControls::ThrowAtMouse() {
+    engine::Camera* cam = camera.get();
+    if (!cam || cam->pixelSize().x <= 0) return;
+    const engine::Ray ray = cam->ScreenPointToRay(engine::Input::Of(scene()).mousePosition());
+    engine::RaycastHit hit;
+    constexpr float kReach = 60.0f;
+    const bool found = engine::PhysicsWorld::Of(scene()).Raycast(ray.origin, ray.direction, hit, kReach);
+    ThrowBallAt(found ? hit.point : ray.GetPoint(kReach * 0.5f));
+}
+
+void DemoYardControls::ThrowBallAt(const glm::vec3& target) {
+    engine::Camera* cam = camera.get();
+    if (!cam) return;
+    const engine::Transform& eye = cam->transform();
+    // Start below and in front of the eye, so the ball does not fill the picture at first.
+    const glm::vec3 start = eye.position() + eye.forward() * 0.8f - eye.up() * 0.5f;
+    const glm::vec3 toTarget = target - start;
+    const float distance = glm::length(toTarget);
+    if (distance < 1e-3f || throwSpeed <= 0.0f) return;
+    // Aim above the target by what gravity takes away over the flight, so the ball gets there.
+    const float flight = distance / throwSpeed;
+    const glm::vec3 gravity = engine::PhysicsWorld::Of(scene()).gravity();
+    const glm::vec3 launch = toTarget / flight - 0.5f * gravity * flight;
+
+    engine::GameObject& ball = scene().CreateObject("Ball");
+    ball.transform().SetPosition(start);
+    ball.transform().SetLocalScale(glm::vec3(ballRadius));
+    ball.AddComponent<engine::MeshFilter>().SetSharedMesh(ballMesh_);
+    engine::MeshRenderer& look = ball.AddComponent<engine::MeshRenderer>();
+    look.color = kBallColours[static_cast<std::size_t>(ballsThrown_) % std::size(kBallColours)];
+    look.specular = 0.5f;
+    engine::SphereCollider& shape = ball.AddComponent<engine::SphereCollider>();
+    shape.radius = 1.0f;  // scaled with the object
+    shape.bounciness = 0.4f;
+    engine::Rigidbody& rb = ball.AddComponent<engine::Rigidbody>();
+    rb.mass = ballMass;
+    rb.SetVelocity(launch);
+    DemoBall& life = ball.AddComponent<DemoBall>();
+    life.lifetime = ballLifetime;
+    flying_.push_back(&life);
+    ++ballsThrown_;
+}
+
+void DemoYardControls::RestoreDents() {
+    MeshDeformer::MeshDeformer* d = deformer.get();
+    if (!d) return;
+    // Change indexes are handed out in order, one per dent, and collisions make dents on their
+    // own, so the count is only known to the deformer. A dent with no velocity moves nothing
+    // and, asked for far outside the body, visits no chunk; its index is the count before it.
+    const glm::vec3 farAway = d->transform().TransformPoint(glm::vec3(1.0e4f));
+    const int count = d->AddDeformPoint(farAway, nullptr, glm::vec3(0.0f));
+    for (int i = 0; i < count; ++i) d->ReturnChunksToOriginal(i);
+    hits_.clear();
+}
+
+void DemoYardControls::CollectHits() {
+    for (auto it = flying_.begin(); it != flying_.end();) {
+        const DemoBall* ball = it->get();
+        if (ball && ball->hasHit()) {
+            hits_.push_front(ball->firstHitPoint());
+            if (hits_.size() > kHitsShown) hits_.pop_back();
+        }
+        if (!ball || ball->hasHit()) it = flying_.erase(it);
+        else ++it;
+    }
+}
+
+void DemoYardControls::DrawDebug(engine::DebugDraw& draw) const {
+    if (!showGizmos) return;
+    if (const MeshDeformer::MeshDeformer* d = deformer.get()) d->DrawGizmos(draw);
+    if (const engine::MeshFilter* filter = body ? body->GetComponent<engine::MeshFilter>() : nullptr;
+        filter && filter->drawnMesh()) {
+        draw.SetMatrix(body->transform().localToWorldMatrix());
+        const engine::Bounds& box = filter->drawnMesh()->bounds();
+        // Grown a little: faces lying on the body's flat sides would fight it for the pixels.
+        draw.DrawSolidBox(box.center, box.size + 0.04f, glm::vec4(1.0f, 1.0f, 0.0f, 0.18f));
+    }
+    draw.SetMatrix(glm::mat4(1.0f));
+    for (const glm::vec3& hit : hits_) draw.DrawSphere(hit, 0.07f, glm::vec4(0.0f, 1.0f, 1.0f, 0.8f));
+}
+
+void DemoYardControls::DrawGui() const {
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                        ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(10.0f, screen.y - 10.0f), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
+    ImGui::SetNextWindowBgAlpha(0.55f);
+    if (ImGui::Begin("##demo-keys", nullptr, kFlags)) {
+        ImGui::TextUnformatted(
+            "Space / click: throw a ball    R: restore dents    G: debug shapes    arrows: orbit camera    Esc: quit");
+        ImGui::Text("balls thrown: %d", ballsThrown_);
+    }
+    ImGui::End();
+}
+
+}  // namespace garage

@@ -1,0 +1,108 @@
+#pragma once
+// What the player can do in the demo yard: throw balls at the car body (which dents where they
+// hit hard enough), put the dents back, swing the camera around the car, and show debug
+// shapes. Keys come from engine::Input:
+//
+//   Space, left click   throw a ball (Space: at a random spot of the body; click: at what is
+//                       under the mouse)
+//   R                   restore every dent
+//   G                   debug shapes on / off (the deformer's gizmos, the body's bounds, hits)
+//   arrow keys          orbit the camera around the car
+//
+// A temporary stand-in for the garage's real play until the scene loader exists. Main thread.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/camera/follow_camera.h"
+#include "engine/core/ref.h"
+#include "engine/mesh/mesh.h"
+#include "engine/render/camera.h"
+#include "engine/scene/component.h"
+#include "game/deform/mesh_deformer.h"
+#include "game/garage/demo_ball.h"
+
+namespace engine {
+class DebugDraw;
+}
+
+namespace garage {
+
+class DemoYardControls : public engine::Component {
+public:
+    engine::Ref<MeshDeformer::MeshDeformer> deformer;
+    /// What Space aims at: the dentable body's object (with its MeshFilter).
+    engine::Ref<engine::GameObject> body;
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::FollowCamera> followCamera;
+
+    /// Launch speed of a thrown ball, world units/s. It hits at about this speed, well above the
+    /// deformer's minCollisionVelocity, so every hit on the body dents it.
+    float throwSpeed = 11.0f;
+    float ballRadius = 0.25f;
+    float ballMass = 0.5f;
+    /// Seconds a ball lives.
+    float ballLifetime = 4.0f;
+    /// Game seconds between balls thrown on their own (repeatable runs, screenshots); 0: none.
+    float autoThrowInterval = 0.0f;
+    /// Game time of the first ball thrown on its own, s.
+    float firstAutoThrow = 0.3f;
+    /// Camera orbit speed with the arrow keys, degrees per second.
+    float orbitSpeed = 75.0f;
+    bool showGizmos = false;
+    /// Seed of the throws' random aim, so a run can be repeated.
+    std::uint32_t seed = 7;
+
+    /// Throws a ball from just below the camera at a random spot of the body.
+    void ThrowBall();
+    /// Throws a ball from just below the camera on a path that passes `target` (world).
+    void ThrowBallAt(const glm::vec3& target);
+    /// Puts every dent the body has had back: ReturnChunksToOriginal for each change index.
+    void RestoreDents();
+    /// Balls thrown so far.
+    int ballsThrown() const { return ballsThrown_; }
+
+    /// With showGizmos: the deformer's gizmos, the body's bounds and where balls hit.
+    void DrawDebug(engine::DebugDraw& draw) const;
+    /// The line of keys, in the Dear ImGui frame.
+    void DrawGui() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    static void Reflect(auto& r) {
+        r.Field("deformer", &DemoYardControls::deformer);
+        r.Field("body", &DemoYardControls::body);
+        r.Field("camera", &DemoYardControls::camera);
+        r.Field("followCamera", &DemoYardControls::followCamera);
+        r.Field("throwSpeed", &DemoYardControls::throwSpeed);
+        r.Field("ballRadius", &DemoYardControls::ballRadius);
+        r.Field("ballMass", &DemoYardControls::ballMass);
+        r.Field("ballLifetime", &DemoYardControls::ballLifetime);
+        r.Field("autoThrowInterval", &DemoYardControls::autoThrowInterval);
+        r.Field("firstAutoThrow", &DemoYardControls::firstAutoThrow);
+        r.Field("orbitSpeed", &DemoYardControls::orbitSpeed);
+        r.Field("showGizmos", &DemoYardControls::showGizmos);
+        r.Method("ThrowBall", &DemoYardControls::ThrowBall);
+        r.Method("RestoreDents", &DemoYardControls::RestoreDents);
+    }
+
+private:
+    void ThrowAtMouse();
+    void CollectHits();
+
+    std::shared_ptr<engine::Mesh> ballMesh_;
+    std::mt19937 random_;
+    double nextAutoThrow_ = 0.0;
+    int ballsThrown_ = 0;
+    std::vector<engine::Ref<DemoBall>> flying_;  // balls that have not hit anything yet
+    std::deque<glm::vec3> hits_;                 // latest first hits, for the debug shapes
+};
+
+}  // namespace garage
