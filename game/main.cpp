@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     engine::Application app(scene, parsed.options);
     engine::Renderer renderer;  // destroyed before the scene it draws
     app.AddRenderCallback([&] {
-        if (const garage::DemoYardControls* controls = yard.controls.get()) controls->DrawDebug(renderer.debugDraw());
+        if (const garage::DemoYardControls* controls = yard.controls.get())
+            controls->DrawDebug(renderer.debugDraw());
         if (!renderer.Render(scene, app.DrawableSize()) && !renderer.error().empty()) {
             std::fprintf(stderr, "garage: %s\n", renderer.error().c_str());
             app.RequestQuit();

@@ -56,6 +56,7 @@ Key KeyFromScancode(int scancode) {
         return static_cast<Key>(static_cast<int>(Key::Num1) + (scancode - SDL_SCANCODE_1));
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (scancode - SDL_SCANCODE_F1));
+    // clang-format off
     switch (scancode) {
         case SDL_SCANCODE_0: return Key::Num0;
         case SDL_SCANCODE_SPACE: return Key::Space;
@@ -76,16 +77,24 @@ Key KeyFromScancode(int scancode) {
         case SDL_SCANCODE_RALT: return Key::RightAlt;
         default: return Key::Unknown;
     }
+    // clang-format on
 }
 
 namespace {
 
 bool ButtonFromSdl(std::uint8_t sdlButton, MouseButton& out) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: out = MouseButton::Left; return true;
-        case SDL_BUTTON_RIGHT: out = MouseButton::Right; return true;
-        case SDL_BUTTON_MIDDLE: out = MouseButton::Middle; return true;
-        default: return false;
+        case SDL_BUTTON_LEFT:
+            out = MouseButton::Left;
+            return true;
+        case SDL_BUTTON_RIGHT:
+            out = MouseButton::Right;
+            return true;
+        case SDL_BUTTON_MIDDLE:
+            out = MouseButton::Middle;
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -23,6 +23,7 @@ namespace engine {
 
 class Scene;
 
+// clang-format off
 enum class Key : std::uint8_t {
     Unknown = 0,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -33,6 +34,7 @@ enum class Key : std::uint8_t {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count
 };
+// clang-format on
 
 enum class MouseButton : std::uint8_t { Left = 0, Right, Middle, Count };
 

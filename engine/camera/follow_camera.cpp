@@ -11,7 +11,9 @@
 
 namespace engine {
 
-void FollowCamera::SetTarget(Transform* transform) { target = transform ? &transform->gameObject() : nullptr; }
+void FollowCamera::SetTarget(Transform* transform) {
+    target = transform ? &transform->gameObject() : nullptr;
+}
 
 void FollowCamera::SnapToTarget() {
     if (!target) return;

@@ -50,8 +50,8 @@ glm::vec3 Axis(int axis) {
 // on and its centre in lattice coordinates. Sharing lattice points between faces is what welds
 // the edges.
 template <class Place, class Group>
-void LatticeSurface(Builder& b, std::vector<std::vector<std::uint32_t>>& runs, const glm::ivec3& segments,
-                    Place place, Group group) {
+void LatticeSurface(Builder& b, std::vector<std::vector<std::uint32_t>>& runs,
+                    const glm::ivec3& segments, Place place, Group group) {
     const glm::ivec3 n = glm::max(segments, glm::ivec3(1));
     const auto slot = [&](int i, int j, int k) {
         return (static_cast<std::size_t>(i) * (n.y + 1) + j) * (n.z + 1) + k;
@@ -84,8 +84,10 @@ void LatticeSurface(Builder& b, std::vector<std::vector<std::uint32_t>>& runs, c
                     const std::size_t r = static_cast<std::size_t>(group(d, side, lattice(centre)));
                     if (runs.size() <= r) runs.resize(r + 1);
                     std::vector<std::uint32_t>& out = runs[r];
-                    if (side) out.insert(out.end(), {p00, p10, p11, p00, p11, p01});
-                    else out.insert(out.end(), {p00, p11, p10, p00, p01, p11});
+                    if (side)
+                        out.insert(out.end(), {p00, p10, p11, p00, p11, p01});
+                    else
+                        out.insert(out.end(), {p00, p11, p10, p00, p01, p11});
                 }
             }
         }
@@ -163,7 +165,8 @@ std::shared_ptr<Mesh> MakeEllipsoid(const glm::vec3& radii, int segments, int ri
     for (int r = 0; r <= rings; ++r) {
         const float theta = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
-            const float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+            const float phi =
+                glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
             const glm::vec3 unit(std::sin(theta) * std::cos(phi), std::cos(theta),
                                  std::sin(theta) * std::sin(phi));
             // The normal of an ellipsoid at p is p / radii²; for a sphere it is the unit vector.
@@ -172,7 +175,9 @@ std::shared_ptr<Mesh> MakeEllipsoid(const glm::vec3& radii, int segments, int ri
                             1.0f - static_cast<float>(r) / static_cast<float>(rings)));
         }
     }
-    const auto at = [&](int r, int s) { return static_cast<std::uint32_t>(r * (segments + 1) + s); };
+    const auto at = [&](int r, int s) {
+        return static_cast<std::uint32_t>(r * (segments + 1) + s);
+    };
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             // The pole rows would make zero-area triangles; leave those out.
@@ -214,7 +219,8 @@ std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments) {
     Builder b;
     const float h = height * 0.5f;
     const auto ring = [&](int s) {
-        const float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+        const float phi =
+            glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
         return glm::vec3(std::cos(phi), 0.0f, std::sin(phi));
     };
     // Sides: smooth, seam duplicated for the uvs.
@@ -240,14 +246,17 @@ std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments) {
         }
         for (int s = 0; s < segments; ++s) {
             const std::uint32_t a = center + 1 + s, c = a + 1;
-            if (side) b.Triangle(center, c, a);
-            else b.Triangle(center, a, c);
+            if (side)
+                b.Triangle(center, c, a);
+            else
+                b.Triangle(center, a, c);
         }
     }
     return b.Finish();
 }
 
-std::shared_ptr<Mesh> MakeRoundedBox(const glm::vec3& size, float radius, const glm::ivec3& segments) {
+std::shared_ptr<Mesh> MakeRoundedBox(const glm::vec3& size, float radius,
+                                     const glm::ivec3& segments) {
     Builder b;
     std::vector<std::vector<std::uint32_t>> runs;
     const glm::vec3 half = size * 0.5f;
@@ -286,13 +295,14 @@ std::shared_ptr<Mesh> MakeCarBody(const CarBodyShape& shape) {
         const glm::vec3 p = RoundBoxPoint(t * shape.size, half, r);
         const float up = p.y / half.y, w = cabinWeight(p.z);
         const bool sideWindow = axis == 0 && up > 0.45f && up < 0.97f && w > 0.6f;
-        const bool slope = axis == 1 && side == 1 && w > 0.1f && w < 0.9f && std::abs(p.x) < 0.8f * half.x;
+        const bool slope =
+            axis == 1 && side == 1 && w > 0.1f && w < 0.9f && std::abs(p.x) < 0.8f * half.x;
         return sideWindow || slope ? 1 : 0;
     };
     std::vector<std::vector<std::uint32_t>> runs(2);
     LatticeSurface(
-        b, runs, shape.segments, [&](const glm::vec3& t) { return warp(RoundBoxPoint(t * shape.size, half, r)); },
-        group);
+        b, runs, shape.segments,
+        [&](const glm::vec3& t) { return warp(RoundBoxPoint(t * shape.size, half, r)); }, group);
     b.indices = Joined(runs);
     ProjectUVs(b, -half, half + glm::vec3(0.0f, shape.cabinHeight, 0.0f));
     std::shared_ptr<Mesh> mesh = b.Finish();

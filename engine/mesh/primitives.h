@@ -36,7 +36,8 @@ std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments = 24
 /// smallest side), as one welded surface: neighbouring faces share their vertices, so a dent
 /// across an edge leaves no crack. `segments` counts the grid cells along x, y and z (each at
 /// least 1); the surface has 2(ab + bc + ca) + 2 vertices for segments (a, b, c).
-std::shared_ptr<Mesh> MakeRoundedBox(const glm::vec3& size, float radius, const glm::ivec3& segments);
+std::shared_ptr<Mesh> MakeRoundedBox(const glm::vec3& size, float radius,
+                                     const glm::ivec3& segments);
 
 /// The shape of a car body, one welded surface like MakeRoundedBox: a rounded lower body of
 /// `size` (width x, height y, length z, front towards +z) with a narrower cabin raised on its
@@ -45,11 +46,11 @@ std::shared_ptr<Mesh> MakeRoundedBox(const glm::vec3& size, float radius, const 
 struct CarBodyShape {
     glm::vec3 size{1.8f, 0.9f, 4.2f};
     float cornerRadius = 0.3f;
-    float cabinHeight = 0.6f;   ///< added on top of the body at the cabin's centre
-    float cabinLength = 1.9f;   ///< flat top of the cabin, along z
-    float cabinRamp = 0.8f;     ///< length of the windscreen and rear window slopes, along z
-    float cabinOffset = -0.25f; ///< of the cabin's centre from the body's, along z
-    float cabinTaper = 0.18f;   ///< share of the width the cabin loses at its top
+    float cabinHeight = 0.6f;    ///< added on top of the body at the cabin's centre
+    float cabinLength = 1.9f;    ///< flat top of the cabin, along z
+    float cabinRamp = 0.8f;      ///< length of the windscreen and rear window slopes, along z
+    float cabinOffset = -0.25f;  ///< of the cabin's centre from the body's, along z
+    float cabinTaper = 0.18f;    ///< share of the width the cabin loses at its top
     glm::ivec3 segments{18, 14, 42};
 };
 std::shared_ptr<Mesh> MakeCarBody(const CarBodyShape& shape = {});

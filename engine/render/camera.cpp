@@ -20,15 +20,16 @@ const glm::mat4 kTurnToGlView = glm::mat4(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1
 
 glm::mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
-    const glm::mat4 worldToCamera =
-        glm::transpose(glm::mat4_cast(t.rotation())) * glm::translate(glm::mat4(1.0f), -t.position());
+    const glm::mat4 worldToCamera = glm::transpose(glm::mat4_cast(t.rotation())) *
+                                    glm::translate(glm::mat4(1.0f), -t.position());
     return kTurnToGlView * worldToCamera;
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    return glm::perspective(glm::radians(fieldOfView), std::max(aspect, 1e-4f), nearPlane, farPlane);
+    return glm::perspective(glm::radians(fieldOfView), std::max(aspect, 1e-4f), nearPlane,
+                            farPlane);
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& pixel, const glm::ivec2& viewportSize) const {
@@ -44,7 +45,8 @@ Ray Camera::ScreenPointToRay(const glm::vec2& pixel, const glm::ivec2& viewportS
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::ivec2& viewportSize) const {
     const glm::vec2 size = glm::max(glm::vec2(viewportSize), glm::vec2(1.0f));
-    const glm::vec4 clip = projectionMatrix(size.x / size.y) * viewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip =
+        projectionMatrix(size.x / size.y) * viewMatrix() * glm::vec4(world, 1.0f);
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     const float depth = glm::dot(world - transform().position(), transform().forward());
     return glm::vec3((ndc.x + 1.0f) * 0.5f * size.x, (1.0f - ndc.y) * 0.5f * size.y, depth);

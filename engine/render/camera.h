@@ -38,7 +38,9 @@ public:
     /// count from the top-left corner, as mouse positions do.
     Ray ScreenPointToRay(const glm::vec2& pixel, const glm::ivec2& viewportSize) const;
     /// The same for the picture the camera was last drawn into.
-    Ray ScreenPointToRay(const glm::vec2& pixel) const { return ScreenPointToRay(pixel, pixelSize_); }
+    Ray ScreenPointToRay(const glm::vec2& pixel) const {
+        return ScreenPointToRay(pixel, pixelSize_);
+    }
     /// Where a world point lands: x, y in pixels from the top-left corner, z its distance in
     /// front of the camera (negative behind it).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, const glm::ivec2& viewportSize) const;

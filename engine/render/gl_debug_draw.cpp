@@ -17,11 +17,13 @@ constexpr float kEmission = 0.6f;
 }  // namespace
 
 GlDebugDraw::GlDebugDraw()
-    : unitBox_(primitives::MakeBox(glm::vec3(1.0f))), unitSphere_(primitives::MakeSphere(1.0f, 16, 10)) {}
+    : unitBox_(primitives::MakeBox(glm::vec3(1.0f))),
+      unitSphere_(primitives::MakeSphere(1.0f, 16, 10)) {}
 
 GlDebugDraw::~GlDebugDraw() = default;
 
-void GlDebugDraw::DrawSolidBox(const glm::vec3& center, const glm::vec3& size, const glm::vec4& rgba) {
+void GlDebugDraw::DrawSolidBox(const glm::vec3& center, const glm::vec3& size,
+                               const glm::vec4& rgba) {
     shapes_.push_back({glm::scale(glm::translate(matrix_, center), size), rgba, false});
 }
 

@@ -23,7 +23,8 @@ public:
     ~GlDebugDraw() override;
 
     void SetMatrix(const glm::mat4& localToWorld) override { matrix_ = localToWorld; }
-    void DrawSolidBox(const glm::vec3& center, const glm::vec3& size, const glm::vec4& rgba) override;
+    void DrawSolidBox(const glm::vec3& center, const glm::vec3& size,
+                      const glm::vec4& rgba) override;
     void DrawSphere(const glm::vec3& center, float radius, const glm::vec4& rgba) override;
 
     /// Shapes waiting for the next draw.

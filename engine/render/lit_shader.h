@@ -23,9 +23,9 @@ public:
         glm::vec3 ambientSky{0.3f};                ///< ambient from above
         glm::vec3 ambientGround{0.15f};            ///< ambient from below
         glm::vec3 fogColor{0.6f, 0.7f, 0.8f};
-        float fogDensity = 0.0f;                   ///< per world unit; 0: no fog
+        float fogDensity = 0.0f;  ///< per world unit; 0: no fog
         bool shadows = false;
-        glm::mat4 lightViewProjection{1.0f};       ///< world to the shadow map's clip space
+        glm::mat4 lightViewProjection{1.0f};  ///< world to the shadow map's clip space
         int shadowTextureUnit = 0;
     };
 
@@ -45,7 +45,8 @@ public:
 
 private:
     ShaderProgram program_;
-    int model_ = -1, normalMatrix_ = -1, viewProjection_ = -1, color_ = -1, specular_ = -1, emission_ = -1;
+    int model_ = -1, normalMatrix_ = -1, viewProjection_ = -1, color_ = -1, specular_ = -1,
+        emission_ = -1;
     int cameraPosition_ = -1, towardsLight_ = -1, lightColor_ = -1, ambientSky_ = -1,
         ambientGround_ = -1, fogColor_ = -1, fogDensity_ = -1;
     int shadows_ = -1, lightViewProjection_ = -1, shadowMap_ = -1, shadowTexel_ = -1;

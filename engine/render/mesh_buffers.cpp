@@ -101,10 +101,10 @@ void MeshBuffers::Draw(int subMesh) const {
     const Run& run = runs_[static_cast<std::size_t>(subMesh)];
     if (run.indexCount <= 0) return;
     glBindVertexArray(vao_);
-    glDrawElementsBaseVertex(
-        GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<std::size_t>(run.indexStart) * sizeof(std::uint32_t)),
-        run.baseVertex);
+    glDrawElementsBaseVertex(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(
+                                 static_cast<std::size_t>(run.indexStart) * sizeof(std::uint32_t)),
+                             run.baseVertex);
     glBindVertexArray(0);
 }
 

@@ -33,7 +33,8 @@ std::vector<DrawItem> CollectDrawItems(const Scene& scene) {
         if (!filter || !filter->drawnMesh() || filter->drawnMesh()->triangles().empty()) return;
         for (const MeshRenderer* r : object.GetComponents<MeshRenderer>())
             if (r->isActiveAndEnabled())
-                items.push_back({r, filter->drawnMesh().get(), object.transform().localToWorldMatrix()});
+                items.push_back(
+                    {r, filter->drawnMesh().get(), object.transform().localToWorldMatrix()});
     });
     return items;
 }
@@ -143,7 +144,8 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
     if (light && light->shadows) {
         const glm::vec3 focus =
             camera.transform().position() + camera.transform().forward() * settings.shadowRadius;
-        frame.lightViewProjection = ShadowMap::FitLight(lightDirection, focus, settings.shadowRadius);
+        frame.lightViewProjection =
+            ShadowMap::FitLight(lightDirection, focus, settings.shadowRadius);
         frame.shadows = true;
         gpu.shadows.BeginCasters(frame.lightViewProjection);
         for (const DrawItem& item : items) {

@@ -73,7 +73,8 @@ bool ShadowMap::Create(std::string& error) {
     return true;
 }
 
-glm::mat4 ShadowMap::FitLight(const glm::vec3& lightDirection, const glm::vec3& focus, float radius) {
+glm::mat4 ShadowMap::FitLight(const glm::vec3& lightDirection, const glm::vec3& focus,
+                              float radius) {
     const glm::vec3 dir = glm::normalize(lightDirection);
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     // Look at the world origin first, then move the focus to a whole texel in that view.
@@ -84,7 +85,8 @@ glm::mat4 ShadowMap::FitLight(const glm::vec3& lightDirection, const glm::vec3& 
     inView.y = std::floor(inView.y / texel) * texel;
     // The eye stands back along the light far enough for casters a radius above the focus.
     const float back = 2.0f * radius;
-    const glm::mat4 view = glm::translate(glm::mat4(1.0f), -glm::vec3(inView.x, inView.y, inView.z + back)) * rotation;
+    const glm::mat4 view =
+        glm::translate(glm::mat4(1.0f), -glm::vec3(inView.x, inView.y, inView.z + back)) * rotation;
     const glm::mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * back);
     return projection * view;
 }
@@ -107,7 +109,8 @@ void ShadowMap::SetModel(const glm::mat4& model) const { ShaderProgram::Set(mode
 void ShadowMap::EndCasters() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer_));
-    glViewport(previousViewport_[0], previousViewport_[1], previousViewport_[2], previousViewport_[3]);
+    glViewport(previousViewport_[0], previousViewport_[1], previousViewport_[2],
+               previousViewport_[3]);
 }
 
 void ShadowMap::BindTexture(int unit) const {

@@ -30,7 +30,8 @@ public:
     /// World to the map's clip space for a light travelling along `lightDirection`, covering a
     /// square of half-edge `radius` around `focus`, which is snapped to whole texels so that
     /// shadow edges do not crawl while the camera moves.
-    static glm::mat4 FitLight(const glm::vec3& lightDirection, const glm::vec3& focus, float radius);
+    static glm::mat4 FitLight(const glm::vec3& lightDirection, const glm::vec3& focus,
+                              float radius);
 
     /// Starts drawing casters: binds the map's framebuffer and the depth program.
     void BeginCasters(const glm::mat4& lightViewProjection);

@@ -27,8 +27,9 @@ constexpr glm::vec4 kWall{0.80f, 0.74f, 0.62f, 1.0f};
 constexpr glm::vec4 kRoof{0.45f, 0.18f, 0.14f, 1.0f};
 constexpr glm::vec4 kDoor{0.42f, 0.46f, 0.50f, 1.0f};
 
-engine::GameObject& AddShape(engine::Scene& scene, const char* name, std::shared_ptr<engine::Mesh> mesh,
-                             const glm::vec3& position, const glm::vec4& color, engine::GameObject* parent = nullptr) {
+engine::GameObject& AddShape(engine::Scene& scene, const char* name,
+                             std::shared_ptr<engine::Mesh> mesh, const glm::vec3& position,
+                             const glm::vec4& color, engine::GameObject* parent = nullptr) {
     engine::GameObject& object = scene.CreateObject(name, parent);
     object.transform().SetLocalPosition(position);
     object.AddComponent<engine::MeshFilter>().SetSharedMesh(std::move(mesh));
@@ -49,24 +50,31 @@ void BuildGround(engine::Scene& scene) {
     // Three parking bays side by side, open towards the camera; the car stands in the middle one.
     const std::shared_ptr<engine::Mesh> side = prim::MakeBox({0.12f, 0.02f, 5.6f});
     for (int i = 0; i < 4; ++i) {
-        AddShape(scene, "Bay Line", side, {-4.8f + 3.2f * static_cast<float>(i), 0.01f, 0.3f}, kPaintLine)
-            .GetComponent<engine::MeshRenderer>()->castShadows = false;
+        AddShape(scene, "Bay Line", side, {-4.8f + 3.2f * static_cast<float>(i), 0.01f, 0.3f},
+                 kPaintLine)
+            .GetComponent<engine::MeshRenderer>()
+            ->castShadows = false;
     }
-    AddShape(scene, "Bay Line", prim::MakeBox({9.72f, 0.02f, 0.12f}), {0.0f, 0.01f, 3.1f}, kPaintLine)
-        .GetComponent<engine::MeshRenderer>()->castShadows = false;
+    AddShape(scene, "Bay Line", prim::MakeBox({9.72f, 0.02f, 0.12f}), {0.0f, 0.01f, 3.1f},
+             kPaintLine)
+        .GetComponent<engine::MeshRenderer>()
+        ->castShadows = false;
 }
 
 void BuildGarage(engine::Scene& scene) {
     AddSolidBox(scene, "Garage", {14.0f, 4.5f, 7.0f}, {0.0f, 2.25f, 10.5f}, kWall);
-    AddShape(scene, "Garage Roof", prim::MakeBox({14.6f, 0.35f, 7.6f}), {0.0f, 4.65f, 10.5f}, kRoof);
+    AddShape(scene, "Garage Roof", prim::MakeBox({14.6f, 0.35f, 7.6f}), {0.0f, 4.65f, 10.5f},
+             kRoof);
     for (int i = -1; i <= 1; ++i)
-        AddShape(scene, "Garage Door", prim::MakeBox({3.4f, 3.2f, 0.1f}), {4.6f * static_cast<float>(i), 1.6f, 6.98f},
-                 kDoor);
+        AddShape(scene, "Garage Door", prim::MakeBox({3.4f, 3.2f, 0.1f}),
+                 {4.6f * static_cast<float>(i), 1.6f, 6.98f}, kDoor);
     // Props that give the yard a sense of scale.
     const std::shared_ptr<engine::Mesh> tyre = prim::MakeCylinder(0.36f, 0.24f, 24);
     for (int stack = 0; stack < 2; ++stack)
         for (int i = 0; i < 4 - stack; ++i)
-            AddShape(scene, "Tyre", tyre, {-6.2f + 0.8f * static_cast<float>(stack), 0.12f + 0.25f * static_cast<float>(i), 5.6f},
+            AddShape(scene, "Tyre", tyre,
+                     {-6.2f + 0.8f * static_cast<float>(stack),
+                      0.12f + 0.25f * static_cast<float>(i), 5.6f},
                      kRubber);
     const std::shared_ptr<engine::Mesh> barrel = prim::MakeCylinder(0.3f, 0.9f, 20);
     AddShape(scene, "Barrel", barrel, {6.0f, 0.45f, 5.7f}, {0.15f, 0.35f, 0.70f, 1.0f});
@@ -100,7 +108,8 @@ DemoYard BuildCar(engine::Scene& scene) {
     const glm::quat onItsSide = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
     for (const float x : {-0.82f, 0.82f}) {
         for (const float z : {-1.35f, 1.3f}) {
-            engine::GameObject& w = AddShape(scene, "Wheel", wheel, {x, 0.36f - kRideHeight, z}, kRubber, &car);
+            engine::GameObject& w =
+                AddShape(scene, "Wheel", wheel, {x, 0.36f - kRideHeight, z}, kRubber, &car);
             w.transform().SetLocalRotation(onItsSide);
         }
     }

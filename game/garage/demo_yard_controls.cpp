@@ -23,8 +23,10 @@ namespace {
 
 constexpr std::size_t kHitsShown = 32;
 // Bright, easy to follow against asphalt and paint.
-constexpr glm::vec4 kBallColours[] = {{0.95f, 0.78f, 0.10f, 1.0f}, {0.15f, 0.75f, 0.95f, 1.0f},
-                                      {0.95f, 0.35f, 0.65f, 1.0f}, {0.45f, 0.90f, 0.30f, 1.0f},
+constexpr glm::vec4 kBallColours[] = {{0.95f, 0.78f, 0.10f, 1.0f},
+                                      {0.15f, 0.75f, 0.95f, 1.0f},
+                                      {0.95f, 0.35f, 0.65f, 1.0f},
+                                      {0.45f, 0.90f, 0.30f, 1.0f},
                                       {0.98f, 0.55f, 0.15f, 1.0f}};
 
 }  // namespace
@@ -46,8 +48,10 @@ void DemoYardControls::Update() {
     if (engine::FollowCamera* follow = followCamera.get()) {
         const float step = orbitSpeed * time().deltaTime;
         // The camera walks towards the side whose arrow is held.
-        const float yaw = (input.GetKey(engine::Key::Right) ? step : 0.0f) - (input.GetKey(engine::Key::Left) ? step : 0.0f);
-        const float pitch = (input.GetKey(engine::Key::Up) ? step : 0.0f) - (input.GetKey(engine::Key::Down) ? step : 0.0f);
+        const float yaw = (input.GetKey(engine::Key::Right) ? step : 0.0f) -
+                          (input.GetKey(engine::Key::Left) ? step : 0.0f);
+        const float pitch = (input.GetKey(engine::Key::Up) ? step : 0.0f) -
+                            (input.GetKey(engine::Key::Down) ? step : 0.0f);
         if (yaw != 0.0f || pitch != 0.0f) follow->Orbit(yaw, pitch);
     }
 
@@ -65,9 +69,9 @@ void DemoYardControls::ThrowBall() {
     // what the ball meets first there.
     const engine::Bounds box = filter->drawnMesh()->bounds();
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    const glm::vec3 local = box.center + box.extents() * glm::vec3(0.45f * unit(random_),
-                                                                   0.25f + 0.2f * unit(random_),
-                                                                   0.55f * unit(random_));
+    const glm::vec3 local =
+        box.center + box.extents() * glm::vec3(0.45f * unit(random_), 0.25f + 0.2f * unit(random_),
+                                               0.55f * unit(random_));
     ThrowBallAt(body->transform().TransformPoint(local));
 }
 
@@ -77,7 +81,8 @@ void DemoYardControls::ThrowAtMouse() {
     const engine::Ray ray = cam->ScreenPointToRay(engine::Input::Of(scene()).mousePosition());
     engine::RaycastHit hit;
     constexpr float kReach = 60.0f;
-    const bool found = engine::PhysicsWorld::Of(scene()).Raycast(ray.origin, ray.direction, hit, kReach);
+    const bool found =
+        engine::PhysicsWorld::Of(scene()).Raycast(ray.origin, ray.direction, hit, kReach);
     ThrowBallAt(found ? hit.point : ray.GetPoint(kReach * 0.5f));
 }
 
@@ -133,15 +138,18 @@ void DemoYardControls::CollectHits() {
             hits_.push_front(ball->firstHitPoint());
             if (hits_.size() > kHitsShown) hits_.pop_back();
         }
-        if (!ball || ball->hasHit()) it = flying_.erase(it);
-        else ++it;
+        if (!ball || ball->hasHit())
+            it = flying_.erase(it);
+        else
+            ++it;
     }
 }
 
 void DemoYardControls::DrawDebug(engine::DebugDraw& draw) const {
     if (!showGizmos) return;
     if (const MeshDeformer::MeshDeformer* d = deformer.get()) d->DrawGizmos(draw);
-    if (const engine::MeshFilter* filter = body ? body->GetComponent<engine::MeshFilter>() : nullptr;
+    if (const engine::MeshFilter* filter =
+            body ? body->GetComponent<engine::MeshFilter>() : nullptr;
         filter && filter->drawnMesh()) {
         draw.SetMatrix(body->transform().localToWorldMatrix());
         const engine::Bounds& box = filter->drawnMesh()->bounds();
@@ -149,19 +157,22 @@ void DemoYardControls::DrawDebug(engine::DebugDraw& draw) const {
         draw.DrawSolidBox(box.center, box.size + 0.04f, glm::vec4(1.0f, 1.0f, 0.0f, 0.18f));
     }
     draw.SetMatrix(glm::mat4(1.0f));
-    for (const glm::vec3& hit : hits_) draw.DrawSphere(hit, 0.07f, glm::vec4(0.0f, 1.0f, 1.0f, 0.8f));
+    for (const glm::vec3& hit : hits_)
+        draw.DrawSphere(hit, 0.07f, glm::vec4(0.0f, 1.0f, 1.0f, 0.8f));
 }
 
 void DemoYardControls::DrawGui() const {
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                                        ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
+    constexpr ImGuiWindowFlags kFlags =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+        ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(10.0f, screen.y - 10.0f), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
     ImGui::SetNextWindowBgAlpha(0.55f);
     if (ImGui::Begin("##demo-keys", nullptr, kFlags)) {
         ImGui::TextUnformatted(
-            "Space / click: throw a ball    R: restore dents    G: debug shapes    arrows: orbit camera    Esc: quit");
+            "Space / click: throw a ball    R: restore dents    G: debug shapes    arrows: orbit "
+            "camera    Esc: quit");
         ImGui::Text("balls thrown: %d", ballsThrown_);
     }
     ImGui::End();

@@ -13,11 +13,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <random>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/camera/follow_camera.h"
 #include "engine/core/ref.h"

@@ -20,9 +20,12 @@ struct SpaceWatcher : Component {
     std::vector<Seen> frames;
     void Update() override {
         Input& in = Input::Of(scene());
-        frames.push_back({in.GetKeyDown(Key::Space), in.GetKey(Key::Space), in.GetKeyUp(Key::Space)});
+        frames.push_back(
+            {in.GetKeyDown(Key::Space), in.GetKey(Key::Space), in.GetKeyUp(Key::Space)});
     }
-    void LateUpdate() override { frames.back().lateDown = Input::Of(scene()).GetKeyDown(Key::Space); }
+    void LateUpdate() override {
+        frames.back().lateDown = Input::Of(scene()).GetKeyDown(Key::Space);
+    }
 };
 
 class InputTest : public testing::SceneFixture {
@@ -107,9 +110,9 @@ TEST(SdlInputTest, ScancodesMapToTheirKeys) {
     const struct {
         SDL_Scancode code;
         Key key;
-    } cases[] = {{SDL_SCANCODE_A, Key::A},       {SDL_SCANCODE_Z, Key::Z},
-                 {SDL_SCANCODE_1, Key::Num1},    {SDL_SCANCODE_9, Key::Num9},
-                 {SDL_SCANCODE_0, Key::Num0},    {SDL_SCANCODE_F12, Key::F12},
+    } cases[] = {{SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_Z, Key::Z},
+                 {SDL_SCANCODE_1, Key::Num1},      {SDL_SCANCODE_9, Key::Num9},
+                 {SDL_SCANCODE_0, Key::Num0},      {SDL_SCANCODE_F12, Key::F12},
                  {SDL_SCANCODE_SPACE, Key::Space}, {SDL_SCANCODE_LEFT, Key::Left},
                  {SDL_SCANCODE_KP_7, Key::Unknown}};
     for (const auto& c : cases) EXPECT_EQ(KeyFromScancode(c.code), c.key) << c.code;

@@ -65,7 +65,8 @@ TEST_F(FollowCameraTest, OrbitSwingsTheOffsetAroundKeepingItsLengthWithinThePitc
     follow.minPitch = 10.0f;
     follow.Orbit(90.0f, 0.0f);  // counter-clockwise from above: -z turns to -x
     EXPECT_NEAR(glm::length(follow.offset), 8.0f, 1e-4f);
-    EXPECT_NEAR(glm::degrees(std::asin(follow.offset.y / 8.0f)), 10.0f, 1e-3f);  // lifted to the limit
+    EXPECT_NEAR(glm::degrees(std::asin(follow.offset.y / 8.0f)), 10.0f,
+                1e-3f);  // lifted to the limit
     EXPECT_LT(follow.offset.x, -7.0f);
 
     follow.Orbit(0.0f, 500.0f);

@@ -14,9 +14,9 @@ namespace {
 struct ShapeCase {
     std::string name;
     std::function<std::shared_ptr<Mesh>()> make;
-    glm::vec3 size;    // expected bounds
+    glm::vec3 size;  // expected bounds
     glm::vec3 center;
-    bool closed;     // every edge shared by exactly two triangles
+    bool closed;  // every edge shared by exactly two triangles
 };
 
 class PrimitiveShapes : public ::testing::TestWithParam<ShapeCase> {};
@@ -49,19 +49,41 @@ TEST_P(PrimitiveShapes, WindOutwardFillTheirBoundsAndCloseUp) {
 
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_NEAR(mesh->bounds().size[axis], c.size[axis], 1e-4f) << c.name << " axis " << axis;
-        EXPECT_NEAR(mesh->bounds().center[axis], c.center[axis], 1e-4f) << c.name << " axis " << axis;
+        EXPECT_NEAR(mesh->bounds().center[axis], c.center[axis], 1e-4f)
+            << c.name << " axis " << axis;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     All, PrimitiveShapes,
     ::testing::Values(
-        ShapeCase{"box", [] { return MakeBox({1, 2, 3}); }, {1, 2, 3}, {}, false},
-        ShapeCase{"ellipsoid", [] { return MakeEllipsoid({1, 0.5f, 2}, 12, 8); }, {2, 1, 4}, {}, false},
+        ShapeCase{"box",
+                  [] {
+                      return MakeBox({1, 2, 3});
+                  },
+                  {1, 2, 3},
+                  {},
+                  false},
+        ShapeCase{"ellipsoid",
+                  [] {
+                      return MakeEllipsoid({1, 0.5f, 2}, 12, 8);
+                  },
+                  {2, 1, 4},
+                  {},
+                  false},
         ShapeCase{"cylinder", [] { return MakeCylinder(0.5f, 2.0f, 16); }, {1, 2, 1}, {}, false},
-        ShapeCase{"rounded box", [] { return MakeRoundedBox({2, 1, 4}, 0.3f, {6, 4, 10}); },
-                  {2, 1, 4}, {}, true},
-        ShapeCase{"car body", [] { return MakeCarBody(); }, {1.8f, 0.9f + 0.6f, 4.2f}, {0, 0.3f, 0}, true}),
+        ShapeCase{"rounded box",
+                  [] {
+                      return MakeRoundedBox({2, 1, 4}, 0.3f, {6, 4, 10});
+                  },
+                  {2, 1, 4},
+                  {},
+                  true},
+        ShapeCase{"car body",
+                  [] { return MakeCarBody(); },
+                  {1.8f, 0.9f + 0.6f, 4.2f},
+                  {0, 0.3f, 0},
+                  true}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -72,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RoundedBoxTest, SharesEveryVertexBetweenTheFacesThatMeet) {
     const glm::ivec3 s{5, 3, 7};
     const auto mesh = MakeRoundedBox({2, 1, 3}, 0.2f, s);
-    EXPECT_EQ(mesh->vertices().size(), static_cast<std::size_t>(2 * (s.x * s.y + s.y * s.z + s.z * s.x) + 2));
+    EXPECT_EQ(mesh->vertices().size(),
+              static_cast<std::size_t>(2 * (s.x * s.y + s.y * s.z + s.z * s.x) + 2));
 }
 
 TEST(CarBodyTest, SplitsGlassFromPaintAndKeepsEveryTriangle) {

@@ -61,12 +61,14 @@ protected:
 };
 
 /// Every channel within `tolerance` of the expected value.
-inline ::testing::AssertionResult Near(const glm::ivec3& actual, const glm::ivec3& expected, int tolerance = 3) {
+inline ::testing::AssertionResult Near(const glm::ivec3& actual, const glm::ivec3& expected,
+                                       int tolerance = 3) {
     for (int c = 0; c < 3; ++c)
         if (std::abs(actual[c] - expected[c]) > tolerance)
-            return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b
-                                                 << "), expected (" << expected.r << ", " << expected.g << ", "
-                                                 << expected.b << ") within " << tolerance;
+            return ::testing::AssertionFailure()
+                   << "got (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected ("
+                   << expected.r << ", " << expected.g << ", " << expected.b << ") within "
+                   << tolerance;
     return ::testing::AssertionSuccess();
 }
 

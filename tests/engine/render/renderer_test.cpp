@@ -32,12 +32,14 @@ protected:
     Camera& AddCamera() { return scene.CreateObject("camera").AddComponent<Camera>(); }
     DirectionalLight& AddLight(const glm::vec3& direction = {0, 0, 1}) {
         GameObject& object = scene.CreateObject("light");
-        object.transform().SetRotation(glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0)));
+        object.transform().SetRotation(
+            glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0)));
         DirectionalLight& light = object.AddComponent<DirectionalLight>();
         light.color = glm::vec3(kLight);
         return light;
     }
-    MeshRenderer& AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::vec3& position, const glm::vec4& color) {
+    MeshRenderer& AddMesh(const std::shared_ptr<Mesh>& mesh, const glm::vec3& position,
+                          const glm::vec4& color) {
         GameObject& object = scene.CreateObject("mesh");
         object.transform().SetPosition(position);
         object.AddComponent<MeshFilter>().SetSharedMesh(mesh);
@@ -63,8 +65,8 @@ TEST_F(RendererTest, ABoxInFrontOfTheCameraCoversTheCentreInItsLitColourAndLeave
     ASSERT_TRUE(Draw()) << renderer.error();
     // Facing the light head-on: colour x (ambient + light), and no shadow of its own.
     EXPECT_TRUE(Near(Centre(), Bytes(glm::vec3(red) * (kAmbient + kLight))));
-    for (const auto& corner : {glm::ivec2(0, 0), glm::ivec2(kWidth - 1, 0), glm::ivec2(0, kHeight - 1),
-                               glm::ivec2(kWidth - 1, kHeight - 1)})
+    for (const auto& corner : {glm::ivec2(0, 0), glm::ivec2(kWidth - 1, 0),
+                               glm::ivec2(0, kHeight - 1), glm::ivec2(kWidth - 1, kHeight - 1)})
         EXPECT_TRUE(Near(Pixel(corner.x, corner.y), Bytes(kSky))) << corner.x << "," << corner.y;
     EXPECT_EQ(renderer.stats().objectsDrawn, 1);
 }

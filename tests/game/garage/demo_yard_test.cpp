@@ -27,7 +27,8 @@ protected:
         const auto& now = filter.drawnMesh()->vertices();
         const auto& base = filter.sharedMesh()->vertices();
         float deepest = 0.0f;
-        for (std::size_t i = 0; i < now.size(); ++i) deepest = std::max(deepest, glm::distance(now[i], base[i]));
+        for (std::size_t i = 0; i < now.size(); ++i)
+            deepest = std::max(deepest, glm::distance(now[i], base[i]));
         return deepest;
     }
 
