@@ -46,12 +46,7 @@ void FollowCamera::LateUpdate() {
 }
 
 void FollowCamera::LookAtTarget() {
-    const glm::vec3 look = target->transform().position() + lookOffset - transform().position();
-    if (glm::dot(look, look) < 1e-10f) return;
-    const glm::vec3 forward = glm::normalize(look);
-    const glm::vec3 up = std::abs(forward.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    // quatLookAtLH puts local +z along the direction, which is our forward.
-    transform().SetRotation(glm::quatLookAtLH(forward, up));
+    transform().LookAt(target->transform().position() + lookOffset);
 }
 
 }  // namespace engine

@@ -9,20 +9,12 @@
 #include "engine/scene/transform.h"
 
 namespace engine {
-namespace {
-
-// Half a turn about y: our cameras look along +z, GL's view space along -z. A rotation rather
-// than a mirror, so the picture keeps the world's handedness.
-const glm::mat4 kTurnToGlView = glm::mat4(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0),
-                                          glm::vec4(0, 0, -1, 0), glm::vec4(0, 0, 0, 1));
-
-}  // namespace
-
 glm::mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     const glm::mat4 worldToCamera = glm::transpose(glm::mat4_cast(t.rotation())) *
                                     glm::translate(glm::mat4(1.0f), -t.position());
-    return kTurnToGlView * worldToCamera;
+    // Our forward is local -z, which is where GL's view space looks already.
+    return worldToCamera;
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {

@@ -1,8 +1,7 @@
 #pragma once
 // A perspective camera at its object's world position, looking along the object's forward()
-// (local +z) with its up() towards the top of the screen. The frame is right-handed, so the
-// object's local +x (Transform::right()) shows on the left of the picture: a camera turned to
-// look along world +z sees world +x on its left. Scale of the object is ignored. Main thread.
+// (local -z) with its up() towards the top and its right() towards the right of the screen.
+// Scale of the object is ignored. Main thread.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>

@@ -1,5 +1,5 @@
 #pragma once
-// A light from far away, like the sun: it shines along its object's forward() (local +z), the
+// A light from far away, like the sun: it shines along its object's forward() (local -z), the
 // same strength everywhere. The renderer lights the scene with the first active, enabled one
 // it finds. Main thread only.
 

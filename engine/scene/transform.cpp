@@ -1,6 +1,7 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -33,9 +34,24 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
     SetRotation(r);
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, -1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    LookAlong(worldPoint - position(), worldUp);
+}
+
+void Transform::LookAlong(const glm::vec3& direction, const glm::vec3& worldUp) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f)) return;
+    const glm::vec3 look = direction / length;
+    glm::vec3 up = glm::length(worldUp) > 0.0f ? glm::normalize(worldUp) : glm::vec3(0, 1, 0);
+    if (std::abs(glm::dot(look, up)) > 0.9999f)
+        up = std::abs(look.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+    // glm's right-handed look-at puts local -z along the look: our forward.
+    SetRotation(glm::quatLookAt(look, up));
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *

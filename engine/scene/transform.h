@@ -2,8 +2,9 @@
 // Placement of a GameObject: local position, rotation and scale relative to its parent, and the
 // conversions between its local space and world space. Part of its GameObject, never alone.
 //
-// Conventions: right-handed, +y up, forward() is local +z. World values are computed from the
-// parent chain on each call; hierarchies in this game are shallow.
+// Conventions: right-handed, +y up, +x right, and forward() is local -z (as in OpenGL and
+// Godot), so a camera looking along forward() sees right() on the right of the screen. World
+// values are computed from the parent chain on each call; hierarchies in this game are shallow.
 
 #include <cstddef>
 #include <glm/gtc/quaternion.hpp>
@@ -38,9 +39,14 @@ public:
     void SetRotation(const glm::quat& world);
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 
-    glm::vec3 forward() const;  ///< world direction of local +z
+    glm::vec3 forward() const;  ///< world direction of local -z
     glm::vec3 right() const;    ///< world direction of local +x
     glm::vec3 up() const;       ///< world direction of local +y
+    /// Turns so that forward() points at `worldPoint` and up() leans towards `worldUp`. Does
+    /// nothing when the point is here; picks another up when `worldUp` is along the look.
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    /// Turns so that forward() points along `direction` (any length but zero).
+    void LookAlong(const glm::vec3& direction, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;

@@ -125,7 +125,7 @@ DemoYard BuildDemoYard(engine::Scene& scene) {
 
     engine::GameObject& sun = scene.CreateObject("Sun");
     const glm::vec3 sunTravel = glm::normalize(glm::vec3(-0.75f, -1.0f, 0.25f));
-    sun.transform().SetRotation(glm::quatLookAtLH(sunTravel, glm::vec3(0, 1, 0)));
+    sun.transform().LookAlong(sunTravel);
     engine::DirectionalLight& light = sun.AddComponent<engine::DirectionalLight>();
     light.intensity = 0.85f;
 

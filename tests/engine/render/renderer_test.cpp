@@ -29,11 +29,14 @@ protected:
 
     // A camera at the origin looking along +z, and a light shining the same way, so faces
     // turned to the camera get the full light.
-    Camera& AddCamera() { return scene.CreateObject("camera").AddComponent<Camera>(); }
+    Camera& AddCamera() {
+        GameObject& object = scene.CreateObject("camera");
+        object.transform().LookAlong({0, 0, 1});
+        return object.AddComponent<Camera>();
+    }
     DirectionalLight& AddLight(const glm::vec3& direction = {0, 0, 1}) {
         GameObject& object = scene.CreateObject("light");
-        object.transform().SetRotation(
-            glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0)));
+        object.transform().LookAlong(direction);
         DirectionalLight& light = object.AddComponent<DirectionalLight>();
         light.color = glm::vec3(kLight);
         return light;
@@ -85,8 +88,8 @@ TEST_F(RendererTest, ObjectsLandWhereTheCameraSaysTheyDo) {
     const glm::vec3 screen = camera.WorldToScreenPoint(marker, kViewport);
     EXPECT_NEAR(screen.z, 8.0f, 1e-3f);
     EXPECT_FALSE(Near(Pixel(glm::vec2(screen)), Bytes(kSky), 20));
-    // The frame is right-handed: looking along +z, local +x is on the left.
-    EXPECT_LT(screen.x, kWidth / 2.0f);
+    // right() is on the right of the picture.
+    EXPECT_GT(screen.x, kWidth / 2.0f);
     // The ray back through that pixel passes the marker.
     const Ray ray = camera.ScreenPointToRay(glm::vec2(screen), kViewport);
     const float along = glm::dot(marker - ray.origin, ray.direction);
@@ -145,7 +148,7 @@ TEST_F(RendererTest, SubMeshesTakeTheirOwnColours) {
 TEST_F(RendererTest, CastersShadeWhatLiesBelowThemFromTheLight) {
     Camera& camera = AddCamera();
     camera.transform().SetPosition({0, 10, 0});
-    camera.transform().SetRotation(glm::quatLookAtLH(glm::vec3(0, -1, 0), glm::vec3(0, 0, 1)));
+    camera.transform().LookAlong({0, -1, 0}, {0, 0, -1});
     // Slanting light: the box's shadow falls beside it, towards +x.
     AddLight(glm::vec3(0.5f, -1.0f, 0.0f));
     AddMesh(primitives::MakePlane({20, 20}), {0, 0, 0}, {1, 1, 1, 1});

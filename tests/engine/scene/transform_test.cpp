@@ -38,7 +38,8 @@ TEST_F(TransformTest, PointsDirectionsAndVectorsUnderRotatedScaledParent) {
     ExpectNear(p.InverseTransformDirection({0, 0, -1}), {1, 0, 0});
     ExpectNear(p.TransformVector({1, 1, 0}), {0, 3, -2});  // scale, no position
     ExpectNear(p.InverseTransformVector({0, 3, -2}), {1, 1, 0});
-    ExpectNear(child.transform().forward(), {1, 0, 0});
+    ExpectNear(child.transform().forward(), {-1, 0, 0});  // local -z, turned
+    ExpectNear(child.transform().right(), {0, 0, -1});
 }
 
 TEST_F(TransformTest, ReparentingKeepsWorldPlacementWhenAsked) {
@@ -55,6 +56,17 @@ TEST_F(TransformTest, ReparentingKeepsWorldPlacementWhenAsked) {
 
     ASSERT_TRUE(child.transform().SetParent(&parent.transform(), false));
     ExpectNear(child.transform().localPosition(), world - glm::vec3(0, 5, 0));
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAndKeepsUpUp) {
+    child.transform().LookAt({10, 0, 10});  // a world point; the parent is turned and scaled
+    ExpectNear(child.transform().forward(),
+               glm::normalize(glm::vec3(10, 0, 10) - child.transform().position()));
+    EXPECT_GT(child.transform().up().y, 0.99f);
+    // Looking straight down still gives a proper rotation.
+    child.transform().LookAlong({0, -1, 0});
+    ExpectNear(child.transform().forward(), {0, -1, 0});
+    EXPECT_NEAR(glm::dot(child.transform().up(), child.transform().forward()), 0.0f, 1e-5f);
 }
 
 TEST_F(TransformTest, RefusesCycles) {
