@@ -1,9 +1,8 @@
 #include "game/deform/mesh_deformer.h"
 
 #include <cmath>
-#include <utility>
-
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -19,7 +18,9 @@ namespace {
 // Real time a dent may work before it pauses until the next frame.
 constexpr double kBudgetSeconds = 1.0 / 120.0;
 
-bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -66,7 +67,8 @@ void MeshDeformer::Init() {
         currentTriangles = deformingMesh->triangles();
         submeshes.clear();
         submeshes.reserve(static_cast<std::size_t>(deformingMesh->subMeshCount()));
-        for (int i = 0; i < deformingMesh->subMeshCount(); ++i) submeshes.push_back(deformingMesh->GetSubMesh(i));
+        for (int i = 0; i < deformingMesh->subMeshCount(); ++i)
+            submeshes.push_back(deformingMesh->GetSubMesh(i));
     }
     BeginChunkSetUp();
     if (useCollisions && !meshColliderToUpdate)
@@ -117,7 +119,8 @@ void MeshDeformer::UpdateMesh() {
     mesh.SetVertices(currentVertices);
     mesh.SetTriangles(currentTriangles);
     mesh.SetSubMeshCount(static_cast<int>(submeshes.size()));
-    for (std::size_t i = 0; i < submeshes.size(); ++i) mesh.SetSubMesh(static_cast<int>(i), submeshes[i]);
+    for (std::size_t i = 0; i < submeshes.size(); ++i)
+        mesh.SetSubMesh(static_cast<int>(i), submeshes[i]);
     mesh.RecalculateNormals();
     mesh.RecalculateBounds();
     mesh.RecalculateTangents();
@@ -143,7 +146,8 @@ void MeshDeformer::UpdateCollisionMesh(engine::MeshBakeInput input, std::uint64_
     auto shape = engine::BakeMeshShape(std::move(input), stop);
     if (!shape || stop.stop_requested()) return;
     // Shape first, flag second: the main thread takes the flag, then the shape.
-    bakedShape.StoreIfNewer(std::make_shared<const BakeResult>(BakeResult{generation, std::move(shape)}));
+    bakedShape.StoreIfNewer(
+        std::make_shared<const BakeResult>(BakeResult{generation, std::move(shape)}));
     collisionMeshReady.store(true, std::memory_order_release);
 }
 
@@ -173,7 +177,8 @@ void MeshDeformer::OnCollisionEnter(const engine::Collision& collision) {
         if (!object) return false;  // an empty entry matches nothing
         if (collision.gameObject.get() == object) return true;
         for (const engine::ContactPoint& contact : collision.contacts)
-            if (const engine::Collider* other = contact.otherCollider.get(); other && &other->gameObject() == object)
+            if (const engine::Collider* other = contact.otherCollider.get();
+                other && &other->gameObject() == object)
                 return true;
         return false;
     };
@@ -221,8 +226,9 @@ int MeshDeformer::DeformMesh(const glm::vec3& point, const glm::vec3& velocity, 
     return changeIndex;
 }
 
-engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange, glm::vec3 localPoint,
-                                                       glm::vec3 deformation, int ignoreSlot) {
+engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
+                                                       glm::vec3 localPoint, glm::vec3 deformation,
+                                                       int ignoreSlot) {
     RunningDeformation running(*this, ignoreSlot);
     engine::Scene& clockOwner = scene();
     double deadline = clockOwner.RealtimeNow() + kBudgetSeconds;
@@ -232,7 +238,8 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
         // The list current now: a set-up may have replaced it since the numbers were picked.
         // Holding it keeps this chunk alive across pauses even if it is replaced again.
         const std::shared_ptr<const ChunkList> list = deformChunks.load();
-        if (!list || number < 0 || static_cast<std::size_t>(number) >= list->chunks.size()) continue;
+        if (!list || number < 0 || static_cast<std::size_t>(number) >= list->chunks.size())
+            continue;
         const DeformChunk& chunk = list->chunks[static_cast<std::size_t>(number)];
         for (int index : chunk.vertexIndexes) {
             // One clock reading per vertex; the deadline is renewed only when pausing.
@@ -242,7 +249,8 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
                 co_await engine::NextFrame{};
             }
             if (static_cast<std::size_t>(index) >= currentVertices.size()) continue;
-            if (DentVertex(currentVertices[static_cast<std::size_t>(index)], localPoint, deformation, length))
+            if (DentVertex(currentVertices[static_cast<std::size_t>(index)], localPoint,
+                           deformation, length))
                 running.changed = true;
         }
     }
@@ -258,19 +266,21 @@ void MeshDeformer::ReturnChunksToOriginal(int changeIndex) {
             if (number < 0 || static_cast<std::size_t>(number) >= list->chunks.size()) continue;
             for (int index : list->chunks[static_cast<std::size_t>(number)].vertexIndexes)
                 if (static_cast<std::size_t>(index) < currentVertices.size())
-                    currentVertices[static_cast<std::size_t>(index)] = initVertices[static_cast<std::size_t>(index)];
+                    currentVertices[static_cast<std::size_t>(index)] =
+                        initVertices[static_cast<std::size_t>(index)];
         }
     }
     UpdateMesh();
 }
 
-glm::vec3 MeshDeformer::RemapVector3(const glm::vec3& value, float fromMagnitude1, float toMagnitude1,
-                                     float fromMagnitude2, float toMagnitude2) {
+glm::vec3 MeshDeformer::RemapVector3(const glm::vec3& value, float fromMagnitude1,
+                                     float toMagnitude1, float fromMagnitude2, float toMagnitude2) {
     const float magnitude = glm::length(value);
     const glm::vec3 n = magnitude > 0.00001f ? value / magnitude : glm::vec3(0.0f);
     glm::vec3 result;
     for (int c = 0; c < 3; ++c) {
-        float a = (value[c] - n[c] * fromMagnitude1) / (n[c] * toMagnitude1 - n[c] * fromMagnitude1);
+        float a =
+            (value[c] - n[c] * fromMagnitude1) / (n[c] * toMagnitude1 - n[c] * fromMagnitude1);
         if (std::isnan(a)) a = 0.0f;
         result[c] = n[c] * fromMagnitude2 + (n[c] * toMagnitude2 - n[c] * fromMagnitude2) * a;
     }
@@ -280,9 +290,15 @@ glm::vec3 MeshDeformer::RemapVector3(const glm::vec3& value, float fromMagnitude
 glm::vec4 MeshDeformer::GetGizmoColour(MG_GizmoType type) {
     glm::vec4 colour;
     switch (type) {
-        case MG_GizmoType::Chunk: colour = glm::vec4(0.0f, 1.0f, 1.0f, 1.0f); break;   // cyan
-        case MG_GizmoType::Bounds: colour = glm::vec4(1.0f, 1.0f, 0.0f, 1.0f); break;  // yellow
-        default: colour = glm::vec4(1.0f); break;                                      // white
+        case MG_GizmoType::Chunk:
+            colour = glm::vec4(0.0f, 1.0f, 1.0f, 1.0f);
+            break;  // cyan
+        case MG_GizmoType::Bounds:
+            colour = glm::vec4(1.0f, 1.0f, 0.0f, 1.0f);
+            break;  // yellow
+        default:
+            colour = glm::vec4(1.0f);
+            break;  // white
     }
     return colour - glm::vec4(0.0f, 0.0f, 0.0f, 0.5f);
 }
@@ -291,17 +307,26 @@ void MeshDeformer::DrawGizmos(engine::DebugDraw& draw) const {
     draw.SetMatrix(meshTransform().localToWorldMatrix());
     constexpr float kPointRadius = 0.01f;
     if (specificChunk == -1) {
-        for (const MG_GizmoCube& cube : gizmoCubes) draw.DrawSolidBox(cube.m_pos, cube.m_size, GetGizmoColour(cube.m_gizType));
+        for (const MG_GizmoCube& cube : gizmoCubes)
+            draw.DrawSolidBox(cube.m_pos, cube.m_size, GetGizmoColour(cube.m_gizType));
     } else if (const std::shared_ptr<const ChunkList> list = deformChunks.load();
-               list && specificChunk >= 0 && static_cast<std::size_t>(specificChunk) < list->chunks.size()) {
+               list && specificChunk >= 0 &&
+               static_cast<std::size_t>(specificChunk) < list->chunks.size()) {
         const DeformChunk& chunk = list->chunks[static_cast<std::size_t>(specificChunk)];
-        draw.DrawSolidBox(chunk.chunkBounds.center, chunk.chunkBounds.size, GetGizmoColour(MG_GizmoType::Bounds));
+        draw.DrawSolidBox(chunk.chunkBounds.center, chunk.chunkBounds.size,
+                          GetGizmoColour(MG_GizmoType::Bounds));
         for (int index : chunk.vertexIndexes)
             if (static_cast<std::size_t>(index) < currentVertices.size())
                 draw.DrawSphere(currentVertices[static_cast<std::size_t>(index)], kPointRadius,
                                 GetGizmoColour(MG_GizmoType::Chunk));
     }
-    for (const glm::vec3& point : gizmoSpheres) draw.DrawSphere(point, kPointRadius, GetGizmoColour(MG_GizmoType::Chunk));
+    for (const glm::vec3& point : gizmoSpheres)
+        draw.DrawSphere(point, kPointRadius, GetGizmoColour(MG_GizmoType::Chunk));
+}
+
+int MeshDeformer::chunkCount() const {
+    const std::shared_ptr<const ChunkList> list = deformChunks.load();
+    return list ? static_cast<int>(list->chunks.size()) : 0;
 }
 
 const engine::Transform& MeshDeformer::meshTransform() const {

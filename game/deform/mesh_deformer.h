@@ -18,12 +18,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <stop_token>
 #include <vector>
-
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/core/bounds.h"
 #include "engine/core/ref.h"
@@ -77,7 +76,8 @@ public:
     /// Dents the mesh at world point `pos`, caused by body `obj` (ignored by collisions until
     /// this dent has ended), along world `velocity`. Initializes the deformer first if needed.
     /// Returns the change index. Main thread.
-    int AddDeformPoint(const glm::vec3& pos, engine::Ref<engine::GameObject> obj, const glm::vec3& velocity);
+    int AddDeformPoint(const glm::vec3& pos, engine::Ref<engine::GameObject> obj,
+                       const glm::vec3& velocity);
     /// Starts a dent at a world point along a world velocity (clamped to maxCollisionVelocity,
     /// scaled so that maxCollisionVelocity gives deformationMagnitudeScale); `ignoreSlot` is the
     /// position in the ignore slots that the dent frees when it ends. A dent small enough for
@@ -92,6 +92,14 @@ public:
     /// [n.c * fromMagnitude2, n.c * toMagnitude2], n = value's unit vector (zero for a length up
     /// to 0.00001). Not clamped. An axis where both ends coincide gives 0; a value too short for
     /// a unit vector but not zero gives NaN on its non-zero axes.
+    /// How many dents have been asked for so far: change indexes run from 0 to this - 1.
+    int changeCount() const { return static_cast<int>(currentChanges.size()); }
+    /// Chunks in the current list (0 until the first set-up has finished).
+    int chunkCount() const;
+
+    /// Debug: the chunk DrawGizmos shows with its vertices; -1 shows the gizmo cubes instead.
+    int specificChunk = -1;
+
     static glm::vec3 RemapVector3(const glm::vec3& value, float fromMagnitude1, float toMagnitude1,
                                   float fromMagnitude2, float toMagnitude2);
 
@@ -148,7 +156,8 @@ private:
     void UpdateMesh();
     /// Bakes the collision data of `input` (the mesh's identity number and convex flag with a
     /// copy of its data) and, unless stopped, sets collisionMeshReady. Any thread.
-    void UpdateCollisionMesh(engine::MeshBakeInput input, std::uint64_t generation, std::stop_token stop);
+    void UpdateCollisionMesh(engine::MeshBakeInput input, std::uint64_t generation,
+                             std::stop_token stop);
     static glm::vec4 GetGizmoColour(MG_GizmoType type);
     engine::Routine RunDeformationOverFrames(std::vector<int> inRange, glm::vec3 localPoint,
                                              glm::vec3 deformation, int ignoreSlot);
@@ -175,7 +184,6 @@ private:
     int deformationsRunning = 0;
     std::vector<MG_GizmoCube> gizmoCubes;
     std::vector<glm::vec3> gizmoSpheres;
-    int specificChunk = -1;
 
     std::uint64_t setUpGeneration = 0;  // of the newest set-up started
     std::uint64_t bakeGeneration = 0;   // of the newest bake started
@@ -183,8 +191,8 @@ private:
 
     // Declared last so that they are stopped and joined before anything they touch goes.
     std::vector<BackgroundThread> retiredThreads;  // asked to stop, maybe not yet finished
-    BackgroundThread thread;       // the newest collision bake
-    BackgroundThread chunkThread;  // the newest chunk set-up
+    BackgroundThread thread;                       // the newest collision bake
+    BackgroundThread chunkThread;                  // the newest chunk set-up
 };
 
 }  // namespace MeshDeformer

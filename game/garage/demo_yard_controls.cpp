@@ -44,6 +44,7 @@ void DemoYardControls::Update() {
     if (input.GetMouseButtonDown(engine::MouseButton::Left)) ThrowAtMouse();
     if (input.GetKeyDown(engine::Key::R)) RestoreDents();
     if (input.GetKeyDown(engine::Key::G)) showGizmos = !showGizmos;
+    if (input.GetKeyDown(engine::Key::C)) ShowNextChunk();
 
     if (engine::FollowCamera* follow = followCamera.get()) {
         const float step = orbitSpeed * time().deltaTime;
@@ -119,15 +120,20 @@ void DemoYardControls::ThrowBallAt(const glm::vec3& target) {
     ++ballsThrown_;
 }
 
+void DemoYardControls::ShowNextChunk() {
+    MeshDeformer::MeshDeformer* d = deformer.get();
+    if (!d) return;
+    showGizmos = true;
+    // -1 (no chunk), 0, 1, ... the last, then round again.
+    const int next = d->specificChunk + 1;
+    d->specificChunk = next < d->chunkCount() ? next : -1;
+}
+
 void DemoYardControls::RestoreDents() {
     MeshDeformer::MeshDeformer* d = deformer.get();
     if (!d) return;
-    // Change indexes are handed out in order, one per dent, and collisions make dents on their
-    // own, so the count is only known to the deformer. A dent with no velocity moves nothing
-    // and, asked for far outside the body, visits no chunk; its index is the count before it.
-    const glm::vec3 farAway = d->transform().TransformPoint(glm::vec3(1.0e4f));
-    const int count = d->AddDeformPoint(farAway, nullptr, glm::vec3(0.0f));
-    for (int i = 0; i < count; ++i) d->ReturnChunksToOriginal(i);
+    // Collisions make dents on their own, so only the deformer knows how many there are.
+    for (int i = 0, count = d->changeCount(); i < count; ++i) d->ReturnChunksToOriginal(i);
     hits_.clear();
 }
 
@@ -171,7 +177,8 @@ void DemoYardControls::DrawGui() const {
     ImGui::SetNextWindowBgAlpha(0.55f);
     if (ImGui::Begin("##demo-keys", nullptr, kFlags)) {
         ImGui::TextUnformatted(
-            "Space / click: throw a ball    R: restore dents    G: debug shapes    arrows: orbit "
+            "Space / click: throw a ball    R: restore dents    G: debug shapes    C: next chunk   "
+            " arrows: orbit "
             "camera    Esc: quit");
         ImGui::Text("balls thrown: %d", ballsThrown_);
     }

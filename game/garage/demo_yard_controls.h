@@ -7,6 +7,7 @@
 //                       under the mouse)
 //   R                   restore every dent
 //   G                   debug shapes on / off (the deformer's gizmos, the body's bounds, hits)
+//   C                   show the deformer's next chunk (its box and vertices)
 //   arrow keys          orbit the camera around the car
 //
 // A temporary stand-in for the garage's real play until the scene loader exists. Main thread.
@@ -63,6 +64,8 @@ public:
     void ThrowBallAt(const glm::vec3& target);
     /// Puts every dent the body has had back: ReturnChunksToOriginal for each change index.
     void RestoreDents();
+    /// Steps the deformer's debug chunk on (and shows the debug shapes).
+    void ShowNextChunk();
     /// Balls thrown so far.
     int ballsThrown() const { return ballsThrown_; }
 
