@@ -15,14 +15,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
+#include <map>
+#include <memory>
 #include <nanoflann.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/bounds.h"
 #include "engine/core/clock.h"
@@ -33,17 +32,19 @@ namespace {
 
 using MeshDeformer::DeformChunk;
 
-
 struct PointCloud {
     const std::vector<glm::vec3>* points = nullptr;
     std::size_t kdtree_get_point_count() const { return points->size(); }
-    float kdtree_get_pt(std::size_t index, std::size_t dim) const { return (*points)[index][static_cast<int>(dim)]; }
+    float kdtree_get_pt(std::size_t index, std::size_t dim) const {
+        return (*points)[index][static_cast<int>(dim)];
+    }
     template <class Box>
     bool kdtree_get_bbox(Box&) const {
         return false;
     }
 };
-using KdTree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, PointCloud>, PointCloud, 3>;
+using KdTree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, PointCloud>,
+                                                   PointCloud, 3>;
 
 struct Body {
     std::vector<glm::vec3> vertices;
@@ -70,7 +71,8 @@ std::vector<glm::vec3> CarBody(int n) {
                 cube[(axis + 1) % 3] = -1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(n);
                 cube[(axis + 2) % 3] = -1.0f + 2.0f * static_cast<float>(j) / static_cast<float>(n);
                 const glm::vec3 sphere = glm::normalize(cube);
-                const float ripple = 1.0f + 0.03f * std::sin(7.0f * sphere.x) * std::sin(5.0f * sphere.z);
+                const float ripple =
+                    1.0f + 0.03f * std::sin(7.0f * sphere.x) * std::sin(5.0f * sphere.z);
                 vertices.push_back(sphere * ripple * glm::vec3(2.0f, 0.7f, 1.0f));
             }
         }
@@ -110,7 +112,8 @@ struct Work {
     }
     void Undo(const std::vector<glm::vec3>& base) {
         for (std::size_t i = 0; i < count; ++i)
-            positions[static_cast<std::size_t>(touched[i])] = base[static_cast<std::size_t>(touched[i])];
+            positions[static_cast<std::size_t>(touched[i])] =
+                base[static_cast<std::size_t>(touched[i])];
         count = 0;
     }
 
@@ -126,7 +129,8 @@ void DentThroughChunks(const Body& body, Work& work, std::size_t k, float length
     for (int number : MeshDeformer::ChunksInRange(body.boxes, p, length)) {
         for (int v : body.chunks[static_cast<std::size_t>(number)].vertexIndexes) {
             if (clock) benchmark::DoNotOptimize(clock->Now());  // the routine reads it per vertex
-            work.Moved(v, MeshDeformer::DentVertex(work.positions[static_cast<std::size_t>(v)], p, d, length));
+            work.Moved(v, MeshDeformer::DentVertex(work.positions[static_cast<std::size_t>(v)], p,
+                                                   d, length));
         }
     }
 }
@@ -241,22 +245,32 @@ int main(int argc, char** argv) {
         for (const Radius& radius : kRadii) {
             const std::string s = std::string(size.name) + "/" + radius.name;
             const float r = radius.length;
-            benchmark::RegisterBenchmark(("dent/chunks/" + s).c_str(), [n, r](benchmark::State& st) {
-                RunDents(st, n, r, [](auto& b, auto& w, auto k, float l) { DentThroughChunks(b, w, k, l); });
-            });
-            benchmark::RegisterBenchmark(("dent/chunks+clock/" + s).c_str(), [n, r, &clock](benchmark::State& st) {
-                RunDents(st, n, r, [&clock](auto& b, auto& w, auto k, float l) { DentThroughChunks(b, w, k, l, &clock); });
-            });
+            benchmark::RegisterBenchmark(
+                ("dent/chunks/" + s).c_str(), [n, r](benchmark::State& st) {
+                    RunDents(st, n, r, [](auto& b, auto& w, auto k, float l) {
+                        DentThroughChunks(b, w, k, l);
+                    });
+                });
+            benchmark::RegisterBenchmark(
+                ("dent/chunks+clock/" + s).c_str(), [n, r, &clock](benchmark::State& st) {
+                    RunDents(st, n, r, [&clock](auto& b, auto& w, auto k, float l) {
+                        DentThroughChunks(b, w, k, l, &clock);
+                    });
+                });
             benchmark::RegisterBenchmark(("dent/brute/" + s).c_str(), [n, r](benchmark::State& st) {
-                RunDents(st, n, r, [](auto& b, auto& w, auto k, float l) { DentBruteForce(b, w, k, l); });
+                RunDents(st, n, r,
+                         [](auto& b, auto& w, auto k, float l) { DentBruteForce(b, w, k, l); });
             });
-            benchmark::RegisterBenchmark(("dent/kdtree/" + s).c_str(), [n, r](benchmark::State& st) {
-                RunDents(st, n, r, [](auto& b, auto& w, auto k, float l) { DentKdTree(b, w, k, l); });
-            });
+            benchmark::RegisterBenchmark(
+                ("dent/kdtree/" + s).c_str(), [n, r](benchmark::State& st) {
+                    RunDents(st, n, r,
+                             [](auto& b, auto& w, auto k, float l) { DentKdTree(b, w, k, l); });
+                });
         }
         const std::string s = size.name;
-        benchmark::RegisterBenchmark(("setup/chunks/" + s).c_str(), [n](benchmark::State& st) { ChunkSetUp(st, n); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("setup/chunks/" + s).c_str(), [n](benchmark::State& st) {
+            ChunkSetUp(st, n);
+        })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("setup/kdtree-leaf10/" + s).c_str(),
                                      [n](benchmark::State& st) { KdTreeBuild(st, n, 10); })
             ->Unit(benchmark::kMillisecond);

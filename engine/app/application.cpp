@@ -179,8 +179,9 @@ int Application::RunOpenWindow(SDL_Window* window) {
     for (int frame = 0;; ++frame) {
         int windowWidth = 0;
         SDL_GetWindowSize(window, &windowWidth, nullptr);
-        const float pixelScale =
-            windowWidth > 0 && drawableSize_.x > 0 ? static_cast<float>(drawableSize_.x) / windowWidth : 1.0f;
+        const float pixelScale = windowWidth > 0 && drawableSize_.x > 0
+                                     ? static_cast<float>(drawableSize_.x) / windowWidth
+                                     : 1.0f;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             ImGui_ImplSDL2_ProcessEvent(&event);

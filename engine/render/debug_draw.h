@@ -17,7 +17,8 @@ public:
     /// Identity until set; a caller sets it before drawing in an object's local space.
     virtual void SetMatrix(const glm::mat4& localToWorld) = 0;
     /// A filled, axis-aligned (in the current space) box. `rgba` in 0..1, alpha blends.
-    virtual void DrawSolidBox(const glm::vec3& center, const glm::vec3& size, const glm::vec4& rgba) = 0;
+    virtual void DrawSolidBox(const glm::vec3& center, const glm::vec3& size,
+                              const glm::vec4& rgba) = 0;
     /// A filled sphere of `radius` (in the current space's units).
     virtual void DrawSphere(const glm::vec3& center, float radius, const glm::vec4& rgba) = 0;
 };

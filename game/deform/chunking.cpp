@@ -22,7 +22,8 @@ void Append(std::vector<DeformChunk>& to, std::vector<DeformChunk>&& from) {
 float MinSplitSize(const engine::Bounds& grownBox) { return LongestSide(grownBox.size) * 1e-5f; }
 
 bool NeedsSplit(const DeformChunk& chunk, const ChunkingSettings& settings) {
-    if (static_cast<std::int64_t>(chunk.vertexIndexes.size()) <= settings.maxVertsPerChunk) return false;
+    if (static_cast<std::int64_t>(chunk.vertexIndexes.size()) <= settings.maxVertsPerChunk)
+        return false;
     const float longest = LongestSide(chunk.chunkBounds.size);
     // Written so that NaN and infinite boxes are never split either.
     return std::isfinite(longest) && longest > settings.minSplitSize;
@@ -64,8 +65,10 @@ std::vector<DeformChunk> SplitChunk(const DeformChunk& chunk, std::span<const gl
     const bool splitSecond = NeedsSplit(second, settings);
     std::vector<DeformChunk> firstPieces;
     std::vector<DeformChunk> secondPieces;
-    if (splitFirst && !stop.stop_requested()) firstPieces = SplitChunk(first, vertices, settings, stop);
-    if (splitSecond && !stop.stop_requested()) secondPieces = SplitChunk(second, vertices, settings, stop);
+    if (splitFirst && !stop.stop_requested())
+        firstPieces = SplitChunk(first, vertices, settings, stop);
+    if (splitSecond && !stop.stop_requested())
+        secondPieces = SplitChunk(second, vertices, settings, stop);
 
     std::vector<DeformChunk> result;
     if (!splitFirst && !first.vertexIndexes.empty()) result.push_back(std::move(first));

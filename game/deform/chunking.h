@@ -8,12 +8,11 @@
 // callers through the chunk numbers that ChangedChunks records).
 
 #include <cstddef>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <span>
 #include <stop_token>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/bounds.h"
 #include "game/deform/deform_chunk.h"
@@ -53,7 +52,8 @@ std::vector<DeformChunk> SplitChunk(const DeformChunk& chunk, std::span<const gl
 /// Vertices outside the grown box belong to no chunk. Returns nothing once `stop` is requested.
 std::optional<std::vector<DeformChunk>> BuildChunks(const engine::Bounds& box,
                                                     std::span<const glm::vec3> vertices,
-                                                    int maxVertsPerChunk, std::stop_token stop = {});
+                                                    int maxVertsPerChunk,
+                                                    std::stop_token stop = {});
 
 /// The unchunked list: one chunk with `box` holding vertices 0 .. vertexCount - 1.
 std::vector<DeformChunk> SingleChunk(const engine::Bounds& box, std::size_t vertexCount);

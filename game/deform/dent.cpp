@@ -19,8 +19,8 @@ std::vector<int> ChunksInRange(const ChunkBoxes& boxes, const glm::vec3& localPo
     // Two passes: a branch-free one the compiler vectorizes, then the few hits.
     std::vector<std::uint8_t> hit(count);
     for (std::size_t i = 0; i < count; ++i)
-        hit[i] = (lx[i] <= hi.x) & (hx[i] >= lo.x) & (ly[i] <= hi.y) & (hy[i] >= lo.y) & (lz[i] <= hi.z) &
-                 (hz[i] >= lo.z);
+        hit[i] = (lx[i] <= hi.x) & (hx[i] >= lo.x) & (ly[i] <= hi.y) & (hy[i] >= lo.y) &
+                 (lz[i] <= hi.z) & (hz[i] >= lo.z);
     std::vector<int> numbers;
     for (std::size_t i = 0; i < count; ++i)
         if (hit[i]) numbers.push_back(static_cast<int>(i));

@@ -6,10 +6,9 @@
 // the point moves by D * (1 - d / L); at L or farther it stays. L is both the depth at the
 // centre and the radius.
 
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "game/deform/deform_chunk.h"
 
@@ -22,8 +21,8 @@ std::vector<int> ChunksInRange(const ChunkBoxes& boxes, const glm::vec3& localPo
 
 /// Moves `position` for the dent at `localPoint` with `deformation` (of length `length`).
 /// Returns whether it moved; a NaN distance or length moves nothing.
-inline bool DentVertex(glm::vec3& position, const glm::vec3& localPoint, const glm::vec3& deformation,
-                       float length) {
+inline bool DentVertex(glm::vec3& position, const glm::vec3& localPoint,
+                       const glm::vec3& deformation, float length) {
     const float d = glm::distance(localPoint, position);
     const bool inside = d < length;
     // Worked out either way and selected rather than branched on: a dent moves about a third of

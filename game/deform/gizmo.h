@@ -9,7 +9,7 @@ namespace MeshDeformer {
 enum class MG_GizmoType { None = 0, Bounds = 1, Chunk = 2 };
 
 struct MG_GizmoCube {
-    glm::vec3 m_pos{0.0f};   ///< box centre, mesh-local space
+    glm::vec3 m_pos{0.0f};  ///< box centre, mesh-local space
     glm::vec3 m_size{0.0f};
     MG_GizmoType m_gizType = MG_GizmoType::None;
 

@@ -16,7 +16,8 @@ const engine::Bounds kBox2({0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
 
 std::vector<int> AllIndexes(const std::vector<DeformChunk>& chunks) {
     std::vector<int> all;
-    for (const DeformChunk& c : chunks) all.insert(all.end(), c.vertexIndexes.begin(), c.vertexIndexes.end());
+    for (const DeformChunk& c : chunks)
+        all.insert(all.end(), c.vertexIndexes.begin(), c.vertexIndexes.end());
     return all;
 }
 
@@ -39,7 +40,8 @@ TEST(ChunkSetUp, OctantsComeInVisitingOrderAndFaceTiesGoToTheEarlierOctant) {
     const auto chunks = BuildChunks(kBox2, vertices, 100);
     ASSERT_TRUE(chunks);
 
-    const std::vector<glm::vec3> expectedSides = {{1, 1, 1}, {1, 1, -1}, {1, -1, 1}, {-1, 1, 1}, {-1, -1, -1}};
+    const std::vector<glm::vec3> expectedSides = {
+        {1, 1, 1}, {1, 1, -1}, {1, -1, 1}, {-1, 1, 1}, {-1, -1, -1}};
     const std::vector<std::vector<int>> expectedVertices = {{1, 6, 7}, {3, 4}, {5}, {2}, {0}};
     ASSERT_EQ(chunks->size(), expectedSides.size());
     for (std::size_t i = 0; i < chunks->size(); ++i) {
@@ -53,7 +55,8 @@ TEST(ChunkSetUp, OctantsComeInVisitingOrderAndFaceTiesGoToTheEarlierOctant) {
 }
 
 TEST(ChunkSetUp, VerticesOutsideTheGrownBoxBelongToNoChunk) {
-    const std::vector<glm::vec3> vertices = {{0.5f, 0.5f, 0.5f}, {1.02f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
+    const std::vector<glm::vec3> vertices = {
+        {0.5f, 0.5f, 0.5f}, {1.02f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
     const auto chunks = BuildChunks(kBox2, vertices, 100);
     ASSERT_TRUE(chunks);
     EXPECT_EQ(AllIndexes(*chunks), (std::vector<int>{0, 2}));
@@ -89,14 +92,17 @@ TEST_P(SplitAxis, LongestSideIsCutIntoOverlappingHalves) {
     EXPECT_EQ(pieces[0].chunkBounds, engine::Bounds(firstCenter, halfSize));
     EXPECT_EQ(pieces[1].chunkBounds, engine::Bounds(secondCenter, halfSize));
     // The first half takes what it holds (including the overlap); the rest is the second's.
-    for (int index : pieces[0].vertexIndexes) EXPECT_TRUE(pieces[0].chunkBounds.Contains(vertices[index]));
-    for (int index : pieces[1].vertexIndexes) EXPECT_FALSE(pieces[0].chunkBounds.Contains(vertices[index]));
+    for (int index : pieces[0].vertexIndexes)
+        EXPECT_TRUE(pieces[0].chunkBounds.Contains(vertices[index]));
+    for (int index : pieces[1].vertexIndexes)
+        EXPECT_FALSE(pieces[0].chunkBounds.Contains(vertices[index]));
     EXPECT_EQ(pieces[0].vertexIndexes.size() + pieces[1].vertexIndexes.size(), 101u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SplitAxis,
                          ::testing::Values(SplitAxisCase{{2, 2, 1}, 0}, SplitAxisCase{{1, 2, 2}, 1},
-                                           SplitAxisCase{{1, 1, 1}, 0}, SplitAxisCase{{1, 1, 3}, 2}));
+                                           SplitAxisCase{{1, 1, 1}, 0},
+                                           SplitAxisCase{{1, 1, 3}, 2}));
 
 TEST(SplitChunk, EmptySecondHalfIsDroppedAndAFullFirstHalfIsReplacedByItsPieces) {
     // Box x from -1 to 1; every vertex at x in [0.1, 0.9], inside the first half (from -0.056).
@@ -131,7 +137,8 @@ TEST(SplitChunk, HalvesKeptComeBeforeThePiecesOfASplitHalf) {
     std::vector<glm::vec3> vertices;
     for (int i = 0; i < 170; ++i) {
         const float t = static_cast<float>(i % 150) / 149.0f;
-        vertices.push_back(i < 150 ? glm::vec3(0.1f + 0.8f * t, 0, 0) : glm::vec3(-0.9f + 0.4f * t, 0, 0));
+        vertices.push_back(i < 150 ? glm::vec3(0.1f + 0.8f * t, 0, 0)
+                                   : glm::vec3(-0.9f + 0.4f * t, 0, 0));
         chunk.vertexIndexes.push_back(i);
     }
     const auto pieces = SplitChunk(chunk, vertices, {100, 0.0f});
@@ -185,10 +192,13 @@ TEST(ChunkSetUp, CoincidentVerticesStopSplittingAtTheFloor) {
         const glm::vec3 p = vertices[chunk.vertexIndexes.front()];
         EXPECT_EQ(chunk.vertexIndexes.size(), p == a ? 300u : 150u);
         EXPECT_TRUE(chunk.chunkBounds.Contains(p));
-        EXPECT_LE(std::max({chunk.chunkBounds.size.x, chunk.chunkBounds.size.y, chunk.chunkBounds.size.z}), floor);
+        EXPECT_LE(std::max({chunk.chunkBounds.size.x, chunk.chunkBounds.size.y,
+                            chunk.chunkBounds.size.z}),
+                  floor);
     }
     // A mesh collapsed to a point (zero box) gives one chunk and no split at all.
-    const auto point = BuildChunks(engine::Bounds(a, glm::vec3(0.0f)), std::vector<glm::vec3>(500, a), 100);
+    const auto point =
+        BuildChunks(engine::Bounds(a, glm::vec3(0.0f)), std::vector<glm::vec3>(500, a), 100);
     ASSERT_TRUE(point);
     ASSERT_EQ(point->size(), 1u);
     EXPECT_EQ(point->front().vertexIndexes.size(), 500u);
@@ -198,9 +208,11 @@ TEST(ChunkSetUp, EveryVertexLandsInExactlyOneChunkThatHoldsIt) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
     std::vector<glm::vec3> vertices(5000);
-    for (glm::vec3& v : vertices) v = {coordinate(random) * 2.0f, coordinate(random) * 0.5f, coordinate(random)};
+    for (glm::vec3& v : vertices)
+        v = {coordinate(random) * 2.0f, coordinate(random) * 0.5f, coordinate(random)};
     // Clusters on a grid make many exact face ties.
-    for (int i = 0; i < 500; ++i) vertices.push_back(glm::vec3(i % 5, i % 3, i % 7) * 0.25f - glm::vec3(0.5f));
+    for (int i = 0; i < 500; ++i)
+        vertices.push_back(glm::vec3(i % 5, i % 3, i % 7) * 0.25f - glm::vec3(0.5f));
     engine::Bounds box(vertices[0], glm::vec3(0.0f));
     for (const glm::vec3& v : vertices) box.Encapsulate(v);
 
@@ -216,9 +228,11 @@ TEST(ChunkSetUp, EveryVertexLandsInExactlyOneChunkThatHoldsIt) {
             ASSERT_TRUE(std::is_sorted(chunk.vertexIndexes.begin(), chunk.vertexIndexes.end()));
             // Over the limit only where positions coincide (the grid clusters).
             if (chunk.vertexIndexes.size() > static_cast<std::size_t>(limit)) {
-                for (int index : chunk.vertexIndexes) ASSERT_EQ(vertices[index], vertices[chunk.vertexIndexes[0]]);
+                for (int index : chunk.vertexIndexes)
+                    ASSERT_EQ(vertices[index], vertices[chunk.vertexIndexes[0]]);
             }
-            const engine::Bounds slack(chunk.chunkBounds.center, chunk.chunkBounds.size + glm::vec3(1e-5f));
+            const engine::Bounds slack(chunk.chunkBounds.center,
+                                       chunk.chunkBounds.size + glm::vec3(1e-5f));
             for (int index : chunk.vertexIndexes) ASSERT_TRUE(slack.Contains(vertices[index]));
         }
     }
@@ -227,7 +241,8 @@ TEST(ChunkSetUp, EveryVertexLandsInExactlyOneChunkThatHoldsIt) {
 TEST(ChunkSetUp, AStoppedSetUpReturnsNothing) {
     std::stop_source source;
     source.request_stop();
-    EXPECT_FALSE(BuildChunks(kBox2, std::vector<glm::vec3>(1000, glm::vec3(0.1f)), 100, source.get_token()));
+    EXPECT_FALSE(
+        BuildChunks(kBox2, std::vector<glm::vec3>(1000, glm::vec3(0.1f)), 100, source.get_token()));
 }
 
 TEST(ChunkSetUp, UnchunkedListIsOneChunkOfEveryVertex) {

@@ -21,11 +21,15 @@ struct MeshDeformerTestAccess {
     static std::vector<glm::vec3>& MutableCurrent(D& d) { return d.currentVertices; }
     static const std::vector<glm::vec3>& Initial(const D& d) { return d.initVertices; }
     static const std::vector<ChangedChunks>& Changes(const D& d) { return d.currentChanges; }
-    static const std::vector<engine::Ref<engine::GameObject>>& Slots(const D& d) { return d.tempIgnoreObjects; }
+    static const std::vector<engine::Ref<engine::GameObject>>& Slots(const D& d) {
+        return d.tempIgnoreObjects;
+    }
     static int Running(const D& d) { return d.deformationsRunning; }
     static bool CollisionMeshReady(const D& d) { return d.collisionMeshReady.load(); }
     static bool BakeThreadStarted(const D& d) { return d.thread.joinable(); }
-    static const std::shared_ptr<engine::Mesh>& DeformingMesh(const D& d) { return d.deformingMesh; }
+    static const std::shared_ptr<engine::Mesh>& DeformingMesh(const D& d) {
+        return d.deformingMesh;
+    }
     static bool Initialized(const D& d) { return d.isInitialized; }
 
     static void Init(D& d) { d.Init(); }

@@ -39,7 +39,8 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     /// The deformer on `object` (default: body) over `mesh`, threading off unless asked for.
-    MeshDeformer& MakeDeformer(std::shared_ptr<engine::Mesh> mesh, engine::GameObject* object = nullptr) {
+    MeshDeformer& MakeDeformer(std::shared_ptr<engine::Mesh> mesh,
+                               engine::GameObject* object = nullptr) {
         engine::GameObject& owner = object ? *object : body;
         owner.AddComponent<engine::MeshFilter>().SetSharedMesh(std::move(mesh));
         MeshDeformer& deformer = owner.AddComponent<MeshDeformer>();
@@ -74,7 +75,8 @@ protected:
 
     /// A hit by `by` at `points` with `velocity`; contacts name `otherCollider` when given.
     static engine::Collision Hit(engine::GameObject& by, const glm::vec3& velocity,
-                                 const std::vector<glm::vec3>& points, engine::Collider* otherCollider = nullptr) {
+                                 const std::vector<glm::vec3>& points,
+                                 engine::Collider* otherCollider = nullptr) {
         engine::Collision collision;
         collision.gameObject = &by;
         collision.relativeVelocity = velocity;

@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <set>
 #include <stop_token>
-
-#include <glm/geometric.hpp>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -38,7 +37,8 @@ TEST_F(MeshDeformerTest, UnchunkedBodyIsOneChunkWithTheBaseBoxAndChunkZeroIsAlwa
     EXPECT_EQ(chunks[0].vertexIndexes.back(), 24);
 
     const int far = deformer.AddDeformPoint({50, 0, 0}, &other, {0, -3, 0});
-    EXPECT_EQ(Access::Changes(deformer)[static_cast<std::size_t>(far)].vertexIndexes, std::vector<int>{0});
+    EXPECT_EQ(Access::Changes(deformer)[static_cast<std::size_t>(far)].vertexIndexes,
+              std::vector<int>{0});
 }
 
 TEST_F(MeshDeformerTest, AStoppedOrOlderSetUpNeverReplacesANewerList) {
@@ -71,8 +71,8 @@ TEST_F(MeshDeformerTest, WithThreadingTheNewestSetUpIsTheListThatStays) {
     Access::UpdateMesh(deformer);
     Access::WaitForThreads(deformer);
 
-    const auto expected =
-        BuildChunks(Access::DeformingMesh(deformer)->bounds(), Access::Current(deformer), deformer.maxVertsPerChunk);
+    const auto expected = BuildChunks(Access::DeformingMesh(deformer)->bounds(),
+                                      Access::Current(deformer), deformer.maxVertsPerChunk);
     ASSERT_TRUE(expected);
     EXPECT_EQ(Access::Chunks(deformer), *expected);
 }
@@ -95,7 +95,7 @@ TEST_P(ColliderHandOver, TheColliderTakesTheDentedMeshOnTheNextFrame) {
     collider.SetSharedMesh(mesh);
     MeshDeformer& deformer = MakeDeformer(mesh);
     deformer.useThreading = GetParam();
-    Frames(1);  // Init finds the collider on the object
+    Frames(1);                         // Init finds the collider on the object
     Access::WaitForThreads(deformer);  // the first chunk list: until then a dent finds no chunk
 
     deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});  // done at once: written back, baked
@@ -125,7 +125,8 @@ TEST_P(CollisionSpeed, OnlyHitsAtTheMinimumSpeedOrFasterDent) {
     EXPECT_EQ(MovedCount(deformer) > 0, GetParam().dents);
 }
 
-INSTANTIATE_TEST_SUITE_P(Defaults, CollisionSpeed, ::testing::Values(SpeedCase{2.9f, false}, SpeedCase{3.0f, true}));
+INSTANTIATE_TEST_SUITE_P(Defaults, CollisionSpeed,
+                         ::testing::Values(SpeedCase{2.9f, false}, SpeedCase{3.0f, true}));
 
 struct SizeCase {
     glm::vec3 velocity;
@@ -145,11 +146,12 @@ TEST_P(DentSize, VelocityIsClampedAndScaledIntoTheDeformationVector) {
     EXPECT_NEAR(moved.z, expectedMove.z, 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Defaults, DentSize,
-                         ::testing::Values(SizeCase{{0, -60, 0}, 1, {0, -1, 0}},       // clamped to 30
-                                           SizeCase{{0, -15, 0}, 1, {0, -0.5f, 0}},    // half of the maximum
-                                           SizeCase{{0, -36, -48}, 1, {0, -0.6f, -0.8f}},
-                                           SizeCase{{0, -60, 0}, 2, {0, -0.5f, 0}}));  // world length 1
+INSTANTIATE_TEST_SUITE_P(
+    Defaults, DentSize,
+    ::testing::Values(SizeCase{{0, -60, 0}, 1, {0, -1, 0}},     // clamped to 30
+                      SizeCase{{0, -15, 0}, 1, {0, -0.5f, 0}},  // half of the maximum
+                      SizeCase{{0, -36, -48}, 1, {0, -0.6f, -0.8f}},
+                      SizeCase{{0, -60, 0}, 2, {0, -0.5f, 0}}));  // world length 1
 
 TEST(RemapVector3, MapsEachAxisWithoutClampingAndGivesNaNWithoutADirection) {
     const glm::vec3 long_ = MeshDeformer::RemapVector3({0, -60, 0}, 0, 30, 0, 1);
@@ -159,12 +161,13 @@ TEST(RemapVector3, MapsEachAxisWithoutClampingAndGivesNaNWithoutADirection) {
 }
 
 TEST_F(MeshDeformerTest, DentFallsOffLinearlyToNothingAtItsLength) {
-    MeshDeformer& deformer = MakeDeformer(MakeMesh({{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {0, 0, 1}}));
+    MeshDeformer& deformer =
+        MakeDeformer(MakeMesh({{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {0, 0, 1}}));
     deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});  // vector (0, -1, 0)
     const auto& now = Access::Current(deformer);
-    EXPECT_EQ(now[0], glm::vec3(0, -1, 0));     // at the centre: the whole vector
+    EXPECT_EQ(now[0], glm::vec3(0, -1, 0));        // at the centre: the whole vector
     EXPECT_EQ(now[1], glm::vec3(0.5f, -0.5f, 0));  // at half the length: half of it
-    EXPECT_EQ(now[2], glm::vec3(1, 0, 0));      // at the length: not at all
+    EXPECT_EQ(now[2], glm::vec3(1, 0, 0));         // at the length: not at all
     EXPECT_EQ(now[3], glm::vec3(0, 0, 1));
     EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), now);  // one frame's work: written back
 }
@@ -245,7 +248,7 @@ TEST_F(MeshDeformerTest, RestoringAChangePutsBackEveryVertexOfItsChunksAtOnce) {
     Frames(1);
     const glm::vec3 second(0.1f, 0, 0);
     const int first = deformer.AddDeformPoint({-0.2f, 0, 0}, &other, {0, -9, 0});  // radius 0.3
-    deformer.AddDeformPoint(second, &other, {0, -9, 0});                             // overlaps it
+    deformer.AddDeformPoint(second, &other, {0, -9, 0});                           // overlaps it
 
     // The chunk numbers are looked up in the list current at the restore.
     const auto chunks = Access::Chunks(deformer);
@@ -264,7 +267,8 @@ TEST_F(MeshDeformerTest, RestoringAChangePutsBackEveryVertexOfItsChunksAtOnce) {
     deformer.ReturnChunksToOriginal(first);
     const auto& after = Access::Current(deformer);
     for (std::size_t v = 0; v < after.size(); ++v)
-        EXPECT_EQ(after[v], restored.count(static_cast<int>(v)) ? initial[v] : before[v]) << "vertex " << v;
+        EXPECT_EQ(after[v], restored.count(static_cast<int>(v)) ? initial[v] : before[v])
+            << "vertex " << v;
     EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), after);
     EXPECT_EQ(Access::Changes(deformer).size(), 2u);
 
@@ -288,7 +292,8 @@ TEST_F(MeshDeformerTest, SlowFramesGiveOneVertexPerFrameAfterTheFirst) {
     int frames = 0;
     while (Access::Running(deformer) > 0 && frames < 1000) {
         const int before = MovedCount(deformer);
-        EXPECT_EQ(Access::DeformingMesh(deformer)->version(), version);  // written back only at the end
+        EXPECT_EQ(Access::DeformingMesh(deformer)->version(),
+                  version);  // written back only at the end
         Frames(1);
         ++frames;
         ASSERT_EQ(MovedCount(deformer), before + 1);
@@ -366,7 +371,8 @@ TEST_F(MeshDeformerTest, TemplateCopiesTakeTheConfigurationAndTheSceneCanBindThe
     Frames(1);
     deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});
     ASSERT_GT(MovedCount(deformer), 0);
-    const engine::MethodInfo* restore = engine::TypeOf<MeshDeformer>().FindMethod("ReturnChunksToOriginal");
+    const engine::MethodInfo* restore =
+        engine::TypeOf<MeshDeformer>().FindMethod("ReturnChunksToOriginal");
     ASSERT_NE(restore, nullptr);
     const engine::Value index(0);
     restore->invoke(deformer, std::span<const engine::Value>(&index, 1));
@@ -398,7 +404,8 @@ TEST_F(MeshDeformerTest, DebugDrawingShowsTheCubesOrTheChosenChunkThenThePoints)
     MeshDeformer& deformer = MakeDeformer(MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}));
     deformer.useChunking = false;
     Access::Init(deformer);
-    Access::GizmoCubes(deformer).emplace_back(glm::vec3(1, 2, 3), glm::vec3(1), MG_GizmoType::Chunk);
+    Access::GizmoCubes(deformer).emplace_back(glm::vec3(1, 2, 3), glm::vec3(1),
+                                              MG_GizmoType::Chunk);
     Access::GizmoSpheres(deformer).push_back({4, 5, 6});
 
     RecordingDraw cubes;

@@ -30,7 +30,8 @@ TEST_F(ThreadedDeformer, OverlappingSetUpsBakesAndDentsEndWithTheNewestResults) 
         if (frame % 7 == 0)
             deformer.OnCollisionEnter(Hit(third, {0.0f, speed(random), 0.0f}, {point, -point}));
         if (frame % 11 == 0 && !Access::Changes(deformer).empty())
-            deformer.ReturnChunksToOriginal(static_cast<int>(random() % Access::Changes(deformer).size()));
+            deformer.ReturnChunksToOriginal(
+                static_cast<int>(random() % Access::Changes(deformer).size()));
         Frames(1);
     }
     FramesUntilIdle(deformer);
@@ -38,8 +39,8 @@ TEST_F(ThreadedDeformer, OverlappingSetUpsBakesAndDentsEndWithTheNewestResults) 
     Frames(1);
 
     // Whatever order the workers finished in, what stays is the newest set-up's list and bake.
-    const auto expected =
-        BuildChunks(Access::DeformingMesh(deformer)->bounds(), Access::Current(deformer), deformer.maxVertsPerChunk);
+    const auto expected = BuildChunks(Access::DeformingMesh(deformer)->bounds(),
+                                      Access::Current(deformer), deformer.maxVertsPerChunk);
     ASSERT_TRUE(expected);
     EXPECT_EQ(Access::Chunks(deformer), *expected);
     EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
