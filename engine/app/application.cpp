@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -253,6 +254,10 @@ void Application::DrawOverlay() const {
         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
     ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f));
     ImGui::SetNextWindowBgAlpha(0.5f);
+    // Auto-resize follows the text a frame late: room for a longer clock keeps the frame on
+    // which "9.99" becomes "10.00" from being clipped.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(ImGui::GetFontSize() * 11.0f, 0.0f),
+                                        ImVec2(FLT_MAX, FLT_MAX));
     if (ImGui::Begin("##frame-overlay", nullptr, kFlags)) {
         const Time& time = scene_.time();
         ImGui::Text("%.0f fps", static_cast<double>(ImGui::GetIO().Framerate));
