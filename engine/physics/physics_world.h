@@ -10,7 +10,11 @@
 //   3. writes the pose of every dynamic body back to its object;
 //   4. finds which trigger pairs began and ended touching (real shape contact; a body that
 //      crossed a trigger within the step counts as entering and leaving it) and which body
-//      pairs began touching;
+//      pairs began touching: their shapes within kTouchDistance (1 mm) of each other or
+//      overlapping. A hit that Bullet's continuous collision only foresees (a fast body's sweep
+//      says it will get there within the step) is not a touch yet; the enter comes at the step
+//      that finds the shapes in contact, usually the next. A pair touches again only after
+//      Bullet has let go of all its points (the shapes a few millimetres apart or more);
 //   5. delivers the events, world unlocked, once per pair, to the enabled components of the
 //      collider's object and of the object that holds its body (each object once):
 //      OnTriggerEnter(other) / OnTriggerExit(other) on both sides of a trigger pair, and

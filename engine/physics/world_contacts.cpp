@@ -121,9 +121,12 @@ void WorldState::Step(float dt) {
 }
 
 void WorldState::CollectCollisions(std::vector<PendingEvent>& out) {
+    // The manifolds describe the poses the step began from: narrow phase and continuous
+    // collision run before the solver moves anything.
     struct Group {
         Side a, b;
-        std::vector<const btPersistentManifold*> manifolds;
+        std::vector<const btPersistentManifold*> real;  // not predictive
+        bool pushed = false;                             // the solver pushed at some point of it
     };
     std::map<PairKey, Group> groups;
     const int count = dispatcher->getNumManifolds();
@@ -133,23 +136,34 @@ void WorldState::CollectCollisions(std::vector<PendingEvent>& out) {
         const Side s0 = SideOf(m->getBody0()), s1 = SideOf(m->getBody1());
         if (!s0 || !s1) continue;  // a trigger's, or not ours
         const PairKey key = MakeKey(s0.handle, s1.handle);
-        Group& g = groups[key];
-        if (g.manifolds.empty()) {
+        auto [it, fresh] = groups.try_emplace(key);
+        Group& g = it->second;
+        if (fresh) {
             g.a = key.first == s0.handle ? s0 : s1;
             g.b = key.first == s0.handle ? s1 : s0;
         }
-        g.manifolds.push_back(m);
+        if (!world->IsPredictive(m)) g.real.push_back(m);
+        for (int j = 0; j < m->getNumContacts(); ++j) g.pushed |= m->getContactPoint(j).getAppliedImpulse() > 0;
     }
 
-    std::set<PairKey> now;
+    std::erase_if(contacts, [&groups](const auto& entry) { return !groups.contains(entry.first); });
     for (auto& [key, g] : groups) {
-        now.insert(key);
-        if (touching.contains(key)) continue;
+        PairContact& pair = contacts[key];
+        // Bullet keeps real points only while the shapes stay within a hair of each other: a
+        // touching pair left with none (a predictive point at most) has come apart.
+        if (pair.touching && g.real.empty()) pair = {};
+        if (pair.touching) continue;
+        if (!pair.heldBack) {
+            pair.velocityA = VelocityOf(g.a);
+            pair.velocityB = VelocityOf(g.b);
+        }
+
         PendingEvent ev{PendingEvent::Kind::Collision, key, {}, {}, {}, {}, {}, {}};
-        for (const btPersistentManifold* m : g.manifolds) {
+        for (const btPersistentManifold* m : g.real) {
             const bool aIs0 = SideOf(m->getBody0()).handle == g.a.handle;
             for (int j = 0; j < m->getNumContacts(); ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > kTouchDistance) continue;  // not yet touching there
                 Collider* c0 = ColliderAt(m->getBody0(), pt.m_partId0, pt.m_index0, pt.getPositionWorldOnA());
                 Collider* c1 = ColliderAt(m->getBody1(), pt.m_partId1, pt.m_index1, pt.getPositionWorldOnB());
                 const glm::vec3 point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
@@ -160,20 +174,23 @@ void WorldState::CollectCollisions(std::vector<PendingEvent>& out) {
                 (aIs0 ? ev.toB : ev.toA).contacts.push_back(for1);
             }
         }
+        if (ev.toA.contacts.empty()) {
+            pair.heldBack = pair.heldBack || g.pushed;
+            continue;
+        }
+        pair.touching = true;
         auto fill = [](Collision& c, const Side& other, glm::vec3 relative) {
             c.gameObject = &ObjectOf(other);
             c.rigidbody = other.body ? other.body->rigidbody : nullptr;
-            c.collider = c.contacts.empty() ? Ref<Collider>() : c.contacts.front().otherCollider;
+            c.collider = c.contacts.front().otherCollider;
             c.relativeVelocity = relative;
         };
-        const glm::vec3 va = VelocityOf(g.a), vb = VelocityOf(g.b);
-        fill(ev.toA, g.b, vb - va);
-        fill(ev.toB, g.a, va - vb);
+        fill(ev.toA, g.b, pair.velocityB - pair.velocityA);
+        fill(ev.toB, g.a, pair.velocityA - pair.velocityB);
         ev.hearA = Hearers(g.a, ev.toA.contacts);
         ev.hearB = Hearers(g.b, ev.toB.contacts);
         out.push_back(std::move(ev));
     }
-    touching = std::move(now);
 }
 
 void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
@@ -297,7 +314,9 @@ void WorldState::EndTriggerPairsOf(const Collider& collider) {
 }
 
 void WorldState::ForgetTouches(Handle handle) {
-    std::erase_if(touching, [handle](const PairKey& k) { return k.first == handle || k.second == handle; });
+    std::erase_if(contacts, [handle](const auto& entry) {
+        return entry.first.first == handle || entry.first.second == handle;
+    });
 }
 
 }  // namespace engine::detail

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +127,36 @@ struct Side {
 using PairKey = std::pair<Handle, Handle>;  // smaller handle first
 inline PairKey MakeKey(Handle a, Handle b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
 
+/// Bullet's world, able to tell its predictive contacts from real ones. A body under continuous
+/// collision gets, each step its sweep hits something, an extra manifold with one point where
+/// the sweep says it will hit: its distance is the gap still to close (often centimetres) and
+/// its positions come from the sweep, not from the surfaces. The solver uses it to slow the
+/// body so that it only just arrives; it lasts until the next step begins.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    bool IsPredictive(const btPersistentManifold* manifold) const {
+        return m_predictiveManifolds.findLinearSearch(const_cast<btPersistentManifold*>(manifold)) <
+               m_predictiveManifolds.size();
+    }
+};
+
+/// How far apart two shapes may be and still count as touching, world units: room for float
+/// noise and for the hair's breadth Bullet's solver leaves when it closes a gap exactly, far
+/// below anything a game can see.
+inline constexpr btScalar kTouchDistance = 0.001f;
+
+/// A body pair that Bullet has contact points for, predictive or real, touching or not yet.
+struct PairContact {
+    bool touching = false;  // its enter has been told
+    // The sides' velocities as they came in: before the step, until the solver first held them
+    // back through a point of the pair while still apart (a predictive point, or a real one short
+    // of touching); from then on, before that step. Read at the touch, they would understate
+    // the impact by what that step took off.
+    bool heldBack = false;
+    glm::vec3 velocityA{0.0f}, velocityB{0.0f};
+};
+
 struct TriggerPair {
     Ref<Collider> a, b;
     bool announced = false;  // its enter has been delivered
@@ -193,13 +222,13 @@ public:
     std::unique_ptr<btGhostPairCallback> ghostCallback;
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<DynamicsWorld> world;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
 
     std::map<PairKey, TriggerPair> triggerPairs;
-    std::set<PairKey> touching;  // body pairs with contact points, for collision enter
+    std::map<PairKey, PairContact> contacts;  // body pairs with contact points, for collision enter
 
 private:
     // world_state.cpp

@@ -1,10 +1,17 @@
-// Collision enter: once per touching pair, with the impact's relative velocity (taken before the
-// step, so a body that bounced still reports how fast it came) and every contact point.
+// Collision enter: once per touching pair, when the shapes really touch, with the impact's
+// relative velocity (taken before the solver slowed or bounced the bodies, so they still report
+// how fast they came) and every point where they touch.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <string>
 
+#include "engine/mesh/mesh.h"
+#include "engine/physics/mesh_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace engine::testing {
@@ -137,6 +144,112 @@ TEST_F(CollisionTest, KinematicAndStaticCollidersDoNotCollide) {
     EXPECT_TRUE(LogOf(floor).empty());
     EXPECT_TRUE(LogOf(lift).empty());
 }
+
+/// Pushes its body along +x at a steady acceleration.
+class Pusher : public Component {
+public:
+    float acceleration = 0.0f;
+    void FixedUpdate() override {
+        gameObject().GetComponent<Rigidbody>()->AddForce({acceleration, 0.0f, 0.0f}, ForceMode::Acceleration);
+    }
+};
+
+TEST_F(CollisionTest, BodyCreepingUpToAWallReportsTheSpeedItArrivesWith) {
+    // Big shapes: Bullet keeps points for them centimetres before they touch, and its solver
+    // already holds the ball back in the step before.
+    constexpr float kGap = 0.1f, kAcceleration = 10.0f, kStep = 0.02f;
+    GameObject& wall = Box("Wall", {2.5f, 0.0f, 0.0f}, {1.0f, 8.0f, 8.0f});
+    GameObject& ball = Ball("Ball", {-kGap, 0.0f, 0.0f}, 2.0f);
+    EventLog& log = ball.AddComponent<EventLog>();
+    ball.AddComponent<Pusher>().acceleration = kAcceleration;
+    Body(ball, false);
+
+    StepPhysics(20);
+    ASSERT_EQ(log.collisions.size(), 1u);
+    EXPECT_EQ(log.collisions[0].gameObject.get(), &wall);
+    // The speed it meets the wall with, give or take a step's gain (the steps hand out speed a
+    // step's worth at a time).
+    const float arrives = std::sqrt(2.0f * kAcceleration * kGap);
+    EXPECT_NEAR(-log.collisions[0].relativeVelocity.x, arrives - 0.5f * kAcceleration * kStep, kAcceleration * kStep);
+    ASSERT_EQ(log.collisions[0].contacts.size(), 1u);
+    EXPECT_NEAR(log.collisions[0].contacts[0].point.x, 2.0f, 0.01f);
+}
+
+/// The inside of an open bin, 4 x 4 x 4 around the origin: a floor and four walls, two
+/// triangles each. Its walls meet at inner corners, so only a triangle mesh can be it.
+std::shared_ptr<Mesh> Bin() {
+    auto mesh = std::make_shared<Mesh>();
+    const glm::vec3 v[] = {{-2, -2, -2}, {2, -2, -2}, {2, -2, 2}, {-2, -2, 2},
+                           {-2, 2, -2},  {2, 2, -2},  {2, 2, 2},  {-2, 2, 2}};
+    const std::uint32_t i[] = {0, 1, 2, 0, 2, 3,  // floor
+                               1, 5, 6, 1, 6, 2,  // x = +2
+                               0, 3, 7, 0, 7, 4,  // x = -2
+                               0, 4, 5, 0, 5, 1,  // z = -2
+                               3, 2, 6, 3, 6, 7};
+    mesh->SetVertices(v);
+    mesh->SetTriangles(i);
+    return mesh;
+}
+
+// A small ball thrown fast at a wall whose face is the plane x = 2: Bullet sees the wall a step
+// ahead (continuous collision) and tells of it with points in the air; the enter must wait for
+// the real touch, name only points on both surfaces, and still carry the speed it came at.
+struct FastThrow {
+    const char* name;
+    bool mesh;        // the inner wall of a concave bin, or the face of a static box
+    float gap;        // from the ball to the wall at the start, m
+    glm::vec3 along;  // the throw's direction
+
+    friend void PrintTo(const FastThrow& t, std::ostream* os) { *os << t.name; }
+};
+
+class FastBallTest : public PhysicsTest, public ::testing::WithParamInterface<FastThrow> {};
+
+TEST_P(FastBallTest, EntersOnceWhenItTouchesWithPointsOnTheWallAndItsThrownSpeed) {
+    constexpr float kRadius = 0.18f, kSpeed = 11.0f, kWallX = 2.0f;
+    const FastThrow& p = GetParam();
+    GameObject& wall =
+        p.mesh ? scene.CreateObject("Wall") : Box("Wall", {kWallX + 0.5f, 0.0f, 0.0f}, {1.0f, 4.0f, 4.0f});
+    if (p.mesh) wall.AddComponent<MeshCollider>().SetSharedMesh(Bin());
+    EventLog& wallLog = wall.AddComponent<EventLog>();
+    const glm::vec3 along = glm::normalize(p.along);
+    // Starts so that it reaches the wall at (2, 0, 0) after `gap`.
+    const glm::vec3 start = glm::vec3(kWallX - kRadius, 0.0f, 0.0f) - along * (p.gap / along.x);
+    GameObject& ball = Ball("Ball", start, kRadius);
+    EventLog& log = ball.AddComponent<EventLog>();
+    Body(ball, false).SetVelocity(along * kSpeed);
+
+    StepPhysics(12);  // it meets the wall within the first four steps, and stays there
+    ASSERT_EQ(log.collisions.size(), 1u) << "one enter, never none nor two";
+    ASSERT_EQ(wallLog.collisions.size(), 1u);
+    const Collision& hit = log.collisions[0];
+    EXPECT_EQ(hit.gameObject.get(), &wall);
+    ASSERT_FALSE(hit.contacts.empty());
+    // The ball sinks in a few centimetres before the solver stops it; a point lies midway
+    // between the two surfaces.
+    for (const ContactPoint& c : hit.contacts) {
+        EXPECT_NEAR(c.point.x, kWallX, 0.025f) << "on the wall, not in the air";
+        EXPECT_NEAR(c.point.y, 0.0f, 0.05f);
+        EXPECT_NEAR(c.point.z, 0.0f, 0.05f);
+        EXPECT_LE(c.separation, 1e-3f);
+        EXPECT_NEAR(c.normal.x, -1.0f, 1e-2f) << "from the wall towards the ball";
+    }
+    // The wall's velocity relative to the ball: the throw's, reversed.
+    EXPECT_NEAR(hit.relativeVelocity.x, -along.x * kSpeed, 0.05f);
+    EXPECT_NEAR(hit.relativeVelocity.z, -along.z * kSpeed, 0.05f);
+    EXPECT_NEAR(wallLog.collisions[0].relativeVelocity.x, along.x * kSpeed, 0.05f);
+    ASSERT_EQ(wallLog.collisions[0].contacts.size(), hit.contacts.size());
+    EXPECT_NEAR(wallLog.collisions[0].contacts[0].point.x, kWallX, 0.025f);
+}
+
+// Gaps that put the wall at different places within the step it is first seen in.
+INSTANTIATE_TEST_SUITE_P(
+    Throws, FastBallTest,
+    ::testing::Values(FastThrow{"BoxHead", false, 0.50f, {1, 0, 0}}, FastThrow{"BoxHeadLate", false, 0.61f, {1, 0, 0}},
+                      FastThrow{"BoxSlanted", false, 0.55f, {1, 0, 0.6f}}, FastThrow{"MeshHead", true, 0.50f, {1, 0, 0}},
+                      FastThrow{"MeshHeadLate", true, 0.61f, {1, 0, 0}}, FastThrow{"MeshEarly", true, 0.44f, {1, 0, 0}},
+                      FastThrow{"MeshSlanted", true, 0.55f, {1, 0, 0.6f}}),
+    [](const ::testing::TestParamInfo<FastThrow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::testing
