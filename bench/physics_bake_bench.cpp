@@ -11,11 +11,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <glm/geometric.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "engine/mesh/mesh.h"
 #include "engine/physics/baked_mesh_shape.h"
@@ -42,10 +41,13 @@ engine::Mesh Torus(int triangles) {
             const float d = kRingRadius + kTubeRadius * std::cos(v);
             vertices.emplace_back(d * std::cos(u), kTubeRadius * std::sin(v), d * std::sin(u));
         }
-    auto at = [&](int r, int s) { return static_cast<std::uint32_t>((r % rings) * sides + (s % sides)); };
+    auto at = [&](int r, int s) {
+        return static_cast<std::uint32_t>((r % rings) * sides + (s % sides));
+    };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < sides; ++s)
-            indices.insert(indices.end(), {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s), at(r + 1, s + 1), at(r, s + 1)});
+            indices.insert(indices.end(), {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s),
+                                           at(r + 1, s + 1), at(r, s + 1)});
     engine::Mesh mesh;
     mesh.SetVertices(vertices);
     mesh.SetTriangles(indices);
@@ -69,7 +71,8 @@ Dent MakeDent(const std::vector<btScalar>& xyz) {
         const glm::vec3 p(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
         const float d = glm::distance(p, centre);
         if (d > kDentRadius) continue;
-        const glm::vec3 q = p + glm::normalize(tubeCentre - p) * (kDentDepth * (1.0f - d / kDentRadius));
+        const glm::vec3 q =
+            p + glm::normalize(tubeCentre - p) * (kDentDepth * (1.0f - d / kDentRadius));
         dent.vertices.push_back(static_cast<int>(i));
         dent.from.push_back(p);
         dent.to.push_back(q);
@@ -130,7 +133,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     std::map<std::string, double> times;
 };
@@ -147,8 +151,10 @@ int main(int argc, char** argv) {
         const std::string bake = std::string("Bake/") + size;
         for (const char* refit : {"PartialRefit/", "FullRefit/"}) {
             const std::string name = refit + std::string(size);
-            if (reporter.times.contains(bake) && reporter.times.contains(name) && reporter.times[name] > 0)
-                std::printf("bake / %-19s %8.1f x\n", name.c_str(), reporter.times[bake] / reporter.times[name]);
+            if (reporter.times.contains(bake) && reporter.times.contains(name) &&
+                reporter.times[name] > 0)
+                std::printf("bake / %-19s %8.1f x\n", name.c_str(),
+                            reporter.times[bake] / reporter.times[name]);
         }
     }
     return 0;

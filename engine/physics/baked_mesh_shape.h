@@ -6,12 +6,12 @@
 // colliders share it through btScaledBvhTriangleMeshShape, so one bake serves any scale. A
 // convex bake keeps only the hull's points; each collider builds its own small hull shape.
 
+#include <btBulletCollisionCommon.h>
+
 #include <cstdint>
 #include <memory>
 #include <stop_token>
 #include <vector>
-
-#include <btBulletCollisionCommon.h>
 
 #include "engine/physics/mesh_bake.h"
 

@@ -12,7 +12,9 @@ namespace engine {
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
         for (const auto& component : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->isActiveAndEnabled()) return rb;
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get());
+                rb && rb->isActiveAndEnabled())
+                return rb;
     return nullptr;
 }
 

@@ -11,9 +11,8 @@
 // The fields may be changed at any time on the main thread; the physics world takes changes up
 // before its next step or query. Main thread only.
 
-#include <memory>
-
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "engine/core/bounds.h"
 #include "engine/scene/component.h"
@@ -27,7 +26,7 @@ class Rigidbody;
 namespace detail {
 class WorldState;
 struct ColliderEntry;
-}
+}  // namespace detail
 
 /// What a collider's shape is built from, in its object's local units (before scaling).
 struct ColliderShapeDesc {

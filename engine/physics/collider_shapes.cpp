@@ -1,11 +1,10 @@
 #include "engine/physics/collider_shapes.h"
 
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+
 #include <algorithm>
 #include <cmath>
-
 #include <glm/common.hpp>
-
-#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include "engine/physics/baked_mesh_shape.h"
 #include "engine/physics/bullet_convert.h"
@@ -20,7 +19,8 @@ constexpr float kMinSize = 1e-4f;
 
 }  // namespace
 
-std::unique_ptr<btCollisionShape> BuildShape(const ColliderShapeDesc& desc, const glm::vec3& scale) {
+std::unique_ptr<btCollisionShape> BuildShape(const ColliderShapeDesc& desc,
+                                             const glm::vec3& scale) {
     using Kind = ColliderShapeDesc::Kind;
     const glm::vec3 s = glm::abs(scale);
     switch (desc.kind) {
@@ -47,8 +47,9 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShapeDesc& desc, cons
         case Kind::ConvexMesh: {
             if (!desc.baked || desc.baked->hullPoints.empty()) return nullptr;
             const auto& points = desc.baked->hullPoints;
-            auto hull = std::make_unique<btConvexHullShape>(&points[0].x(), static_cast<int>(points.size()),
-                                                            static_cast<int>(sizeof(btVector3)));
+            auto hull =
+                std::make_unique<btConvexHullShape>(&points[0].x(), static_cast<int>(points.size()),
+                                                    static_cast<int>(sizeof(btVector3)));
             // Mirroring keeps its sign: a hull of scaled points is a hull either way.
             const glm::vec3 sign(scale.x < 0.0f ? -1.0f : 1.0f, scale.y < 0.0f ? -1.0f : 1.0f,
                                  scale.z < 0.0f ? -1.0f : 1.0f);
@@ -62,7 +63,8 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShapeDesc& desc, cons
             if (!desc.baked || !desc.baked->sharedTriangleMesh()) return nullptr;
             // The scaled wrapper divides by the scale.
             if (s.x < kMinSize || s.y < kMinSize || s.z < kMinSize) return nullptr;
-            return std::make_unique<btScaledBvhTriangleMeshShape>(desc.baked->sharedTriangleMesh(), ToBt(scale));
+            return std::make_unique<btScaledBvhTriangleMeshShape>(desc.baked->sharedTriangleMesh(),
+                                                                  ToBt(scale));
         }
     }
     return nullptr;

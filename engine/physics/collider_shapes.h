@@ -2,11 +2,10 @@
 // Building a collider's Bullet shape from its description and its object's scale. Internal to
 // engine/physics.
 
-#include <memory>
-
 #include <btBulletCollisionCommon.h>
 
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "engine/physics/collider.h"
 

@@ -31,8 +31,8 @@ bool BakeHull(const MeshBakeInput& input, BakedMeshShape& out) {
     if (input.positions.empty()) return false;
     // The exact hull first: it drops every interior point.
     btConvexHullComputer computer;
-    computer.compute(&input.positions[0].x, sizeof(glm::vec3), static_cast<int>(input.positions.size()),
-                     0.0f, 0.0f);
+    computer.compute(&input.positions[0].x, sizeof(glm::vec3),
+                     static_cast<int>(input.positions.size()), 0.0f, 0.0f);
     std::vector<btVector3> points;
     if (computer.vertices.size() > 0) {
         points.reserve(static_cast<std::size_t>(computer.vertices.size()));
@@ -46,7 +46,8 @@ bool BakeHull(const MeshBakeInput& input, BakedMeshShape& out) {
         btShapeHull reduced(&full);
         reduced.buildHull(0.0f);
         if (reduced.numVertices() > 0) {
-            points.assign(reduced.getVertexPointer(), reduced.getVertexPointer() + reduced.numVertices());
+            points.assign(reduced.getVertexPointer(),
+                          reduced.getVertexPointer() + reduced.numVertices());
         }
     }
     out.hullPoints = std::move(points);
@@ -57,21 +58,25 @@ bool BakeTriangles(const MeshBakeInput& input, BakedMeshShape& out, const std::s
     const std::size_t vertexCount = input.positions.size();
     out.indices.reserve(input.indices.size() - input.indices.size() % 3);
     for (std::size_t i = 0; i + 2 < input.indices.size(); i += 3) {
-        const std::uint32_t a = input.indices[i], b = input.indices[i + 1], c = input.indices[i + 2];
+        const std::uint32_t a = input.indices[i], b = input.indices[i + 1],
+                            c = input.indices[i + 2];
         // A triangle that names a missing vertex is left out rather than read out of bounds.
         if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        out.indices.insert(out.indices.end(), {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)});
+        out.indices.insert(out.indices.end(),
+                           {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)});
     }
     if (out.indices.empty()) return false;
     out.vertices.reserve(vertexCount * 3);
-    for (const glm::vec3& p : input.positions) out.vertices.insert(out.vertices.end(), {p.x, p.y, p.z});
+    for (const glm::vec3& p : input.positions)
+        out.vertices.insert(out.vertices.end(), {p.x, p.y, p.z});
     if (stop.stop_requested()) return false;
 
     out.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
         out.triangleCount(), out.indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(vertexCount), out.vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
     // Quantized: half the memory, and it is what partialRefitTree works on.
-    out.triangleMesh = std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true, true);
+    out.triangleMesh =
+        std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true, true);
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace engine {
 namespace {
 
 void CheckLayer(int layer) {
-    if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
+    if (layer < 0 || layer > 31)
+        throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
 }
 
 }  // namespace
@@ -39,20 +40,23 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return !state_->LayersMeet(a, b);
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                           std::uint32_t layerMask, QueryTriggers triggers) {
-    return state_->Raycast(origin, direction, maxDistance, layerMask, triggers == QueryTriggers::Collide, hit);
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+    return state_->Raycast(origin, direction, maxDistance, layerMask,
+                           triggers == QueryTriggers::Collide, hit);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   std::uint32_t layerMask,
                                                    QueryTriggers triggers) {
     if (!(radius > 0.0f)) return {};
     btSphereShape sphere(radius);
-    return state_->Overlap(sphere, btTransform(btQuaternion::getIdentity(), detail::ToBt(center)), layerMask,
-                           triggers == QueryTriggers::Collide);
+    return state_->Overlap(sphere, btTransform(btQuaternion::getIdentity(), detail::ToBt(center)),
+                           layerMask, triggers == QueryTriggers::Collide);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center,
+                                                const glm::vec3& halfExtents,
                                                 const glm::quat& rotation, std::uint32_t layerMask,
                                                 QueryTriggers triggers) {
     if (!(halfExtents.x > 0.0f && halfExtents.y > 0.0f && halfExtents.z > 0.0f)) return {};

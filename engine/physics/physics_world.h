@@ -32,12 +32,11 @@
 // taken up before the next step or query.
 
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <limits>
 #include <memory>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/physics/raycast_hit.h"
 #include "engine/scene/scene_system.h"
@@ -80,7 +79,8 @@ public:
     /// a ray that starts inside a convex shape does not hit it.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                  float maxDistance = std::numeric_limits<float>::infinity(),
-                 std::uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+                 std::uint32_t layerMask = kAllLayers,
+                 QueryTriggers triggers = QueryTriggers::Ignore);
     /// Colliders touching or inside the sphere / box (half extents, world rotation), each once,
     /// in no particular order. The pointers are valid until the scene changes.
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,

@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-btRigidBody* BuiltBody(detail::BodyEntry* entry) { return entry && entry->body ? entry->body.get() : nullptr; }
+btRigidBody* BuiltBody(detail::BodyEntry* entry) {
+    return entry && entry->body ? entry->body.get() : nullptr;
+}
 
 }  // namespace
 
@@ -60,7 +62,8 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     }
 }
 
-void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPosition, ForceMode mode) {
+void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPosition,
+                                   ForceMode mode) {
     if (isKinematic) return;
     AddForce(force, mode);
     // The off-centre part of a push turns the body.
@@ -79,7 +82,8 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
             const btVector3 inv = b->getInvInertiaDiagLocal();
             const btMatrix3x3 basis = b->getWorldTransform().getBasis();
             const btVector3 local = basis.transpose() * detail::ToBt(torque);
-            const btVector3 scaled(inv.x() > 0 ? local.x() / inv.x() : 0, inv.y() > 0 ? local.y() / inv.y() : 0,
+            const btVector3 scaled(inv.x() > 0 ? local.x() / inv.x() : 0,
+                                   inv.y() > 0 ? local.y() / inv.y() : 0,
                                    inv.z() > 0 ? local.z() / inv.z() : 0);
             t = detail::ToGlm(basis * scaled);
         }

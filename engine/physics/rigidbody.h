@@ -13,10 +13,9 @@
 // them up before its next step. Velocities are in world units per second (radians per second
 // for angular ones) in world space. Main thread only.
 
-#include <optional>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "engine/scene/component.h"
 
@@ -27,7 +26,7 @@ class PhysicsWorld;
 namespace detail {
 class WorldState;
 struct BodyEntry;
-}
+}  // namespace detail
 
 enum class ForceMode {
     Force,           ///< N, spread over the next step
@@ -92,7 +91,7 @@ private:
     struct Pending {
         glm::vec3 velocity{0.0f};
         glm::vec3 angularVelocity{0.0f};
-        glm::vec3 force{0.0f}, torque{0.0f};          // per second, over the next step
+        glm::vec3 force{0.0f}, torque{0.0f};           // per second, over the next step
         glm::vec3 impulse{0.0f}, torqueImpulse{0.0f};  // at once
     };
 

@@ -14,7 +14,8 @@ namespace {
 
 // Trigger pairs get their narrow phase after the step, on the ghosts' own pair caches; the
 // world's pass would only compute the same contacts a second time.
-void SkipTriggersNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void SkipTriggersNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                              const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
@@ -27,14 +28,17 @@ GameObject& ObjectOf(const Side& side) {
     return side.body ? side.body->rigidbody->gameObject() : side.collider->collider->gameObject();
 }
 
-glm::vec3 VelocityOf(const Side& side) { return side.body ? side.body->preStepVelocity : glm::vec3(0.0f); }
+glm::vec3 VelocityOf(const Side& side) {
+    return side.body ? side.body->preStepVelocity : glm::vec3(0.0f);
+}
 
 // Every listener of one side: the body's object, then each of its colliders' objects in the
 // contacts, each once.
 std::vector<Ref<GameObject>> Hearers(const Side& side, const std::vector<ContactPoint>& contacts) {
     std::vector<Ref<GameObject>> objects;
     auto add = [&objects](GameObject* o) {
-        if (o && std::find(objects.begin(), objects.end(), o) == objects.end()) objects.emplace_back(o);
+        if (o && std::find(objects.begin(), objects.end(), o) == objects.end())
+            objects.emplace_back(o);
     };
     add(&ObjectOf(side));
     if (side.body)
@@ -62,11 +66,14 @@ public:
     SweepCallback(const WorldState& state, const BodyEntry& mover) : state_(state), mover_(mover) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderEntry* e = WorldState::ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return e && e->trigger && e->body != &mover_ && state_.LayersMeet(e->layer, mover_.config.layer);
+        const ColliderEntry* e =
+            WorldState::ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return e && e->trigger && e->body != &mover_ &&
+               state_.LayersMeet(e->layer, mover_.config.layer);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
-        if (ColliderEntry* e = WorldState::ColliderOf(result.m_hitCollisionObject)) hits.push_back(e);
+        if (ColliderEntry* e = WorldState::ColliderOf(result.m_hitCollisionObject))
+            hits.push_back(e);
         return m_closestHitFraction;  // unchanged, so that later hits are reported too
     }
 
@@ -81,7 +88,8 @@ private:
 
 void TellTrigger(Collider& collider, Collider& other, bool enter) {
     std::vector<Ref<GameObject>> objects{Ref<GameObject>(&collider.gameObject())};
-    if (Rigidbody* rb = collider.attachedRigidbody(); rb && &rb->gameObject() != &collider.gameObject())
+    if (Rigidbody* rb = collider.attachedRigidbody();
+        rb && &rb->gameObject() != &collider.gameObject())
         objects.emplace_back(&rb->gameObject());
     const Ref<Collider> otherRef(&other);
     TellObjects(objects, [&](Component& c) {
@@ -99,7 +107,9 @@ void WorldState::Step(float dt) {
             // A kinematic move has set the pose it goes to; the one it comes from is kept aside.
             b->preStep = b->body->getInterpolationWorldTransform();
             b->preStepVelocity =
-                dt > 0 ? ToGlm(b->body->getWorldTransform().getOrigin() - b->preStep.getOrigin()) / dt : glm::vec3(0.0f);
+                dt > 0
+                    ? ToGlm(b->body->getWorldTransform().getOrigin() - b->preStep.getOrigin()) / dt
+                    : glm::vec3(0.0f);
         }
     }
     dispatcher->setNearCallback(&SkipTriggersNearCallback);
@@ -126,7 +136,7 @@ void WorldState::CollectCollisions(std::vector<PendingEvent>& out) {
     struct Group {
         Side a, b;
         std::vector<const btPersistentManifold*> real;  // not predictive
-        bool pushed = false;                             // the solver pushed at some point of it
+        bool pushed = false;                            // the solver pushed at some point of it
     };
     std::map<PairKey, Group> groups;
     const int count = dispatcher->getNumManifolds();
@@ -143,7 +153,8 @@ void WorldState::CollectCollisions(std::vector<PendingEvent>& out) {
             g.b = key.first == s0.handle ? s1 : s0;
         }
         if (!world->IsPredictive(m)) g.real.push_back(m);
-        for (int j = 0; j < m->getNumContacts(); ++j) g.pushed |= m->getContactPoint(j).getAppliedImpulse() > 0;
+        for (int j = 0; j < m->getNumContacts(); ++j)
+            g.pushed |= m->getContactPoint(j).getAppliedImpulse() > 0;
     }
 
     std::erase_if(contacts, [&groups](const auto& entry) { return !groups.contains(entry.first); });
@@ -164,9 +175,12 @@ void WorldState::CollectCollisions(std::vector<PendingEvent>& out) {
             for (int j = 0; j < m->getNumContacts(); ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
                 if (pt.getDistance() > kTouchDistance) continue;  // not yet touching there
-                Collider* c0 = ColliderAt(m->getBody0(), pt.m_partId0, pt.m_index0, pt.getPositionWorldOnA());
-                Collider* c1 = ColliderAt(m->getBody1(), pt.m_partId1, pt.m_index1, pt.getPositionWorldOnB());
-                const glm::vec3 point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                Collider* c0 =
+                    ColliderAt(m->getBody0(), pt.m_partId0, pt.m_index0, pt.getPositionWorldOnA());
+                Collider* c1 =
+                    ColliderAt(m->getBody1(), pt.m_partId1, pt.m_index1, pt.getPositionWorldOnB());
+                const glm::vec3 point =
+                    ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
                 const glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // from body 1 towards body 0
                 const ContactPoint for0{point, normal, pt.getDistance(), c0, c1};
                 const ContactPoint for1{point, -normal, pt.getDistance(), c1, c0};
@@ -214,10 +228,13 @@ void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
                 for (int j = 0; j < m->getNumContacts(); ++j) {
                     const btManifoldPoint& pt = m->getContactPoint(j);
                     if (pt.getDistance() >= 0) continue;
-                    Collider* other = ghostIs0 ? ColliderAt(m->getBody1(), pt.m_partId1, pt.m_index1, pt.getPositionWorldOnB())
-                                               : ColliderAt(m->getBody0(), pt.m_partId0, pt.m_index0, pt.getPositionWorldOnA());
+                    Collider* other = ghostIs0 ? ColliderAt(m->getBody1(), pt.m_partId1,
+                                                            pt.m_index1, pt.getPositionWorldOnB())
+                                               : ColliderAt(m->getBody0(), pt.m_partId0,
+                                                            pt.m_index0, pt.getPositionWorldOnA());
                     if (!other) continue;
-                    found.try_emplace(MakeKey(e.handle, other->handle()), TriggerPair{e.collider, other, false});
+                    found.try_emplace(MakeKey(e.handle, other->handle()),
+                                      TriggerPair{e.collider, other, false});
                 }
             }
         }
@@ -231,7 +248,14 @@ void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
             continue;
         }
         if (it->second.announced)
-            out.push_back({PendingEvent::Kind::TriggerExit, it->first, it->second.a, it->second.b, {}, {}, {}, {}});
+            out.push_back({PendingEvent::Kind::TriggerExit,
+                           it->first,
+                           it->second.a,
+                           it->second.b,
+                           {},
+                           {},
+                           {},
+                           {}});
         crossed.erase(it->first);  // it was inside before: its leave says it all
         it = triggerPairs.erase(it);
     }
@@ -240,7 +264,8 @@ void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
             out.push_back({PendingEvent::Kind::TriggerEnter, key, pair.a, pair.b, {}, {}, {}, {}});
     for (auto& [key, pair] : crossed)
         if (!found.contains(key))
-            out.push_back({PendingEvent::Kind::TriggerCrossed, key, pair.a, pair.b, {}, {}, {}, {}});
+            out.push_back(
+                {PendingEvent::Kind::TriggerCrossed, key, pair.a, pair.b, {}, {}, {}, {}});
 }
 
 void WorldState::SweepMovingBodies(std::map<PairKey, TriggerPair>& crossed) {
@@ -257,9 +282,11 @@ void WorldState::SweepMovingBodies(std::map<PairKey, TriggerPair>& crossed) {
             if (!part.shape->isConvex()) continue;
             const btTransform local = b.partFrame(static_cast<int>(i));
             SweepCallback sweep(*this, b);
-            world->convexSweepTest(static_cast<const btConvexShape*>(part.shape.get()), from * local, to * local, sweep);
+            world->convexSweepTest(static_cast<const btConvexShape*>(part.shape.get()),
+                                   from * local, to * local, sweep);
             for (ColliderEntry* t : sweep.hits)
-                crossed.try_emplace(MakeKey(t->handle, part.handle), TriggerPair{t->collider, part.collider, false});
+                crossed.try_emplace(MakeKey(t->handle, part.handle),
+                                    TriggerPair{t->collider, part.collider, false});
         }
     }
 }

@@ -33,9 +33,11 @@ public:
         : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
+        return Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
+                       triggers_);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
         // Bullet offers only hits nearer than the best so far, so this one becomes the best.
         part = result.m_localShapeInfo ? result.m_localShapeInfo->m_shapePart : -1;
         index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -56,7 +58,8 @@ public:
         : probe_(probe), mask_(mask), triggers_(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
+        return Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
+                       triggers_);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
@@ -66,7 +69,8 @@ public:
         while (w->m_parent && w->m_parent->m_parent) w = w->m_parent;
         const btCollisionObject* object = w->getCollisionObject();
         const btVector3 point = w == b ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
-        Collider* c = WorldState::ColliderAt(object, w->m_parent ? -1 : 0, w->m_parent ? w->m_index : -1, point);
+        Collider* c = WorldState::ColliderAt(object, w->m_parent ? -1 : 0,
+                                             w->m_parent ? w->m_index : -1, point);
         if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
         return 0;
     }
@@ -92,14 +96,16 @@ bool WorldState::Raycast(const glm::vec3& origin, const glm::vec3& direction, fl
     RayCallback ray(from, to, layerMask, triggers);
     world->rayTest(from, to, ray);
     if (!ray.hasHit()) return false;
-    Collider* collider = ColliderAt(ray.m_collisionObject, ray.part, ray.index, ray.m_hitPointWorld);
+    Collider* collider =
+        ColliderAt(ray.m_collisionObject, ray.part, ray.index, ray.m_hitPointWorld);
     if (!collider) return false;
     hit.point = ToGlm(ray.m_hitPointWorld);
     hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
     hit.distance = ray.m_closestHitFraction * reach;
     hit.collider = collider;
     hit.rigidbody = collider->attachedRigidbody();
-    const bool onMesh = collider->entry_ && collider->entry_->desc.kind == ColliderShapeDesc::Kind::TriangleMesh;
+    const bool onMesh =
+        collider->entry_ && collider->entry_->desc.kind == ColliderShapeDesc::Kind::TriangleMesh;
     hit.triangleIndex = onMesh && ray.part >= 0 ? ray.index : -1;
     return true;
 }

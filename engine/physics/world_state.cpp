@@ -54,7 +54,8 @@ std::string ConcaveMessage(const Collider& collider, const Rigidbody& body) {
 }
 
 bool IsConcaveSolid(const Collider& collider) {
-    return !collider.isTrigger && collider.DescribeShape().kind == ColliderShapeDesc::Kind::TriangleMesh;
+    return !collider.isTrigger &&
+           collider.DescribeShape().kind == ColliderShapeDesc::Kind::TriangleMesh;
 }
 
 // A part's frame in its body's (unscaled) frame, from the local placements between them
@@ -142,14 +143,16 @@ Side WorldState::SideOf(const btCollisionObject* object) {
     return side;
 }
 
-Collider* WorldState::ColliderAt(const btCollisionObject* object, int part, int index, const btVector3& point) {
+Collider* WorldState::ColliderAt(const btCollisionObject* object, int part, int index,
+                                 const btVector3& point) {
     if (ColliderEntry* e = ColliderOf(object)) return e->collider;
     BodyEntry* b = BodyOf(object);
     if (!b || b->solids.empty()) return nullptr;
     const int n = static_cast<int>(b->solids.size());
     if (n == 1) return b->solids[0]->collider;
     // A compound names its child with part -1; a triangle mesh names part and triangle instead.
-    if (part == -1 && index >= 0 && index < n) return b->solids[static_cast<std::size_t>(index)]->collider;
+    if (part == -1 && index >= 0 && index < n)
+        return b->solids[static_cast<std::size_t>(index)]->collider;
     if (part >= 0) {
         ColliderEntry* mesh = nullptr;
         int meshes = 0;
@@ -162,12 +165,14 @@ Collider* WorldState::ColliderAt(const btCollisionObject* object, int part, int 
     btScalar bestDistance = std::numeric_limits<btScalar>::max();
     for (int i = 0; i < n; ++i) {
         btVector3 lo, hi;
-        b->solids[static_cast<std::size_t>(i)]->shape->getAabb(b->body->getWorldTransform() * b->partFrame(i), lo, hi);
+        b->solids[static_cast<std::size_t>(i)]->shape->getAabb(
+            b->body->getWorldTransform() * b->partFrame(i), lo, hi);
         btVector3 nearest = point;
         nearest.setMax(lo);
         nearest.setMin(hi);
         const btScalar d = (nearest - point).length2();
-        if (d < bestDistance) bestDistance = d, best = b->solids[static_cast<std::size_t>(i)]->collider;
+        if (d < bestDistance)
+            bestDistance = d, best = b->solids[static_cast<std::size_t>(i)]->collider;
     }
     return best;
 }
@@ -188,7 +193,8 @@ BodyEntry* WorldState::FindBody(const Collider& collider, const Rigidbody* alsoC
     // Only registered bodies count: one that is enabled but not yet live is not in the world.
     for (const Transform* t = &collider.transform(); t; t = t->parent())
         for (const auto& component : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && (rb->entry_ || rb == alsoCount))
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get());
+                rb && (rb->entry_ || rb == alsoCount))
                 return rb->entry_;
     return nullptr;
 }
@@ -308,14 +314,16 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
         const glm::vec3 scale = c.transform().lossyScale();
         const bool trigger = c.isTrigger;
         // The solid parts of a body share one broad-phase entry, on the body's layer.
-        const int layer = want && !trigger ? want->rigidbody->gameObject().layer() : c.gameObject().layer();
-        const bool reject = !trigger && desc.kind == ColliderShapeDesc::Kind::TriangleMesh && want &&
-                            !want->rigidbody->isKinematic;
+        const int layer =
+            want && !trigger ? want->rigidbody->gameObject().layer() : c.gameObject().layer();
+        const bool reject = !trigger && desc.kind == ColliderShapeDesc::Kind::TriangleMesh &&
+                            want && !want->rigidbody->isKinematic;
         if (reject && !e.rejected) rejectedNow.push_back(ConcaveMessage(c, *want->rigidbody));
 
         const bool changed = !e.built || want != e.body || desc != e.desc || scale != e.scale ||
                              c.center != e.center || trigger != e.trigger || layer != e.layer ||
-                             c.friction != e.friction || c.bounciness != e.bounciness || reject != e.rejected;
+                             c.friction != e.friction || c.bounciness != e.bounciness ||
+                             reject != e.rejected;
         if (changed) {
             e.desc = std::move(desc);
             e.scale = scale;
@@ -329,7 +337,8 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
         } else if (e.solidPartOfBody() && !e.body->dirty && e.body->inWorld) {
             // A part may have moved within its body (its own object moved relative to the body's).
             const btTransform frame = FrameInBody(c, e.body->rigidbody->transform());
-            if (!(frame == e.body->childFrames[static_cast<std::size_t>(e.childIndex)])) e.body->dirty = true;
+            if (!(frame == e.body->childFrames[static_cast<std::size_t>(e.childIndex)]))
+                e.body->dirty = true;
         }
     }
     for (auto& b : bodies)
@@ -346,7 +355,8 @@ void WorldState::RebuildCollider(ColliderEntry& e, BodyEntry* body) {
         e.inWorld = false;
     }
     e.object.reset();
-    if (e.body && std::find(e.body->solids.begin(), e.body->solids.end(), &e) != e.body->solids.end()) {
+    if (e.body &&
+        std::find(e.body->solids.begin(), e.body->solids.end(), &e) != e.body->solids.end()) {
         // Its old body's compound names the shape about to go.
         TakeOutBody(*e.body);
         e.body->dirty = true;
@@ -366,11 +376,13 @@ void WorldState::RebuildCollider(ColliderEntry& e, BodyEntry* body) {
     }
     if (e.trigger) {
         auto ghost = std::make_unique<btPairCachingGhostObject>();
-        ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        ghost->setCollisionFlags(ghost->getCollisionFlags() |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
         e.object = std::move(ghost);
     } else {
         e.object = std::make_unique<btCollisionObject>();
-        e.object->setCollisionFlags(e.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        e.object->setCollisionFlags(e.object->getCollisionFlags() |
+                                    btCollisionObject::CF_STATIC_OBJECT);
         e.object->setFriction(e.friction);
         e.object->setRestitution(e.bounciness);
         // Like a static rigid body: what rests on it may fall asleep.
@@ -442,8 +454,8 @@ void WorldState::RebuildBody(BodyEntry& b) {
     }
     if (!b.emptyShape) b.emptyShape = std::make_unique<btEmptyShape>();
     btCollisionShape* shape = b.solids.empty() ? static_cast<btCollisionShape*>(b.emptyShape.get())
-                              : b.direct        ? b.solids[0]->shape.get()
-                                                : compound.get();
+                              : b.direct       ? b.solids[0]->shape.get()
+                                               : compound.get();
     if (b.direct) b.solids[0]->childIndex = 0;
 
     const bool kinematic = b.config.kinematic;
@@ -467,8 +479,8 @@ void WorldState::RebuildBody(BodyEntry& b) {
     }
     b.compound = std::move(compound);  // the old one is no longer named by anything
 
-    int flags = b.body->getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (b.solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.body->setCollisionFlags(flags);
@@ -479,7 +491,8 @@ void WorldState::RebuildBody(BodyEntry& b) {
         b.body->setDeactivationTime(0);
     }
     b.body->updateInertiaTensor();
-    b.body->setDamping(std::clamp(b.config.drag, 0.0f, 1.0f), std::clamp(b.config.angularDrag, 0.0f, 1.0f));
+    b.body->setDamping(std::clamp(b.config.drag, 0.0f, 1.0f),
+                       std::clamp(b.config.angularDrag, 0.0f, 1.0f));
     auto factor = [](const std::array<bool, 3>& locked) {
         return btVector3(locked[0] ? 0.0f : 1.0f, locked[1] ? 0.0f : 1.0f, locked[2] ? 0.0f : 1.0f);
     };
@@ -535,7 +548,8 @@ void WorldState::RebuildBody(BodyEntry& b) {
 void WorldState::AddObject(btCollisionObject& object, int layer) {
     // The pair filter decides pairs; group and mask carry the layers to Bullet's own sweeps
     // (continuous collision), which test only those.
-    world->addCollisionObject(&object, 1 << layer, static_cast<int>(layerMasks[static_cast<std::size_t>(layer)]));
+    world->addCollisionObject(&object, 1 << layer,
+                              static_cast<int>(layerMasks[static_cast<std::size_t>(layer)]));
 }
 
 void WorldState::RemoveObject(btCollisionObject& object) {
@@ -574,7 +588,9 @@ void WorldState::PlaceBody(BodyEntry& b, bool forStep) {
     if (!b.inWorld) return;
     Rigidbody& rb = *b.rigidbody;
     Transform& t = rb.transform();
-    auto frameOf = [&b](const glm::vec3& p, const glm::quat& r) { return ToBt(p, r) * Offset(b.centerOfMass); };
+    auto frameOf = [&b](const glm::vec3& p, const glm::quat& r) {
+        return ToBt(p, r) * Offset(b.centerOfMass);
+    };
     auto teleport = [&](const glm::vec3& p, const glm::quat& r) {
         const btTransform frame = frameOf(p, r);
         b.body->setWorldTransform(frame);
@@ -587,7 +603,8 @@ void WorldState::PlaceBody(BodyEntry& b, bool forStep) {
     };
     const glm::vec3 position = t.position();
     const glm::quat rotation = t.rotation();
-    if (!b.placed || position != b.placedPosition || rotation != b.placedRotation) teleport(position, rotation);
+    if (!b.placed || position != b.placedPosition || rotation != b.placedRotation)
+        teleport(position, rotation);
 
     if (!rb.movePosition_ && !rb.moveRotation_) return;
     const glm::vec3 p = rb.movePosition_.value_or(position);

@@ -9,19 +9,18 @@
 //   world_contacts.cpp  the step itself, trigger and collision pairs, event delivery
 //   world_queries.cpp   ray casts and overlap tests
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <array>
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
-#include <btBulletDynamicsCommon.h>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/core/handle.h"
 #include "engine/core/ref.h"
@@ -92,12 +91,13 @@ struct BodyEntry {
     BodyConfig config;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // the solids, unless `direct`
-    std::unique_ptr<btEmptyShape> emptyShape;  // stands in for the compound when there are no solids
-    std::vector<ColliderEntry*> solids;        // compound children, in order
-    std::vector<btTransform> childFrames;      // each solid's frame in the object's (unscaled) frame
-    glm::vec3 centerOfMass{0.0f};              // in the object's frame
-    float minExtent = 0.0f;                    // smallest extent of any convex solid, world units
-    bool direct = false;                       // the one solid's shape is the body's shape
+    std::unique_ptr<btEmptyShape>
+        emptyShape;                        // stands in for the compound when there are no solids
+    std::vector<ColliderEntry*> solids;    // compound children, in order
+    std::vector<btTransform> childFrames;  // each solid's frame in the object's (unscaled) frame
+    glm::vec3 centerOfMass{0.0f};          // in the object's frame
+    float minExtent = 0.0f;                // smallest extent of any convex solid, world units
+    bool direct = false;                   // the one solid's shape is the body's shape
     bool inWorld = false;
 
     bool placed = false;
@@ -113,7 +113,9 @@ struct BodyEntry {
 
     bool dynamic() const { return !config.kinematic; }
     /// Where solid `i` sits relative to the body's centre of mass.
-    btTransform partFrame(int i) const { return direct ? btTransform::getIdentity() : compound->getChildTransform(i); }
+    btTransform partFrame(int i) const {
+        return direct ? btTransform::getIdentity() : compound->getChildTransform(i);
+    }
 };
 
 /// One side of a pair: a body (for solid contacts) or a single collider.
@@ -197,7 +199,9 @@ public:
     std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose,
                                    std::uint32_t layerMask, bool triggers);
 
-    bool LayersMeet(int a, int b) const { return (layerMasks[static_cast<std::size_t>(a)] >> b) & 1u; }
+    bool LayersMeet(int a, int b) const {
+        return (layerMasks[static_cast<std::size_t>(a)] >> b) & 1u;
+    }
     void SetLayersMeet(int a, int b, bool meet);
     void SetGravity(const glm::vec3& g);
 
@@ -205,7 +209,8 @@ public:
     static Side SideOf(const btCollisionObject* object);
     /// The collider of `object` at a contact or hit: the object's own collider, or the
     /// compound child named by (part, index), or failing that the child nearest `point`.
-    static Collider* ColliderAt(const btCollisionObject* object, int part, int index, const btVector3& point);
+    static Collider* ColliderAt(const btCollisionObject* object, int part, int index,
+                                const btVector3& point);
     static ColliderEntry* ColliderOf(const btCollisionObject* object);
     static BodyEntry* BodyOf(const btCollisionObject* object);
     /// The body entry of the nearest registered Rigidbody on `collider`'s object or a parent.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/norm.hpp>
 
@@ -28,7 +27,8 @@ TEST_F(BodyTest, BoxFallsOntoTheFloorAndComesToRest) {
     EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
     EXPECT_NEAR(box.transform().position().x, 0.0f, 1e-3f);
     EXPECT_LT(glm::length(rb.velocity()), 1e-2f);
-    EXPECT_GT(std::abs(glm::dot(box.transform().rotation(), glm::quat(1, 0, 0, 0))), 0.9999f) << "landed flat";
+    EXPECT_GT(std::abs(glm::dot(box.transform().rotation(), glm::quat(1, 0, 0, 0))), 0.9999f)
+        << "landed flat";
     EXPECT_TRUE(rb.IsSleeping());
 }
 
@@ -76,7 +76,8 @@ TEST_F(BodyTest, KinematicMoveCarriesTheObjectAndPushesDynamicBodies) {
     StepPhysics(20);
 
     for (int i = 0; i < 50; ++i) {
-        kinematic.MovePosition(pusher.transform().position() + glm::vec3(0.04f, 0.0f, 0.0f));  // 2 m/s
+        kinematic.MovePosition(pusher.transform().position() +
+                               glm::vec3(0.04f, 0.0f, 0.0f));  // 2 m/s
         StepPhysics();
     }
     EXPECT_NEAR(pusher.transform().position().x, 0.0f, 1e-4f) << "the object follows the move";
@@ -123,7 +124,8 @@ TEST_F(BodyTest, RotationLocksKeepAWalkerUpright) {
         rb.freezeRotationX = rb.freezeRotationZ = locked;
         StepPhysics(10);
 
-        rb.AddForceAtPosition({30.0f, 0.0f, 0.0f}, walker.transform().position() + glm::vec3(0.0f, 0.9f, 0.0f),
+        rb.AddForceAtPosition({30.0f, 0.0f, 0.0f},
+                              walker.transform().position() + glm::vec3(0.0f, 0.9f, 0.0f),
                               ForceMode::Impulse);
         StepPhysics(50);
         const glm::vec3 up = walker.transform().up();
@@ -153,7 +155,8 @@ TEST_F(BodyTest, CollidersOnChildrenMakeOneBody) {
     // Both parts rest on the floor, a fixed distance apart: they moved as one.
     EXPECT_NEAR(left.transform().position().y, 0.25f, 0.02f);
     EXPECT_NEAR(right.transform().position().y, 0.25f, 0.02f);
-    EXPECT_NEAR(glm::distance(left.transform().position(), right.transform().position()), 2.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(left.transform().position(), right.transform().position()), 2.0f,
+                1e-3f);
     EXPECT_NEAR(rb.worldCenterOfMass().x, cart.transform().position().x, 1e-3f);
     EXPECT_EQ(left.GetComponent<Collider>()->attachedRigidbody(), &rb);
 
@@ -163,7 +166,8 @@ TEST_F(BodyTest, CollidersOnChildrenMakeOneBody) {
     EXPECT_EQ(hit.rigidbody.get(), &rb);
 
     // A part moved within its body is taken up.
-    right.transform().SetLocalPosition(right.transform().localPosition() + glm::vec3(0.0f, 0.0f, 3.0f));
+    right.transform().SetLocalPosition(right.transform().localPosition() +
+                                       glm::vec3(0.0f, 0.0f, 3.0f));
     ASSERT_TRUE(world().Raycast({1.0f, 5.0f, 3.0f}, {0.0f, -1.0f, 0.0f}, hit));
     EXPECT_EQ(hit.collider.get(), right.GetComponent<Collider>());
 }

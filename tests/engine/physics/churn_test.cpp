@@ -55,29 +55,54 @@ TEST_F(ChurnTest, ReconfiguringWhileTouchingLeavesNothingStale) {
 
     for (int step = 0; step < 600; ++step) {
         switch (random::Range(0, 12)) {
-            case 0: left.GetComponent<Collider>()->SetEnabled(!left.GetComponent<Collider>()->enabled()); break;
-            case 1: right.GetComponent<Collider>()->isTrigger = !right.GetComponent<Collider>()->isTrigger; break;
-            case 2: rb.SetEnabled(!rb.enabled()); break;
-            case 3: rb.isKinematic = !rb.isKinematic; break;
-            case 4: right.transform().SetLocalScale(glm::vec3(random::Range(0.5f, 1.5f))); break;
-            case 5:
-                loose.transform().SetParent(loose.transform().parent() ? nullptr : &cart.transform());
+            case 0:
+                left.GetComponent<Collider>()->SetEnabled(
+                    !left.GetComponent<Collider>()->enabled());
                 break;
-            case 6: cart.SetLayer(cart.layer() == 0 ? 4 : 0); break;
-            case 7: world().IgnoreLayerCollision(0, 4, !world().GetIgnoreLayerCollision(0, 4)); break;
-            case 8: hullCollider.SetSharedMesh(Tetrahedron(random::Range(0.3f, 0.8f))); break;
-            case 9: hull.SetActive(!hull.activeSelf()); break;
+            case 1:
+                right.GetComponent<Collider>()->isTrigger =
+                    !right.GetComponent<Collider>()->isTrigger;
+                break;
+            case 2:
+                rb.SetEnabled(!rb.enabled());
+                break;
+            case 3:
+                rb.isKinematic = !rb.isKinematic;
+                break;
+            case 4:
+                right.transform().SetLocalScale(glm::vec3(random::Range(0.5f, 1.5f)));
+                break;
+            case 5:
+                loose.transform().SetParent(loose.transform().parent() ? nullptr
+                                                                       : &cart.transform());
+                break;
+            case 6:
+                cart.SetLayer(cart.layer() == 0 ? 4 : 0);
+                break;
+            case 7:
+                world().IgnoreLayerCollision(0, 4, !world().GetIgnoreLayerCollision(0, 4));
+                break;
+            case 8:
+                hullCollider.SetSharedMesh(Tetrahedron(random::Range(0.3f, 0.8f)));
+                break;
+            case 9:
+                hull.SetActive(!hull.activeSelf());
+                break;
             case 10: {
                 // Its listener stays on: it must hear every leave of the collider going off.
                 Collider& c = *zone.GetComponent<Collider>();
                 c.SetEnabled(!c.enabled());
                 break;
             }
-            case 11: rb.AddForce({0.0f, 300.0f, 0.0f}); break;
+            case 11:
+                rb.AddForce({0.0f, 300.0f, 0.0f});
+                break;
         }
-        if (step % 50 == 0) cart.transform().SetPosition({0.0f, 0.6f, 0.0f});  // keep it near the zone
+        if (step % 50 == 0)
+            cart.transform().SetPosition({0.0f, 0.6f, 0.0f});  // keep it near the zone
         StepPhysics();
-        world().OverlapSphere(cart.transform().position(), 1.0f, kAllLayers, QueryTriggers::Collide);
+        world().OverlapSphere(cart.transform().position(), 1.0f, kAllLayers,
+                              QueryTriggers::Collide);
     }
     ExpectAlternating(LogOf(zone));
     EXPECT_GT(LogOf(zone).size(), 4u) << "the churn did cross the zone's edges";

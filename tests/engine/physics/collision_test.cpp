@@ -150,7 +150,8 @@ class Pusher : public Component {
 public:
     float acceleration = 0.0f;
     void FixedUpdate() override {
-        gameObject().GetComponent<Rigidbody>()->AddForce({acceleration, 0.0f, 0.0f}, ForceMode::Acceleration);
+        gameObject().GetComponent<Rigidbody>()->AddForce({acceleration, 0.0f, 0.0f},
+                                                         ForceMode::Acceleration);
     }
 };
 
@@ -170,7 +171,8 @@ TEST_F(CollisionTest, BodyCreepingUpToAWallReportsTheSpeedItArrivesWith) {
     // The speed it meets the wall with, give or take a step's gain (the steps hand out speed a
     // step's worth at a time).
     const float arrives = std::sqrt(2.0f * kAcceleration * kGap);
-    EXPECT_NEAR(-log.collisions[0].relativeVelocity.x, arrives - 0.5f * kAcceleration * kStep, kAcceleration * kStep);
+    EXPECT_NEAR(-log.collisions[0].relativeVelocity.x, arrives - 0.5f * kAcceleration * kStep,
+                kAcceleration * kStep);
     ASSERT_EQ(log.collisions[0].contacts.size(), 1u);
     EXPECT_NEAR(log.collisions[0].contacts[0].point.x, 2.0f, 0.01f);
 }
@@ -208,8 +210,8 @@ class FastBallTest : public PhysicsTest, public ::testing::WithParamInterface<Fa
 TEST_P(FastBallTest, EntersOnceWhenItTouchesWithPointsOnTheWallAndItsThrownSpeed) {
     constexpr float kRadius = 0.18f, kSpeed = 11.0f, kWallX = 2.0f;
     const FastThrow& p = GetParam();
-    GameObject& wall =
-        p.mesh ? scene.CreateObject("Wall") : Box("Wall", {kWallX + 0.5f, 0.0f, 0.0f}, {1.0f, 4.0f, 4.0f});
+    GameObject& wall = p.mesh ? scene.CreateObject("Wall")
+                              : Box("Wall", {kWallX + 0.5f, 0.0f, 0.0f}, {1.0f, 4.0f, 4.0f});
     if (p.mesh) wall.AddComponent<MeshCollider>().SetSharedMesh(Bin());
     EventLog& wallLog = wall.AddComponent<EventLog>();
     const glm::vec3 along = glm::normalize(p.along);
@@ -243,13 +245,17 @@ TEST_P(FastBallTest, EntersOnceWhenItTouchesWithPointsOnTheWallAndItsThrownSpeed
 }
 
 // Gaps that put the wall at different places within the step it is first seen in.
-INSTANTIATE_TEST_SUITE_P(
-    Throws, FastBallTest,
-    ::testing::Values(FastThrow{"BoxHead", false, 0.50f, {1, 0, 0}}, FastThrow{"BoxHeadLate", false, 0.61f, {1, 0, 0}},
-                      FastThrow{"BoxSlanted", false, 0.55f, {1, 0, 0.6f}}, FastThrow{"MeshHead", true, 0.50f, {1, 0, 0}},
-                      FastThrow{"MeshHeadLate", true, 0.61f, {1, 0, 0}}, FastThrow{"MeshEarly", true, 0.44f, {1, 0, 0}},
-                      FastThrow{"MeshSlanted", true, 0.55f, {1, 0, 0.6f}}),
-    [](const ::testing::TestParamInfo<FastThrow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Throws, FastBallTest,
+                         ::testing::Values(FastThrow{"BoxHead", false, 0.50f, {1, 0, 0}},
+                                           FastThrow{"BoxHeadLate", false, 0.61f, {1, 0, 0}},
+                                           FastThrow{"BoxSlanted", false, 0.55f, {1, 0, 0.6f}},
+                                           FastThrow{"MeshHead", true, 0.50f, {1, 0, 0}},
+                                           FastThrow{"MeshHeadLate", true, 0.61f, {1, 0, 0}},
+                                           FastThrow{"MeshEarly", true, 0.44f, {1, 0, 0}},
+                                           FastThrow{"MeshSlanted", true, 0.55f, {1, 0, 0.6f}}),
+                         [](const ::testing::TestParamInfo<FastThrow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace engine::testing

@@ -1,6 +1,8 @@
 // Mesh colliders: a new mesh gives a new shape, baking on another thread hands over on the
 // next frame, and a concave mesh in a dynamic body is a clear error.
 
+#include "engine/physics/mesh_collider.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,7 +13,6 @@
 #include "engine/mesh/mesh.h"
 #include "engine/physics/baked_mesh_shape.h"
 #include "engine/physics/mesh_bake.h"
-#include "engine/physics/mesh_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace engine::testing {
@@ -21,7 +22,7 @@ namespace {
 std::shared_ptr<Mesh> Slab(float top) {
     auto mesh = std::make_shared<Mesh>();
     const float b = top - 1.0f;
-    const glm::vec3 v[] = {{-5, b, -5}, {5, b, -5}, {5, b, 5}, {-5, b, 5},
+    const glm::vec3 v[] = {{-5, b, -5},   {5, b, -5},   {5, b, 5},   {-5, b, 5},
                            {-5, top, -5}, {5, top, -5}, {5, top, 5}, {-5, top, 5}};
     const std::uint32_t i[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
                                1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
@@ -34,7 +35,8 @@ class MeshColliderTest : public PhysicsTest {
 protected:
     float GroundHeight() {
         RaycastHit hit;
-        return world().Raycast({0.3f, 10.0f, 0.2f}, {0.0f, -1.0f, 0.0f}, hit) ? hit.point.y : -1000.0f;
+        return world().Raycast({0.3f, 10.0f, 0.2f}, {0.0f, -1.0f, 0.0f}, hit) ? hit.point.y
+                                                                              : -1000.0f;
     }
 };
 
@@ -91,10 +93,11 @@ public:
     std::uint64_t handedOverInFrame = 0;
 
     void StartBake() {
-        baker = std::jthread([this, input = MakeBakeInput(*mesh, false)](std::stop_token stop) mutable {
-            result = BakeMeshShape(std::move(input), stop);
-            ready.store(true, std::memory_order_release);
-        });
+        baker =
+            std::jthread([this, input = MakeBakeInput(*mesh, false)](std::stop_token stop) mutable {
+                result = BakeMeshShape(std::move(input), stop);
+                ready.store(true, std::memory_order_release);
+            });
     }
     void Update() override {
         if (!ready.exchange(false, std::memory_order_acquire)) return;

@@ -2,10 +2,9 @@
 // A scene with a physics world and the pieces most physics tests need: a floor, boxes and balls,
 // and a listener that writes down every physics event its object hears.
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
@@ -25,8 +24,12 @@ public:
     std::vector<std::string> log;
     std::vector<Collision> collisions;
 
-    void OnTriggerEnter(Collider& other) override { log.push_back("enter " + other.gameObject().name()); }
-    void OnTriggerExit(Collider& other) override { log.push_back("exit " + other.gameObject().name()); }
+    void OnTriggerEnter(Collider& other) override {
+        log.push_back("enter " + other.gameObject().name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        log.push_back("exit " + other.gameObject().name());
+    }
     void OnCollisionEnter(const Collision& c) override {
         log.push_back("hit " + (c.gameObject ? c.gameObject->name() : std::string("?")));
         collisions.push_back(c);
@@ -45,7 +48,8 @@ protected:
         return o;
     }
 
-    GameObject& Box(const char* name, const glm::vec3& position, const glm::vec3& size = glm::vec3(1.0f)) {
+    GameObject& Box(const char* name, const glm::vec3& position,
+                    const glm::vec3& size = glm::vec3(1.0f)) {
         GameObject& o = scene.CreateObject(name);
         o.transform().SetPosition(position);
         o.AddComponent<BoxCollider>().size = size;
@@ -73,7 +77,9 @@ protected:
         return rb;
     }
 
-    static std::vector<std::string>& LogOf(GameObject& o) { return o.GetComponent<EventLog>()->log; }
+    static std::vector<std::string>& LogOf(GameObject& o) {
+        return o.GetComponent<EventLog>()->log;
+    }
 };
 
 }  // namespace engine::testing

@@ -29,7 +29,8 @@ TEST_F(QueryTest, RaycastReportsTheNearestHit) {
     EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
     EXPECT_EQ(hit.triangleIndex, -1);
 
-    EXPECT_FALSE(world().Raycast({0.2f, 10.0f, 0.1f}, {0.0f, -1.0f, 0.0f}, hit, 8.5f)) << "out of reach";
+    EXPECT_FALSE(world().Raycast({0.2f, 10.0f, 0.1f}, {0.0f, -1.0f, 0.0f}, hit, 8.5f))
+        << "out of reach";
     EXPECT_FALSE(world().Raycast({0.2f, 10.0f, 0.1f}, {0.0f, 1.0f, 0.0f}, hit));
     EXPECT_FALSE(world().Raycast({0.2f, 10.0f, 0.1f}, {0.0f, 0.0f, 0.0f}, hit)) << "no direction";
 }
@@ -79,7 +80,8 @@ TEST_F(QueryTest, OverlapsFindWhatTouchesOrIsInside) {
     EXPECT_FALSE(Holds(sphere, far));
     EXPECT_FALSE(Holds(sphere, zone)) << "triggers only when asked";
     EXPECT_EQ(sphere.size(), 4u);
-    EXPECT_TRUE(Holds(world().OverlapSphere({0.0f, 0.0f, 0.0f}, 1.2f, kAllLayers, QueryTriggers::Collide), zone));
+    EXPECT_TRUE(Holds(
+        world().OverlapSphere({0.0f, 0.0f, 0.0f}, 1.2f, kAllLayers, QueryTriggers::Collide), zone));
 
     // Turned 45 degrees about y, a box's corner reaches the ball beside it; unturned it does not.
     const glm::quat turned = glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 1.0f, 0.0f));

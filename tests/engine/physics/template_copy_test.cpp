@@ -36,9 +36,10 @@ void SetAllFields(Component& c) {
 
 TEST_F(TemplateCopyTest, CopyHasEverySettingOfTheOriginal) {
     GameObject& prefab = scene.CreateTemplate("Prefab");
-    std::vector<Component*> originals = {&prefab.AddComponent<Rigidbody>(), &prefab.AddComponent<BoxCollider>(),
-                                         &prefab.AddComponent<SphereCollider>(), &prefab.AddComponent<CapsuleCollider>(),
-                                         &prefab.AddComponent<MeshCollider>()};
+    std::vector<Component*> originals = {
+        &prefab.AddComponent<Rigidbody>(), &prefab.AddComponent<BoxCollider>(),
+        &prefab.AddComponent<SphereCollider>(), &prefab.AddComponent<CapsuleCollider>(),
+        &prefab.AddComponent<MeshCollider>()};
     for (Component* c : originals) SetAllFields(*c);
     // Every setting a scene gives these components is registered.
     auto names = [](const Component& c) {
@@ -47,14 +48,15 @@ TEST_F(TemplateCopyTest, CopyHasEverySettingOfTheOriginal) {
         return out;
     };
     EXPECT_EQ(names(*originals[0]),
-              (std::vector<std::string>{"mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezePositionX",
-                                        "freezePositionY", "freezePositionZ", "freezeRotationX", "freezeRotationY",
-                                        "freezeRotationZ"}));
+              (std::vector<std::string>{"mass", "drag", "angularDrag", "useGravity", "isKinematic",
+                                        "freezePositionX", "freezePositionY", "freezePositionZ",
+                                        "freezeRotationX", "freezeRotationY", "freezeRotationZ"}));
     EXPECT_EQ(names(*originals[1]),
               (std::vector<std::string>{"isTrigger", "center", "friction", "bounciness", "size"}));
     EXPECT_EQ(names(*originals[3]).back(), "axis");
     EXPECT_EQ(names(*originals[4]),
-              (std::vector<std::string>{"isTrigger", "center", "friction", "bounciness", "sharedMesh", "convex"}));
+              (std::vector<std::string>{"isTrigger", "center", "friction", "bounciness",
+                                        "sharedMesh", "convex"}));
 
     GameObject& copy = scene.Instantiate(prefab);
     for (Component* original : originals) {
@@ -64,7 +66,8 @@ TEST_F(TemplateCopyTest, CopyHasEverySettingOfTheOriginal) {
         ASSERT_TRUE(made) << original->type().name();
         for (const FieldInfo& f : original->type().fields())
             if (f.get) {
-                EXPECT_EQ(f.get(*made), f.get(*original)) << original->type().name() << "." << f.name;
+                EXPECT_EQ(f.get(*made), f.get(*original))
+                    << original->type().name() << "." << f.name;
             }
     }
 }

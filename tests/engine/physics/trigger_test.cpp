@@ -53,7 +53,9 @@ TEST_F(TriggerTest, SideThatGoesAwayInsideGivesItsLeaveAtOnce) {
         Log ballHears;  // after the switch-off
     };
     const Case cases[] = {
-        {"ball switched off", [](Scene&, GameObject& b, GameObject&) { b.SetActive(false); }, {"enter Gate"}},
+        {"ball switched off",
+         [](Scene&, GameObject& b, GameObject&) { b.SetActive(false); },
+         {"enter Gate"}},
         {"ball's collider disabled",
          [](Scene&, GameObject& b, GameObject&) { b.GetComponent<Collider>()->SetEnabled(false); },
          {"enter Gate", "exit Gate"}},
@@ -64,9 +66,12 @@ TEST_F(TriggerTest, SideThatGoesAwayInsideGivesItsLeaveAtOnce) {
          },
          {}},
         {"ball's parent switched off",
-         [](Scene&, GameObject& b, GameObject&) { b.transform().parent()->gameObject().SetActive(false); },
+         [](Scene&, GameObject& b, GameObject&) {
+             b.transform().parent()->gameObject().SetActive(false);
+         },
          {"enter Gate"}},
-        {"gate switched off", [](Scene&, GameObject&, GameObject& g) { g.SetActive(false); },
+        {"gate switched off",
+         [](Scene&, GameObject&, GameObject& g) { g.SetActive(false); },
          {"enter Gate", "exit Gate"}},
     };
     for (const Case& c : cases) {
@@ -85,7 +90,8 @@ TEST_F(TriggerTest, SideThatGoesAwayInsideGivesItsLeaveAtOnce) {
         if (std::string(c.name) == "gate switched off") {
             EXPECT_EQ(LogOf(gate), (Log{"enter Ball"})) << "an inactive object hears nothing";
         } else {
-            EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball"})) << "the leave comes right away";
+            EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball"}))
+                << "the leave comes right away";
         }
         if (EventLog* live = ballLogRef.get()) {
             EXPECT_EQ(live->log, c.ballHears);
@@ -93,7 +99,8 @@ TEST_F(TriggerTest, SideThatGoesAwayInsideGivesItsLeaveAtOnce) {
 
         StepPhysics(5);
         if (std::string(c.name) != "gate switched off") {
-            EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball"})) << "no stale pair is left behind";
+            EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball"}))
+                << "no stale pair is left behind";
         }
         scene.Destroy(&gate);
         scene.Destroy(&holder);
@@ -176,8 +183,10 @@ TEST_F(TriggerTest, TriggerEventsRaisesItsSceneEvents) {
     gate.GetComponent<Collider>()->isTrigger = true;
     TriggerEvents& events = gate.AddComponent<TriggerEvents>();
     Log heard;
-    events.onTriggerEnter.AddListener([&heard](Collider& c) { heard.push_back("enter " + c.gameObject().name()); });
-    events.onTriggerExit.AddListener([&heard](Collider& c) { heard.push_back("exit " + c.gameObject().name()); });
+    events.onTriggerEnter.AddListener(
+        [&heard](Collider& c) { heard.push_back("enter " + c.gameObject().name()); });
+    events.onTriggerExit.AddListener(
+        [&heard](Collider& c) { heard.push_back("exit " + c.gameObject().name()); });
     GameObject& ball = Ball("Ball", {-3.0f, 0.0f, 0.0f});
     Body(ball, false).SetVelocity({10.0f, 0.0f, 0.0f});
     StepPhysics(50);
