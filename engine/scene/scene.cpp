@@ -59,61 +59,69 @@ GameObject& Scene::CreateTemplate(std::string name) {
 
 namespace {
 
-struct CloneState {
-    std::map<Handle, Handle> remap;
-    std::vector<Component*> copies;
+// The source tree, flattened parents-first before anything is created: a copy may be placed
+// inside the tree it copies (Instantiate(a, child of a)), and must not copy itself.
+struct SourceNode {
+    const GameObject* object;
+    int parent;  // index into the list, -1 for the root
 };
+
+void Flatten(const GameObject& object, int parent, std::vector<SourceNode>& out) {
+    const int index = static_cast<int>(out.size());
+    out.push_back({&object, parent});
+    for (const Transform* child : object.transform().children())
+        Flatten(child->gameObject(), index, out);
+}
 
 }  // namespace
 
-static GameObject& CloneTree(Scene& scene, const GameObject& source, GameObject* parent,
-                             CloneState& state) {
-    GameObject& copy = scene.CreateObject(source.name(), parent);
-    state.remap[source.handle()] = copy.handle();
-    copy.SetActive(source.activeSelf());
-    copy.SetLayer(source.layer());
-    copy.transform().SetLocalPosition(source.transform().localPosition());
-    copy.transform().SetLocalRotation(source.transform().localRotation());
-    copy.transform().SetLocalScale(source.transform().localScale());
-    for (const auto& component : source.components()) {
-        if (component->isDestroyQueued()) continue;
-        const TypeInfo& type = component->type();
-        Component& target = copy.AddComponent(type);
-        target.SetEnabled(component->enabled());  // no hooks yet: activation is suspended
-        for (const FieldInfo& field : type.fields()) field.copy(*component, target);
-        state.remap[component->handle()] = target.handle();
-        state.copies.push_back(&target);
-    }
-    // Copy the child list first: children of `source` cannot change, but be explicit.
-    const std::vector<Transform*> children = source.transform().children();
-    for (const Transform* child : children) CloneTree(scene, child->gameObject(), &copy, state);
-    return copy;
-}
-
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
-    CloneState state;
+    std::vector<SourceNode> sources;
+    Flatten(original, -1, sources);
+
+    std::map<Handle, Handle> remap;
+    std::vector<Component*> copies;
+    std::vector<GameObject*> made;
+    made.reserve(sources.size());
     // No hooks run while the copy is half built; it wakes up as a whole below.
     ++suspendActivation_;
-    GameObject* copy = nullptr;
     try {
-        copy = &CloneTree(*this, original, parent, state);
+        for (const SourceNode& node : sources) {
+            const GameObject& source = *node.object;
+            GameObject& copy =
+                CreateObject(source.name(), node.parent < 0 ? parent : made[node.parent]);
+            made.push_back(&copy);
+            remap[source.handle()] = copy.handle();
+            copy.active_ = source.activeSelf();
+            copy.layer_ = source.layer();
+            copy.transform().SetLocalPosition(source.transform().localPosition());
+            copy.transform().SetLocalRotation(source.transform().localRotation());
+            copy.transform().SetLocalScale(source.transform().localScale());
+            for (const auto& component : source.components()) {
+                if (component->isDestroyQueued()) continue;
+                const TypeInfo& type = component->type();
+                Component& target = copy.AddComponent(type);
+                target.enabled_ = component->enabled();
+                for (const FieldInfo& field : type.fields()) field.copy(*component, target);
+                remap[component->handle()] = target.handle();
+                copies.push_back(&target);
+            }
+        }
     } catch (...) {
         --suspendActivation_;
-        if (auto it = state.remap.find(original.handle()); it != state.remap.end())
-            if (auto* partial = static_cast<GameObject*>(Object::Resolve(it->second)))
-                DestroyNow(*partial);
+        if (!made.empty()) DestroyNow(*made.front());
         throw;
     }
-    for (Component* c : state.copies)
+    for (Component* c : copies)
         for (const FieldInfo& field : c->type().fields())
             if (field.visitRefs)
-                field.visitRefs(*c, [&state](RefBase& ref) {
-                    if (auto it = state.remap.find(ref.handle()); it != state.remap.end())
+                field.visitRefs(*c, [&remap](RefBase& ref) {
+                    if (auto it = remap.find(ref.handle()); it != remap.end())
                         ref.Rebind(it->second);
                 });
     --suspendActivation_;
-    RefreshActivation(*copy);
-    return *copy;
+    RefreshActivation(*made.front());
+    return *made.front();
 }
 
 void Scene::Destroy(GameObject* object) {

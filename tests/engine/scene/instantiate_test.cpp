@@ -92,6 +92,37 @@ TEST_F(InstantiateTest, InactiveChildAndDisabledComponentStaySoInTheCopy) {
     EXPECT_EQ(copy.GetComponent<Linker>()->started, 0);
 }
 
+TEST_F(InstantiateTest, ACopyPlacedInsideItsOwnTreeCopiesOnlyTheOriginal) {
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b", &a);
+    scene.CreateObject("c", &b);
+    const std::size_t before = scene.roots().size();
+
+    GameObject& copy = scene.Instantiate(a, &b);
+    EXPECT_EQ(copy.transform().parent(), &b.transform());
+    ASSERT_EQ(copy.transform().childCount(), 1u);  // its b
+    const Transform& copiedB = *copy.transform().GetChild(0);
+    EXPECT_EQ(copiedB.gameObject().name(), "b");
+    ASSERT_EQ(copiedB.childCount(), 1u);  // its c, and not the copy itself
+    EXPECT_EQ(copiedB.GetChild(0)->gameObject().name(), "c");
+    EXPECT_EQ(copiedB.GetChild(0)->childCount(), 0u);
+    EXPECT_EQ(b.transform().childCount(), 2u);  // c and the copy
+    EXPECT_EQ(scene.roots().size(), before);
+}
+
+TEST_F(InstantiateTest, LooksComponentsUpOnTheObjectItsParentsAndChildren) {
+    GameObject& root = scene.CreateObject("root");
+    GameObject& mid = scene.CreateObject("mid", &root);
+    GameObject& leaf = scene.CreateObject("leaf", &mid);
+    Linker& onRoot = root.AddComponent<Linker>();
+    Linker& onLeaf = leaf.AddComponent<Linker>();
+    EXPECT_EQ(mid.GetComponent<Linker>(), nullptr);
+    EXPECT_EQ(mid.GetComponentInParent<Linker>(), &onRoot);
+    EXPECT_EQ(leaf.GetComponentInParent<Linker>(), &onLeaf);  // itself first
+    EXPECT_EQ(mid.GetComponentInChildren<Linker>(), &onLeaf);
+    EXPECT_EQ(root.GetComponentInChildren<Linker>(), &onRoot);
+}
+
 struct NeedsArgs : Component {
     explicit NeedsArgs(int) {}
 };
