@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,14 @@ TEST_F(LifecycleTest, OneFrameRunsHooksInOrder) {
     log.clear();
     StepFrames(1, 0.015f);  // 0.005 left over + 0.015 = one more step
     EXPECT_EQ(log, (Log{"a:FixedUpdate", "a:Update", "routine", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AStalledFrameRunsAtMostAThirdOfASecondOfPhysics) {
+    GameObject& o = scene.CreateObject("o");
+    o.AddComponent<Recorder>(&log, "a");
+    StepFrames(1, 5.0f);                                                 // a breakpoint, say
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:FixedUpdate"), 16);  // 1/3 s of 0.02 s
+    EXPECT_NEAR(scene.time().time, 0.32, 1e-6);
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringAFrameIsStartedBeforeItsFirstCall) {
