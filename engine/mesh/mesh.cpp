@@ -23,18 +23,18 @@ void DropIfMismatched(std::vector<T>& attribute, std::size_t count) {
 
 Mesh::Mesh() : id_(NextMeshId()) {}
 
-Mesh::Mesh(const Mesh& other)
-    : id_(NextMeshId()),
-      vertices_(other.vertices_),
-      normals_(other.normals_),
-      tangents_(other.tangents_),
-      uv_(other.uv_),
-      indices_(other.indices_),
-      subMeshes_(other.subMeshes_),
-      bounds_(other.bounds_) {}
+Mesh::Mesh(const Mesh& other) : id_(NextMeshId()) { CopyDataFrom(other); }
 
 Mesh& Mesh::operator=(const Mesh& other) {
-    if (this == &other) return *this;
+    if (this != &other) {
+        CopyDataFrom(other);
+        Touch();
+    }
+    return *this;
+}
+
+void Mesh::CopyDataFrom(const Mesh& other) {
+    // Everything but the identity and the version, which stay this mesh's own.
     vertices_ = other.vertices_;
     normals_ = other.normals_;
     tangents_ = other.tangents_;
@@ -42,8 +42,6 @@ Mesh& Mesh::operator=(const Mesh& other) {
     indices_ = other.indices_;
     subMeshes_ = other.subMeshes_;
     bounds_ = other.bounds_;
-    Touch();
-    return *this;
 }
 
 void Mesh::SetVertices(std::span<const glm::vec3> vertices) {

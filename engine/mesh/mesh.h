@@ -75,6 +75,7 @@ public:
 
 private:
     void Touch() { ++version_; }
+    void CopyDataFrom(const Mesh& other);
 
     std::uint64_t id_;
     std::uint64_t version_ = 0;
