@@ -70,7 +70,6 @@ RoutineId Scheduler::StartRoutine(Component& owner, Routine routine, double now,
     auto entry = std::make_unique<RoutineEntry>();
     entry->id = nextRoutineId_++;
     entry->owner = Ref<Component>(&owner);
-    entry->ownerAddress = &owner;
     entry->routine = std::move(routine);
     RoutineEntry& ref = *entry;
     routines_.push_back(std::move(entry));
@@ -107,7 +106,7 @@ void Scheduler::StopRoutine(RoutineId id) {
 
 void Scheduler::StopRoutines(const Component& owner) {
     for (auto& e : routines_)
-        if (e->ownerAddress == &owner) e->stopped = true;
+        if (e->owner.get() == &owner) e->stopped = true;
     PruneRoutines();
 }
 

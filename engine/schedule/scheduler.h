@@ -56,7 +56,6 @@ private:
     struct RoutineEntry {
         RoutineId id;
         Ref<Component> owner;
-        const Component* ownerAddress;
         Routine routine;
         std::uint64_t pausedFrame = 0;
         double wakeAt = 0.0;
