@@ -1,5 +1,4 @@
-# Helpers shared by every target of the project: warnings, sanitizers, and libraries that cope
-# with an empty source list (a folder may have headers only, or nothing yet).
+# Helpers shared by every target of the project: warnings, sanitizers, libraries.
 
 set(GARAGE_WARNINGS -Wall -Wextra -Wpedantic)
 option(GARAGE_WERROR "Treat warnings as errors" OFF)
@@ -25,28 +24,11 @@ endfunction()
 
 # garage_add_library(<name> SOURCES <files...> LINKS <targets...>)
 # A static library whose public include directory is the repository root (so code includes
-# "engine/scene/scene.h"). With no sources yet it becomes an INTERFACE library carrying the same
-# include directory and links, so the rest of the build does not care.
+# "engine/scene/scene.h").
 function(garage_add_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS")
-    if(arg_SOURCES)
-        add_library(${name} STATIC ${arg_SOURCES})
-        set(scope PUBLIC)
-        garage_target_defaults(${name})
-    else()
-        add_library(${name} INTERFACE)
-        set(scope INTERFACE)
-    endif()
-    target_include_directories(${name} ${scope} "${PROJECT_SOURCE_DIR}")
-    target_link_libraries(${name} ${scope} ${arg_LINKS})
-endfunction()
-
-# The keyword to use for usage requirements of a library made by garage_add_library.
-function(garage_usage_scope target out_var)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "INTERFACE_LIBRARY")
-        set(${out_var} INTERFACE PARENT_SCOPE)
-    else()
-        set(${out_var} PUBLIC PARENT_SCOPE)
-    endif()
+    add_library(${name} STATIC ${arg_SOURCES})
+    garage_target_defaults(${name})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${arg_LINKS})
 endfunction()
