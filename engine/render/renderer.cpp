@@ -22,34 +22,34 @@ constexpr int kShadowTextureUnit = 1;  // unit 0 stays the GUI's
 
 struct DrawItem {
     const MeshRenderer* renderer;
-    const Mesh* mesh;
+    const MeshBuffers* buffers;  // valid until the cache's EndFrame
     glm::mat4 model;
 };
 
-std::vector<DrawItem> CollectDrawItems(const Scene& scene) {
-    std::vector<DrawItem> items;
+// One walk per frame finds both what to draw (uploading changed meshes on the way) and the
+// first light; components are looked at in place, without GetComponents' lists.
+const DirectionalLight* CollectFrame(const Scene& scene, GpuMeshCache& meshes,
+                                     std::vector<DrawItem>& items) {
+    items.clear();
+    const DirectionalLight* light = nullptr;
     ForEachActiveObject(scene, [&](GameObject& object) {
         const MeshFilter* filter = object.GetComponent<MeshFilter>();
-        if (!filter || !filter->drawnMesh() || filter->drawnMesh()->triangles().empty()) return;
-        for (const MeshRenderer* r : object.GetComponents<MeshRenderer>())
-            if (r->isActiveAndEnabled())
-                items.push_back(
-                    {r, filter->drawnMesh().get(), object.transform().localToWorldMatrix()});
+        const Mesh* mesh = filter ? filter->drawnMesh().get() : nullptr;
+        if (mesh && mesh->triangles().empty()) mesh = nullptr;
+        const MeshBuffers* buffers = nullptr;
+        for (const auto& component : object.components()) {
+            if (!light)
+                if (const auto* l = dynamic_cast<const DirectionalLight*>(component.get());
+                    l && l->isActiveAndEnabled())
+                    light = l;
+            if (!mesh) continue;
+            const auto* r = dynamic_cast<const MeshRenderer*>(component.get());
+            if (!r || !r->isActiveAndEnabled()) continue;
+            if (!buffers) buffers = &meshes.Acquire(*mesh);
+            items.push_back({r, buffers, object.transform().localToWorldMatrix()});
+        }
     });
-    return items;
-}
-
-const DirectionalLight* FindLight(const Scene& scene) {
-    const DirectionalLight* found = nullptr;
-    ForEachActiveObject(scene, [&](GameObject& object) {
-        if (found) return;
-        for (const DirectionalLight* light : object.GetComponents<DirectionalLight>())
-            if (light->isActiveAndEnabled()) {
-                found = light;
-                return;
-            }
-    });
-    return found;
+    return light;
 }
 
 }  // namespace
@@ -58,6 +58,7 @@ struct Renderer::Gpu {
     LitShader lit;
     ShadowMap shadows;
     GpuMeshCache meshes;
+    std::vector<DrawItem> items;  // kept between frames for its storage
 
     void Abandon() {
         lit.Abandon();
@@ -116,7 +117,8 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
         return false;
     }
     Gpu& gpu = *gpu_;
-    const std::vector<DrawItem> items = CollectDrawItems(scene);
+    const DirectionalLight* light = CollectFrame(scene, gpu.meshes, gpu.items);
+    const std::vector<DrawItem>& items = gpu.items;
     stats_.objectsDrawn = static_cast<int>(items.size());
 
     glEnable(GL_DEPTH_TEST);
@@ -135,7 +137,6 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
     frame.fogDensity = settings.fogDensity;
     frame.shadowTextureUnit = kShadowTextureUnit;
 
-    const DirectionalLight* light = FindLight(scene);
     const glm::vec3 lightDirection =
         glm::normalize(light ? light->transform().forward() : settings.defaultLightDirection);
     frame.towardsLight = -lightDirection;
@@ -150,7 +151,7 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
         gpu.shadows.BeginCasters(frame.lightViewProjection);
         for (const DrawItem& item : items) {
             if (!item.renderer->castShadows) continue;
-            const MeshBuffers& buffers = gpu.meshes.Acquire(*item.mesh);
+            const MeshBuffers& buffers = *item.buffers;
             gpu.shadows.SetModel(item.model);
             for (int s = 0; s < buffers.subMeshCount(); ++s) {
                 if (item.renderer->ColorOf(s).a < 1.0f) continue;  // see-through parts let light by
@@ -172,7 +173,7 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
             glDepthMask(GL_FALSE);
         }
         for (const DrawItem& item : items) {
-            const MeshBuffers& buffers = gpu.meshes.Acquire(*item.mesh);
+            const MeshBuffers& buffers = *item.buffers;
             bool modelSet = false;
             for (int s = 0; s < buffers.subMeshCount(); ++s) {
                 const glm::vec4& color = item.renderer->ColorOf(s);
