@@ -10,11 +10,10 @@
 
 namespace engine {
 glm::mat4 Camera::viewMatrix() const {
+    // Forward is local -z, where GL's view space looks already: only the placement is undone.
     const Transform& t = transform();
-    const glm::mat4 worldToCamera = glm::transpose(glm::mat4_cast(t.rotation())) *
-                                    glm::translate(glm::mat4(1.0f), -t.position());
-    // Our forward is local -z, which is where GL's view space looks already.
-    return worldToCamera;
+    return glm::transpose(glm::mat4_cast(t.rotation())) *
+           glm::translate(glm::mat4(1.0f), -t.position());
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
@@ -47,12 +46,12 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::ivec2& v
 Camera* Camera::FindMain(const Scene& scene) {
     Camera* found = nullptr;
     ForEachActiveObject(scene, [&](GameObject& object) {
-        if (found) return;
-        for (Camera* camera : object.GetComponents<Camera>())
-            if (camera->isActiveAndEnabled()) {
+        for (const auto& component : object.components()) {
+            if (found) return;
+            if (auto* camera = dynamic_cast<Camera*>(component.get());
+                camera && camera->isActiveAndEnabled())
                 found = camera;
-                return;
-            }
+        }
     });
     return found;
 }
