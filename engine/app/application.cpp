@@ -89,14 +89,11 @@ private:
     GLsync previous_ = nullptr;
 };
 
-// Callbacks may register further callbacks, which would move the vector under a running one;
-// those added during a frame first run in the next frame.
-void CallAll(const std::vector<std::function<void()>>& callbacks) {
+// Callbacks may register further callbacks; those added during a frame first run in the next
+// frame. The deque keeps the running one in place meanwhile, so nothing is copied per frame.
+void CallAll(const std::deque<std::function<void()>>& callbacks) {
     const std::size_t count = callbacks.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::function<void()> callback = callbacks[i];
-        callback();
-    }
+    for (std::size_t i = 0; i < count; ++i) callbacks[i]();
 }
 
 }  // namespace

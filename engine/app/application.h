@@ -2,10 +2,10 @@
 // The game window and its main loop: an SDL2 window with an OpenGL 3.3 core context and Dear
 // ImGui, ticking a scene once per frame and drawing it through registered callbacks.
 
+#include <deque>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <string>
-#include <vector>
 
 #include "engine/app/app_options.h"
 
@@ -60,8 +60,8 @@ private:
     Scene& scene_;
     AppOptions options_;
     std::string windowTitle_;
-    std::vector<std::function<void()>> renderCallbacks_;
-    std::vector<std::function<void()>> guiCallbacks_;
+    std::deque<std::function<void()>> renderCallbacks_;  // a deque: see CallAll
+    std::deque<std::function<void()>> guiCallbacks_;
     glm::ivec2 drawableSize_{0, 0};
     bool quitRequested_ = false;
 };
