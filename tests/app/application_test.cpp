@@ -128,16 +128,24 @@ TEST_F(ApplicationTest, EscapeOrWindowCloseEndsTheLoop) {
     SDL_Event escape{};
     escape.type = SDL_KEYDOWN;
     escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    // The window's own close button; its id is only known once the window is open.
     SDL_Event close{};
-    close.type = SDL_QUIT;
-    for (const SDL_Event& quitEvent : {escape, close}) {
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    for (const SDL_Event& quitEvent : {escape, quit, close}) {
         SCOPED_TRACE(quitEvent.type);
         Scene scene;
-        Application app(scene, AppOptions{});
+        AppOptions options;
+        options.frames = 10;  // ends the run should the event be missed
+        Application app(scene, options);
         int frames = 0;
         app.AddGuiCallback([&] {
             if (++frames == 3) {
                 SDL_Event event = quitEvent;
+                if (event.type == SDL_WINDOWEVENT)
+                    event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
                 SDL_PushEvent(&event);
             }
         });
