@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/app/input.h"
+#include "engine/core/random.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/mesh/primitives.h"
 #include "engine/physics/physics_world.h"
@@ -34,7 +35,7 @@ constexpr glm::vec4 kBallColours[] = {{0.95f, 0.78f, 0.10f, 1.0f},
 void DemoYardControls::Awake() { ballMesh_ = engine::primitives::MakeSphere(1.0f, 20, 14); }
 
 void DemoYardControls::Start() {
-    random_.seed(seed);
+    engine::random::Seed(seed);
     nextAutoThrow_ = firstAutoThrow;
 }
 
@@ -69,10 +70,11 @@ void DemoYardControls::ThrowBall() {
     // A spot inside the body's upper half, towards its middle: whatever the path, the body is
     // what the ball meets first there.
     const engine::Bounds box = filter->drawnMesh()->bounds();
-    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const auto unit = [] { return engine::random::Range(-1.0f, 1.0f); };
+    // Named draws: the order of arguments' evaluation is unspecified.
+    const float x = unit(), y = unit(), z = unit();
     const glm::vec3 local =
-        box.center + box.extents() * glm::vec3(0.45f * unit(random_), 0.25f + 0.2f * unit(random_),
-                                               0.55f * unit(random_));
+        box.center + box.extents() * glm::vec3(0.45f * x, 0.25f + 0.2f * y, 0.55f * z);
     ThrowBallAt(body->transform().TransformPoint(local));
 }
 

@@ -16,7 +16,6 @@
 #include <deque>
 #include <glm/vec3.hpp>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "engine/camera/follow_camera.h"
@@ -55,7 +54,7 @@ public:
     /// Camera orbit speed with the arrow keys, degrees per second.
     float orbitSpeed = 75.0f;
     bool showGizmos = false;
-    /// Seed of the throws' random aim, so a run can be repeated.
+    /// Seed given to engine::random when the controls start, so a run's aim can be repeated.
     std::uint32_t seed = 7;
 
     /// Throws a ball from just below the camera at a random spot of the body.
@@ -91,6 +90,7 @@ public:
         r.Field("firstAutoThrow", &DemoYardControls::firstAutoThrow);
         r.Field("orbitSpeed", &DemoYardControls::orbitSpeed);
         r.Field("showGizmos", &DemoYardControls::showGizmos);
+        r.Field("seed", &DemoYardControls::seed);
         r.Method("ThrowBall", &DemoYardControls::ThrowBall);
         r.Method("RestoreDents", &DemoYardControls::RestoreDents);
     }
@@ -100,7 +100,6 @@ private:
     void CollectHits();
 
     std::shared_ptr<engine::Mesh> ballMesh_;
-    std::mt19937 random_;
     double nextAutoThrow_ = 0.0;
     int ballsThrown_ = 0;
     std::vector<engine::Ref<DemoBall>> flying_;  // balls that have not hit anything yet
