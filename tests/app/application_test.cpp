@@ -108,18 +108,27 @@ TEST_F(ApplicationTest, FixedFrameRunTicksDrawsAndWritesTheLastFrameUpright) {
     EXPECT_TRUE(overlayDrawn);
 }
 
-TEST_F(ApplicationTest, QuitRequestEndsTheLoopAfterThatFrame) {
-    Scene scene;
-    Application app(scene, AppOptions{});
-    int frames = 0;
-    app.AddGuiCallback([&] {
-        if (++frames == 5) app.RequestQuit();
-    });
+// A quit request ends the loop after that frame; with a screenshot wanted, one more frame is
+// drawn for it, without ticking.
+TEST_F(ApplicationTest, QuitRequestEndsTheLoopAfterThatFrameOrAfterTheScreenshotFrame) {
+    for (const bool screenshot : {false, true}) {
+        SCOPED_TRACE(screenshot ? "with a screenshot" : "without a screenshot");
+        Scene scene;
+        AppOptions options;
+        const std::filesystem::path png = dir_ / "quit.png";
+        if (screenshot) options.screenshotPath = png.string();
+        Application app(scene, options);
+        int frames = 0;
+        app.AddGuiCallback([&] {
+            if (++frames == 3) app.RequestQuit();
+        });
 
-    ASSERT_EQ(app.Run(), 0);
+        ASSERT_EQ(app.Run(), 0);
 
-    EXPECT_EQ(frames, 5);
-    EXPECT_EQ(scene.time().frameCount, 5u);
+        EXPECT_EQ(frames, screenshot ? 4 : 3);
+        EXPECT_EQ(scene.time().frameCount, 3u);
+        EXPECT_EQ(LoadPng(png).pixels != nullptr, screenshot);
+    }
 }
 
 // The player quits with Escape or by closing the window; the event is seen at the start of the
@@ -154,23 +163,6 @@ TEST_F(ApplicationTest, EscapeOrWindowCloseEndsTheLoop) {
 
         EXPECT_EQ(frames, 3);
     }
-}
-
-TEST_F(ApplicationTest, QuitWithScreenshotDrawsOneMoreFrameWithoutTicking) {
-    Scene scene;
-    AppOptions options;
-    options.screenshotPath = (dir_ / "quit.png").string();
-    Application app(scene, options);
-    int frames = 0;
-    app.AddGuiCallback([&] {
-        if (++frames == 3) app.RequestQuit();
-    });
-
-    ASSERT_EQ(app.Run(), 0);
-
-    EXPECT_EQ(frames, 4);
-    EXPECT_EQ(scene.time().frameCount, 3u);
-    EXPECT_NE(LoadPng(options.screenshotPath).pixels, nullptr);
 }
 
 TEST_F(ApplicationTest, UnwritableScreenshotFailsTheRun) {
