@@ -177,24 +177,11 @@ Collider* WorldState::ColliderAt(const btCollisionObject* object, int part, int 
     return best;
 }
 
-namespace {
-
-Rigidbody* NearestBody(const Collider& collider, const Rigidbody* alsoCount) {
-    for (const Transform* t = &collider.transform(); t; t = t->parent())
-        for (const auto& component : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()))
-                if (rb == alsoCount || rb->isActiveAndEnabled()) return rb;
-    return nullptr;
-}
-
-}  // namespace
-
-BodyEntry* WorldState::FindBody(const Collider& collider, const Rigidbody* alsoCount) const {
+BodyEntry* WorldState::FindBody(const Collider& collider) const {
     // Only registered bodies count: one that is enabled but not yet live is not in the world.
     for (const Transform* t = &collider.transform(); t; t = t->parent())
         for (const auto& component : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(component.get());
-                rb && (rb->entry_ || rb == alsoCount))
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->entry_)
                 return rb->entry_;
     return nullptr;
 }
@@ -262,9 +249,10 @@ void WorldState::RemoveCollider(Collider& collider) {
 }
 
 void WorldState::AddBody(PhysicsWorld& owner, Rigidbody& rb) {
+    // rb is live already (OnEnable), so the colliders it would take in name it as theirs.
     if (!rb.isKinematic)
         for (const auto& e : colliders)
-            if (NearestBody(*e->collider, &rb) == &rb && IsConcaveSolid(*e->collider))
+            if (e->collider->attachedRigidbody() == &rb && IsConcaveSolid(*e->collider))
                 throw std::invalid_argument(ConcaveMessage(*e->collider, rb));
     auto b = std::make_unique<BodyEntry>();
     b->rigidbody = &rb;

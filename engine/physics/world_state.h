@@ -214,7 +214,7 @@ public:
     static ColliderEntry* ColliderOf(const btCollisionObject* object);
     static BodyEntry* BodyOf(const btCollisionObject* object);
     /// The body entry of the nearest registered Rigidbody on `collider`'s object or a parent.
-    BodyEntry* FindBody(const Collider& collider, const Rigidbody* alsoCount = nullptr) const;
+    BodyEntry* FindBody(const Collider& collider) const;
     /// Whether the broad phase should pair these two (layers, bodies, triggers).
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
 
