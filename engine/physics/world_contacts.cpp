@@ -120,10 +120,11 @@ void WorldState::Step(float dt) {
     // Read before the broad phase below may drop pairs that moved apart.
     CollectCollisions(events);
     WriteBack();
-    // Triggers on bodies follow the poses just written; then the broad phase sees the new
-    // places, so that a trigger pair found now is not a step late.
+    // Triggers on bodies follow the poses just written (nothing else with an object of its own
+    // moved since Sync placed it); then the broad phase sees the new places, so that a trigger
+    // pair found now is not a step late.
     for (auto& e : colliders)
-        if (e->inWorld) PlaceCollider(*e);
+        if (e->inWorld && e->trigger && e->body) PlaceCollider(*e);
     world->updateAabbs();
     world->computeOverlappingPairs();
     CollectTriggers(events);
