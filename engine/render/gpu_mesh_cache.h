@@ -16,7 +16,7 @@ class Mesh;
 class GpuMeshCache {
 public:
     /// The GPU copy of `mesh`, uploaded now if it is new or changed; marks it used this frame.
-    /// The reference stays valid until EndFrame, Clear or Abandon.
+    /// The reference stays valid until EndFrame or Abandon.
     const MeshBuffers& Acquire(const Mesh& mesh);
     /// Frees the copies not acquired since the previous EndFrame.
     void EndFrame();
@@ -26,8 +26,6 @@ public:
     /// Uploads done so far, first ones included.
     std::uint64_t uploadCount() const { return uploads_; }
 
-    /// Frees every copy.
-    void Clear() { entries_.clear(); }
     /// Forgets every copy without GL calls: the context is gone and took them along.
     void Abandon();
 

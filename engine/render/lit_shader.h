@@ -31,7 +31,6 @@ public:
 
     /// Compiles the program; false (with the driver's log in `error`) when it does not build.
     bool Build(std::string& error);
-    explicit operator bool() const { return static_cast<bool>(program_); }
 
     /// Makes the program current and sets the frame's values.
     void Begin(const Frame& frame) const;

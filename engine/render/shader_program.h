@@ -27,7 +27,6 @@ public:
                                std::string& error);
 
     explicit operator bool() const { return id_ != 0; }
-    unsigned int id() const { return id_; }
     void Use() const;
 
     /// Location of a uniform, or -1 when the program has none of that name (the compiler drops

@@ -25,7 +25,6 @@ public:
     /// Creates the texture, the framebuffer and the depth-only program; false (with the reason
     /// in `error`) when the driver refuses one of them.
     bool Create(std::string& error);
-    explicit operator bool() const { return framebuffer_ != 0; }
 
     /// World to the map's clip space for a light travelling along `lightDirection`, covering a
     /// square of half-edge `radius` around `focus`, which is snapped to whole texels so that
