@@ -177,6 +177,30 @@ TEST_F(RendererTest, DebugShapesBlendOverTheWorldForOneFrame) {
     EXPECT_TRUE(Near(Centre(), Bytes(kSky)));
 }
 
+TEST_F(RendererTest, LightsTheSceneWithTheFirstActiveEnabledLightOnly) {
+    AddCamera();
+    AddLight().SetEnabled(false);
+    DirectionalLight& fromBehind = AddLight({0, 0, -1});  // the face seen gets none of it
+    AddLight();
+    const glm::vec4 red{0.8f, 0.2f, 0.2f, 1.0f};
+    AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {0, 0, 5}, red);
+
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(Centre(), Bytes(glm::vec3(red) * kAmbient)));
+
+    fromBehind.SetEnabled(false);
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(Centre(), Bytes(glm::vec3(red) * (kAmbient + kLight))));
+}
+
+TEST_F(RendererTest, TheMainCameraIsTheFirstActiveEnabledOne) {
+    AddCamera().SetEnabled(false);
+    AddCamera().gameObject().SetActive(false);
+    Camera& main = AddCamera();
+    AddCamera();
+    EXPECT_EQ(Camera::FindMain(scene), &main);
+}
+
 TEST_F(RendererTest, WithoutACameraOnlyTheSkyIsDrawn) {
     AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {0, 0, 0}, {1, 0, 0, 1});
     EXPECT_FALSE(Draw());
