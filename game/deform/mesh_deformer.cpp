@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <utility>
 
+#include "engine/core/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/render/debug_draw.h"
@@ -230,8 +231,8 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
                                                        glm::vec3 localPoint, glm::vec3 deformation,
                                                        int ignoreSlot) {
     RunningDeformation running(*this, ignoreSlot);
-    engine::Scene& clockOwner = scene();
-    double deadline = clockOwner.RealtimeNow() + kBudgetSeconds;
+    engine::RealTimeClock& clock = scene().clock();
+    double deadline = clock.Now() + kBudgetSeconds;
     const float length = glm::length(deformation);
 
     for (int number : inRange) {
@@ -243,7 +244,7 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
         const DeformChunk& chunk = list->chunks[static_cast<std::size_t>(number)];
         for (int index : chunk.vertexIndexes) {
             // One clock reading per vertex; the deadline is renewed only when pausing.
-            const double now = clockOwner.RealtimeNow();
+            const double now = clock.Now();
             if (now >= deadline) {
                 deadline = now + kBudgetSeconds;
                 co_await engine::NextFrame{};
