@@ -162,7 +162,7 @@ void MeshDeformer::Update() {
     }
     if (deformationsRunning <= 0) {
         deformationsRunning = 0;
-        if (!tempIgnoreObjects.empty()) tempIgnoreObjects.clear();
+        tempIgnoreObjects.clear();
     }
     // After the hand-over above, so that this write-back's collider also arrives a frame later.
     if (writeBackPending) {

@@ -88,10 +88,6 @@ public:
     /// position (whatever moved it) and writes the mesh back at once. Chunk numbers refer to the
     /// current chunk list. An unknown index does nothing. Main thread.
     void ReturnChunksToOriginal(int changeIndex);
-    /// Per axis, maps value.c from [n.c * fromMagnitude1, n.c * toMagnitude1] to
-    /// [n.c * fromMagnitude2, n.c * toMagnitude2], n = value's unit vector (zero for a length up
-    /// to 0.00001). Not clamped. An axis where both ends coincide gives 0; a value too short for
-    /// a unit vector but not zero gives NaN on its non-zero axes.
     /// How many dents have been asked for so far: change indexes run from 0 to this - 1.
     int changeCount() const { return static_cast<int>(currentChanges.size()); }
     /// Chunks in the current list (0 until the first set-up has finished).
@@ -100,6 +96,10 @@ public:
     /// Debug: the chunk DrawGizmos shows with its vertices; -1 shows the gizmo cubes instead.
     int specificChunk = -1;
 
+    /// Per axis, maps value.c from [n.c * fromMagnitude1, n.c * toMagnitude1] to
+    /// [n.c * fromMagnitude2, n.c * toMagnitude2], n = value's unit vector (zero for a length up
+    /// to 0.00001). Not clamped. An axis where both ends coincide gives 0; a value too short for
+    /// a unit vector but not zero gives NaN on its non-zero axes.
     static glm::vec3 RemapVector3(const glm::vec3& value, float fromMagnitude1, float toMagnitude1,
                                   float fromMagnitude2, float toMagnitude2);
 

@@ -16,7 +16,6 @@ template <class T>
 class SharedSlot {
 public:
     std::shared_ptr<const T> load() const { return std::atomic_load(&value_); }
-    void store(std::shared_ptr<const T> value) { std::atomic_store(&value_, std::move(value)); }
     std::shared_ptr<const T> exchange(std::shared_ptr<const T> value) {
         return std::atomic_exchange(&value_, std::move(value));
     }
