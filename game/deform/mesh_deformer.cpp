@@ -80,14 +80,7 @@ void MeshDeformer::Init() {
 void MeshDeformer::BeginChunkSetUp() {
     if (!deformingMesh) return;
     const engine::Bounds box = deformingMesh->bounds();
-    SetUpInput input;
-    input.generation = ++setUpGeneration;
-    input.useChunking = useChunking;
-    input.maxVertsPerChunk = maxVertsPerChunk;
-    input.baseBounds = baseMesh ? baseMesh->bounds() : engine::Bounds();
-    input.vertexCount = currentVertices.size();
-    if (useChunking) input.vertices = currentVertices;
-
+    SetUpInput input = CaptureSetUpInput(++setUpGeneration);
     if (useThreading) {
         Retire(chunkThread);
         chunkThread.Start([this, box, input = std::move(input)](std::stop_token stop) mutable {
@@ -96,6 +89,17 @@ void MeshDeformer::BeginChunkSetUp() {
     } else {
         ChunkSetUp(box, std::move(input), {});
     }
+}
+
+MeshDeformer::SetUpInput MeshDeformer::CaptureSetUpInput(std::uint64_t generation) const {
+    SetUpInput input;
+    input.generation = generation;
+    input.useChunking = useChunking;
+    input.maxVertsPerChunk = maxVertsPerChunk;
+    input.baseBounds = baseMesh ? baseMesh->bounds() : engine::Bounds();
+    input.vertexCount = currentVertices.size();
+    if (useChunking) input.vertices = currentVertices;
+    return input;
 }
 
 void MeshDeformer::ChunkSetUp(engine::Bounds box, SetUpInput input, std::stop_token stop) {

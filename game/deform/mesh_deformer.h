@@ -150,6 +150,8 @@ private:
 
     void Init();
     void BeginChunkSetUp();
+    /// Copies what a set-up of the current state reads. Main thread.
+    SetUpInput CaptureSetUpInput(std::uint64_t generation) const;
     /// Builds the chunk list for `box` (the mesh's bounding box) and publishes it, unless
     /// `stop` is requested or a newer set-up has published. Any thread.
     void ChunkSetUp(engine::Bounds box, SetUpInput input, std::stop_token stop);

@@ -42,14 +42,7 @@ struct MeshDeformerTestAccess {
     }
     /// Runs one set-up of the current vertices as generation `generation` on this thread.
     static void RunSetUp(D& d, std::uint64_t generation, std::stop_token stop = {}) {
-        D::SetUpInput input;
-        input.generation = generation;
-        input.useChunking = d.useChunking;
-        input.maxVertsPerChunk = d.maxVertsPerChunk;
-        input.baseBounds = d.baseMesh->bounds();
-        input.vertexCount = d.currentVertices.size();
-        input.vertices = d.currentVertices;
-        d.ChunkSetUp(d.deformingMesh->bounds(), std::move(input), stop);
+        d.ChunkSetUp(d.deformingMesh->bounds(), d.CaptureSetUpInput(generation), stop);
     }
 
     static glm::vec4 GizmoColour(MG_GizmoType type) { return D::GetGizmoColour(type); }
