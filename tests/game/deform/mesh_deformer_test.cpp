@@ -207,6 +207,33 @@ TEST_F(MeshDeformerTest, EachContactPointMakesItsOwnDentAndSlot) {
     EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
 }
 
+TEST_F(MeshDeformerTest, TwoDentsOfOneFrameEachWriteTheMeshBackWhenTheyEnd) {
+    clock->perReading = 0.001;  // both dents span frames
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(11));
+    Frames(1);
+    const glm::vec3 small(-0.6f, 0, -0.6f);
+    deformer.AddDeformPoint(small, &other, {0, -9, 0});             // radius 0.3: one chunk
+    deformer.AddDeformPoint({0.5f, 0, 0.5f}, &other, {0, -30, 0});  // radius 1: every chunk
+    for (int frame = 0; frame < 1000 && Access::Running(deformer) == 2; ++frame) Frames(1);
+    ASSERT_EQ(Access::Running(deformer), 1);
+
+    // The small dent has ended: its moves are in the mesh while the large one goes on.
+    const auto& initial = Access::Initial(deformer);
+    const auto& drawn = Access::DeformingMesh(deformer)->vertices();
+    int written = 0;
+    for (std::size_t i = 0; i < initial.size(); ++i) {
+        if (glm::distance(initial[i], small) >= 0.3f) continue;
+        EXPECT_NE(drawn[i], initial[i]) << "vertex " << i;
+        EXPECT_EQ(drawn[i], Access::Current(deformer)[i]) << "vertex " << i;
+        ++written;
+    }
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(Access::Slots(deformer).size(), 2u);
+
+    FramesUntilIdle(deformer);
+    EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
+}
+
 TEST_F(MeshDeformerTest, ListedBodiesNeverDentThroughTheirObjectOrAContactsCollider) {
     MeshDeformer& deformer = MakeDeformer(MakeGrid(5));
     engine::GameObject& part = scene.CreateObject("part", &other);
