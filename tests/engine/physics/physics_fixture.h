@@ -3,6 +3,7 @@
 // and a listener that writes down every physics event its object hears.
 
 #include <glm/vec3.hpp>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,12 @@ protected:
         Rigidbody& rb = o.AddComponent<Rigidbody>();
         rb.useGravity = gravity;
         return rb;
+    }
+
+    /// Destroys `objects` and frees them at once: the next case of a table starts clean.
+    void DestroyNow(std::initializer_list<GameObject*> objects) {
+        for (GameObject* o : objects) scene.Destroy(o);
+        scene.FlushDestroyed();
     }
 
     static std::vector<std::string>& LogOf(GameObject& o) {

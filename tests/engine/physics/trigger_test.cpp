@@ -40,9 +40,7 @@ TEST_F(TriggerTest, CrossingGivesOneEnterAndOneLeave) {
         EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball"}));
         EXPECT_EQ(LogOf(ball), (Log{"enter Gate", "exit Gate"})) << "the body's side hears it too";
 
-        scene.Destroy(&gate);
-        scene.Destroy(&ball);
-        scene.FlushDestroyed();
+        DestroyNow({&gate, &ball});
     }
 }
 
@@ -102,10 +100,57 @@ TEST_F(TriggerTest, SideThatGoesAwayInsideGivesItsLeaveAtOnce) {
             EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball"}))
                 << "no stale pair is left behind";
         }
-        scene.Destroy(&gate);
-        scene.Destroy(&holder);
-        scene.FlushDestroyed();
+        DestroyNow({&gate, &holder});
     }
+}
+
+TEST_F(TriggerTest, BodyRemovedInsideLeavesAtTheNextStep) {
+    // Without its body the ball is a static collider, and a static collider does not meet a
+    // static trigger: the pair ends by the usual rules, at the step.
+    struct Case {
+        const char* name;
+        void (*removeBody)(Scene&, Rigidbody&);
+    };
+    const Case cases[] = {
+        {"body disabled", [](Scene&, Rigidbody& rb) { rb.SetEnabled(false); }},
+        {"body destroyed",
+         [](Scene& s, Rigidbody& rb) {
+             s.Destroy(&rb);
+             s.FlushDestroyed();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& gate = Gate("Gate", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+        GameObject& ball = Ball("Ball", {0.0f, 0.0f, 0.0f});
+        Rigidbody& rb = Body(ball, false);
+        StepPhysics(3);
+        ASSERT_EQ(LogOf(gate), (Log{"enter Ball"}));
+
+        c.removeBody(scene, rb);
+        StepPhysics();
+        EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball"}));
+        StepPhysics(3);
+        EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball"})) << "and only one";
+        DestroyNow({&gate, &ball});
+    }
+}
+
+TEST_F(TriggerTest, TriggerCarriedByABodyEntersInTheStepItArrives) {
+    // A trigger ball of radius 0.25 on a body, at 2 cm a step towards a post whose face is at
+    // x = -0.5; it starts off the step grid so that each step is clearly in or out.
+    Box("Post", {0.0f, 0.0f, 0.0f});
+    GameObject& sensor = Ball("Sensor", {-3.005f, 0.0f, 0.0f});
+    sensor.GetComponent<Collider>()->isTrigger = true;
+    sensor.AddComponent<EventLog>();
+    Body(sensor, false).SetVelocity({1.0f, 0.0f, 0.0f});
+    for (int step = 0; step < 200; ++step) {
+        StepPhysics();
+        const bool inside = sensor.transform().position().x + 0.25f > -0.5f;
+        ASSERT_EQ(LogOf(sensor).empty(), !inside) << "x = " << sensor.transform().position().x;
+        if (inside) break;
+    }
+    EXPECT_EQ(LogOf(sensor), (Log{"enter Post"}));
 }
 
 TEST_F(TriggerTest, PairStartsAgainWhenTheSideComesBack) {
