@@ -61,8 +61,7 @@ TEST_F(BodyTest, ForceModesChangeVelocityAsTheyShould) {
         rb.AddForce({4.0f, 0.0f, 0.0f}, c.mode);
         StepPhysics();
         EXPECT_NEAR(rb.velocity().x, c.expectedSpeed, 1e-4f) << static_cast<int>(c.mode);
-        scene.Destroy(&ball);
-        scene.FlushDestroyed();
+        DestroyNow({&ball});
     }
 }
 
@@ -135,9 +134,7 @@ TEST_F(BodyTest, RotationLocksKeepAWalkerUpright) {
         } else {
             EXPECT_LT(up.y, 0.9f) << "it tips over";
         }
-        scene.Destroy(&walker);
-        scene.Destroy(&floor);
-        scene.FlushDestroyed();
+        DestroyNow({&walker, &floor});
     }
 }
 

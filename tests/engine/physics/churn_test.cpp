@@ -107,8 +107,7 @@ TEST_F(ChurnTest, ReconfiguringWhileTouchingLeavesNothingStale) {
     ExpectAlternating(LogOf(zone));
     EXPECT_GT(LogOf(zone).size(), 4u) << "the churn did cross the zone's edges";
 
-    scene.Destroy(&cart);
-    scene.FlushDestroyed();
+    DestroyNow({&cart});
     StepPhysics(3);
 }
 

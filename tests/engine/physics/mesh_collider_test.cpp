@@ -59,9 +59,7 @@ TEST_F(MeshColliderTest, NewMeshCollidesWithTheNewShape) {
         StepPhysics(100);
         EXPECT_NEAR(ball.transform().position().y, 1.25f, 0.03f) << "rests on the new shape";
 
-        scene.Destroy(&ground);
-        scene.Destroy(&ball);
-        scene.FlushDestroyed();
+        DestroyNow({&ground, &ball});
     }
 }
 
@@ -207,8 +205,7 @@ TEST_F(MeshColliderTest, ConcaveMeshInADynamicBodyIsAClearError) {
             EXPECT_NE(std::string(e.what()).find("'Car'"), std::string::npos) << e.what();
         }
         StepPhysics(2);  // and the world carries on
-        scene.Destroy(&car);
-        scene.FlushDestroyed();
+        DestroyNow({&car});
     }
 }
 
