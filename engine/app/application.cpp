@@ -208,10 +208,8 @@ int Application::RunOpenWindow(SDL_Window* window) {
         const bool lastFrame = quitting || (options_.frames && frame + 1 >= *options_.frames);
 
         if (!quitting) {
-            const float frameSeconds =
-                options_.frames ? kFixedFrameSeconds
-                                : std::min(static_cast<float>(realSeconds), kMaxFrameSeconds);
-            scene_.Tick(frameSeconds);
+            // The scene itself caps a stalled frame's physics; it gets the real length.
+            scene_.Tick(options_.frames ? kFixedFrameSeconds : static_cast<float>(realSeconds));
         }
 
         SDL_GL_GetDrawableSize(window, &drawableSize_.x, &drawableSize_.y);

@@ -47,9 +47,6 @@ public:
     /// Size of the window's drawable area in pixels; 0 x 0 outside Run().
     glm::ivec2 DrawableSize() const { return drawableSize_; }
 
-    /// Longest frame the scene is told about, s: a stall (a debugger, a dragged window) must not
-    /// turn into seconds of physics steps in one frame.
-    static constexpr float kMaxFrameSeconds = 0.25f;
     /// Game time per frame while AppOptions::frames is set, s.
     static constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
