@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/rigidbody.h"
@@ -134,12 +135,8 @@ void WorldState::Step(float dt) {
 void WorldState::CollectCollisions(std::vector<PendingEvent>& out) {
     // The manifolds describe the poses the step began from: narrow phase and continuous
     // collision run before the solver moves anything.
-    struct Group {
-        Side a, b;
-        std::vector<const btPersistentManifold*> real;  // not predictive
-        bool pushed = false;                            // the solver pushed at some point of it
-    };
-    std::map<PairKey, Group> groups;
+    std::vector<PairManifold>& found = stepManifolds_;
+    found.clear();
     const int count = dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -147,32 +144,42 @@ void WorldState::CollectCollisions(std::vector<PendingEvent>& out) {
         const Side s0 = SideOf(m->getBody0()), s1 = SideOf(m->getBody1());
         if (!s0 || !s1) continue;  // a trigger's, or not ours
         const PairKey key = MakeKey(s0.handle, s1.handle);
-        auto [it, fresh] = groups.try_emplace(key);
-        Group& g = it->second;
-        if (fresh) {
-            g.a = key.first == s0.handle ? s0 : s1;
-            g.b = key.first == s0.handle ? s1 : s0;
-        }
-        if (!world->IsPredictive(m)) g.real.push_back(m);
-        for (int j = 0; j < m->getNumContacts(); ++j)
-            g.pushed |= m->getContactPoint(j).getAppliedImpulse() > 0;
+        const bool firstIs0 = key.first == s0.handle;
+        found.push_back(
+            {key, firstIs0 ? s0 : s1, firstIs0 ? s1 : s0, m, firstIs0, world->IsPredictive(m)});
     }
+    // Pairs in key order, the manifolds of each in the dispatcher's order.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const PairManifold& x, const PairManifold& y) { return x.key < y.key; });
 
-    std::erase_if(contacts, [&groups](const auto& entry) { return !groups.contains(entry.first); });
-    for (auto& [key, g] : groups) {
+    std::erase_if(contacts, [&found](const auto& entry) {
+        return !std::ranges::binary_search(found, entry.first, {}, &PairManifold::key);
+    });
+    for (auto run = found.begin(); run != found.end();) {
+        const auto runEnd = std::find_if(
+            run, found.end(), [&run](const PairManifold& p) { return p.key != run->key; });
+        const std::span<const PairManifold> group(run, runEnd);
+        run = runEnd;
+        const PairKey& key = group.front().key;
+        const Side& a = group.front().first;
+        const Side& b = group.front().second;
+
         PairContact& pair = contacts[key];
         // Bullet keeps real points only while the shapes stay within a hair of each other: a
         // touching pair left with none (a predictive point at most) has come apart.
-        if (pair.touching && g.real.empty()) pair = {};
+        const bool anyReal =
+            std::ranges::any_of(group, [](const PairManifold& p) { return !p.predictive; });
+        if (pair.touching && !anyReal) pair = {};
         if (pair.touching) continue;
         if (!pair.heldBack) {
-            pair.velocityA = VelocityOf(g.a);
-            pair.velocityB = VelocityOf(g.b);
+            pair.velocityA = VelocityOf(a);
+            pair.velocityB = VelocityOf(b);
         }
 
         PendingEvent ev{PendingEvent::Kind::Collision, key, {}, {}, {}, {}, {}, {}};
-        for (const btPersistentManifold* m : g.real) {
-            const bool aIs0 = SideOf(m->getBody0()).handle == g.a.handle;
+        for (const PairManifold& p : group) {
+            if (p.predictive) continue;
+            const btPersistentManifold* m = p.manifold;
             for (int j = 0; j < m->getNumContacts(); ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
                 if (pt.getDistance() > kTouchDistance) continue;  // not yet touching there
@@ -185,12 +192,18 @@ void WorldState::CollectCollisions(std::vector<PendingEvent>& out) {
                 const glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // from body 1 towards body 0
                 const ContactPoint for0{point, normal, pt.getDistance(), c0, c1};
                 const ContactPoint for1{point, -normal, pt.getDistance(), c1, c0};
-                (aIs0 ? ev.toA : ev.toB).contacts.push_back(for0);
-                (aIs0 ? ev.toB : ev.toA).contacts.push_back(for1);
+                (p.firstIs0 ? ev.toA : ev.toB).contacts.push_back(for0);
+                (p.firstIs0 ? ev.toB : ev.toA).contacts.push_back(for1);
             }
         }
         if (ev.toA.contacts.empty()) {
-            pair.heldBack = pair.heldBack || g.pushed;
+            // The solver pushed at some point of the pair, predictive or not.
+            auto pushed = [](const PairManifold& p) {
+                for (int j = 0; j < p.manifold->getNumContacts(); ++j)
+                    if (p.manifold->getContactPoint(j).getAppliedImpulse() > 0) return true;
+                return false;
+            };
+            pair.heldBack = pair.heldBack || std::ranges::any_of(group, pushed);
             continue;
         }
         pair.touching = true;
@@ -200,10 +213,10 @@ void WorldState::CollectCollisions(std::vector<PendingEvent>& out) {
             c.collider = c.contacts.front().otherCollider;
             c.relativeVelocity = relative;
         };
-        fill(ev.toA, g.b, pair.velocityB - pair.velocityA);
-        fill(ev.toB, g.a, pair.velocityA - pair.velocityB);
-        ev.hearA = Hearers(g.a, ev.toA.contacts);
-        ev.hearB = Hearers(g.b, ev.toB.contacts);
+        fill(ev.toA, b, pair.velocityB - pair.velocityA);
+        fill(ev.toB, a, pair.velocityA - pair.velocityB);
+        ev.hearA = Hearers(a, ev.toA.contacts);
+        ev.hearB = Hearers(b, ev.toB.contacts);
         out.push_back(std::move(ev));
     }
 }

@@ -159,6 +159,15 @@ struct PairContact {
     glm::vec3 velocityA{0.0f}, velocityB{0.0f};
 };
 
+/// A manifold with points between two of our sides, as CollectCollisions gathers them.
+struct PairManifold {
+    PairKey key;
+    Side first, second;  // the sides named by key.first and key.second
+    const btPersistentManifold* manifold = nullptr;
+    bool firstIs0 = false;  // key.first is the manifold's body 0
+    bool predictive = false;
+};
+
 struct TriggerPair {
     Ref<Collider> a, b;
     bool announced = false;  // its enter has been delivered
@@ -236,6 +245,9 @@ public:
     std::map<PairKey, PairContact> contacts;  // body pairs with contact points, for collision enter
 
 private:
+    // CollectCollisions' list of this step's manifolds, kept so that a step does not allocate.
+    std::vector<PairManifold> stepManifolds_;
+
     // world_state.cpp
     void RebuildCollider(ColliderEntry& e, BodyEntry* body);
     void RebuildBody(BodyEntry& b);
