@@ -126,17 +126,31 @@ BENCHMARK(Bake)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Refit<true>)->Name("PartialRefit")->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Refit<false>)->Name("FullRefit")->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so that the ratios can be printed after the table.
+// Keeps each benchmark's time per iteration so that the ratios can be printed after the table:
+// the median when run with repetitions (with aggregates only, there is nothing else).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}  // no colour codes: the output goes to logs
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                last[name] = run.GetAdjustedRealTime();
+        }
     }
-    std::map<std::string, double> times;
+    /// The time of `name`, or 0 when it did not run.
+    double Time(const std::string& name) const {
+        if (auto it = medians.find(name); it != medians.end()) return it->second;
+        if (auto it = last.find(name); it != last.end()) return it->second;
+        return 0.0;
+    }
+
+private:
+    std::map<std::string, double> medians, last;
 };
 
 }  // namespace
@@ -148,13 +162,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char* size : {"10000", "50000"}) {
-        const std::string bake = std::string("Bake/") + size;
+        const double bake = reporter.Time(std::string("Bake/") + size);
         for (const char* refit : {"PartialRefit/", "FullRefit/"}) {
             const std::string name = refit + std::string(size);
-            if (reporter.times.contains(bake) && reporter.times.contains(name) &&
-                reporter.times[name] > 0)
-                std::printf("bake / %-19s %8.1f x\n", name.c_str(),
-                            reporter.times[bake] / reporter.times[name]);
+            if (const double t = reporter.Time(name); bake > 0 && t > 0)
+                std::printf("bake / %-19s %8.1f x\n", name.c_str(), bake / t);
         }
     }
     return 0;
