@@ -75,7 +75,6 @@ protected:
     PhysicsWorld* world() const { return world_; }
 
 private:
-    friend class PhysicsWorld;
     friend class detail::WorldState;
     PhysicsWorld* world_ = nullptr;
     detail::ColliderEntry* entry_ = nullptr;

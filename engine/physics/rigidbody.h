@@ -84,7 +84,6 @@ public:
     }
 
 private:
-    friend class PhysicsWorld;
     friend class detail::WorldState;
 
     // What the game asked for before the world built the body; handed over when it does.
