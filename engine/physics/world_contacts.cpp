@@ -222,8 +222,9 @@ void WorldState::CollectCollisions(std::vector<PendingEvent>& out) {
 }
 
 void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
-    std::map<PairKey, TriggerPair> found;
-    btManifoldArray manifolds;
+    std::vector<std::pair<PairKey, TriggerPair>>& found = stepTriggerPairs_;
+    found.clear();
+    btManifoldArray& manifolds = stepTriggerManifolds_;
     for (auto& up : colliders) {
         ColliderEntry& e = *up;
         if (!e.trigger || !e.inWorld) continue;
@@ -247,17 +248,27 @@ void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
                                                : ColliderAt(m->getBody0(), pt.m_partId0,
                                                             pt.m_index0, pt.getPositionWorldOnA());
                     if (!other) continue;
-                    found.try_emplace(MakeKey(e.handle, other->handle()),
-                                      TriggerPair{e.collider, other, false});
+                    const PairKey key = MakeKey(e.handle, other->handle());
+                    if (found.empty() || found.back().first != key)
+                        found.emplace_back(key, TriggerPair{e.collider, other, false});
                 }
             }
         }
     }
+    // Key order, each pair once: the first find of it wins (two triggers find each other).
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const auto& x, const auto& y) { return x.first == y.first; }),
+                found.end());
+    auto isFound = [&found](const PairKey& key) {
+        return std::ranges::binary_search(found, key, {}, &std::pair<PairKey, TriggerPair>::first);
+    };
     std::map<PairKey, TriggerPair> crossed;
     SweepMovingBodies(crossed);
 
     for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-        if (found.contains(it->first)) {
+        if (isFound(it->first)) {
             ++it;
             continue;
         }
@@ -277,7 +288,7 @@ void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
         if (triggerPairs.try_emplace(key, pair).second)
             out.push_back({PendingEvent::Kind::TriggerEnter, key, pair.a, pair.b, {}, {}, {}, {}});
     for (auto& [key, pair] : crossed)
-        if (!found.contains(key))
+        if (!isFound(key))
             out.push_back(
                 {PendingEvent::Kind::TriggerCrossed, key, pair.a, pair.b, {}, {}, {}, {}});
 }

@@ -245,8 +245,11 @@ public:
     std::map<PairKey, PairContact> contacts;  // body pairs with contact points, for collision enter
 
 private:
-    // CollectCollisions' list of this step's manifolds, kept so that a step does not allocate.
+    // The lists a step fills and reads, kept from step to step so that a step does not allocate:
+    // CollectCollisions' manifolds, CollectTriggers' touching pairs and a pair's manifolds.
     std::vector<PairManifold> stepManifolds_;
+    std::vector<std::pair<PairKey, TriggerPair>> stepTriggerPairs_;
+    btManifoldArray stepTriggerManifolds_;
 
     // world_state.cpp
     void RebuildCollider(ColliderEntry& e, BodyEntry* body);
