@@ -290,7 +290,6 @@ void WorldState::RemoveBody(Rigidbody& rb) {
 // --- taking up changes -----------------------------------------------------------------------
 
 std::vector<std::string> WorldState::Sync(bool forStep) {
-    std::vector<std::string> rejectedNow;
     for (auto& b : bodies)
         if (ReadConfig(*b->rigidbody) != b->config) b->dirty = true;
 
@@ -306,7 +305,7 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
             want && !trigger ? want->rigidbody->gameObject().layer() : c.gameObject().layer();
         const bool reject = !trigger && desc.kind == ColliderShapeDesc::Kind::TriangleMesh &&
                             want && !want->rigidbody->isKinematic;
-        if (reject && !e.rejected) rejectedNow.push_back(ConcaveMessage(c, *want->rigidbody));
+        e.rejectionUntold = reject && (e.rejectionUntold || !e.rejected);
 
         const bool changed = !e.built || want != e.body || desc != e.desc || scale != e.scale ||
                              c.center != e.center || trigger != e.trigger || layer != e.layer ||
@@ -334,6 +333,14 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
     for (auto& e : colliders)
         if (e->inWorld) PlaceCollider(*e);
     for (auto& b : bodies) PlaceBody(*b, forStep);
+
+    std::vector<std::string> rejectedNow;
+    if (forStep)
+        for (auto& e : colliders)
+            if (e->rejectionUntold) {
+                e->rejectionUntold = false;
+                rejectedNow.push_back(ConcaveMessage(*e->collider, *e->body->rigidbody));
+            }
     return rejectedNow;
 }
 

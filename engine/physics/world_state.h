@@ -53,8 +53,9 @@ struct ColliderEntry {
     int layer = 0;
     float friction = 0.0f;
     float bounciness = 0.0f;
-    BodyEntry* body = nullptr;  // the body it is part of, solid or trigger
-    bool rejected = false;      // a concave mesh in a dynamic body: kept out of the world
+    BodyEntry* body = nullptr;     // the body it is part of, solid or trigger
+    bool rejected = false;         // a concave mesh in a dynamic body: kept out of the world
+    bool rejectionUntold = false;  // rejected since the last step, which has not reported it yet
 
     std::unique_ptr<btCollisionShape> shape;  // already scaled; null for no shape
     // A static collider's object or a trigger's ghost; null for a solid part of a body.
@@ -197,8 +198,9 @@ public:
     void RemoveBody(Rigidbody& body);
     void CheckConcave(const Collider& collider, bool concaveMesh) const;
 
-    /// Takes up every change since the last call. `forStep`: kinematic moves are started.
-    /// Returns the messages of colliders newly kept out as concave meshes in dynamic bodies.
+    /// Takes up every change since the last call. `forStep`: kinematic moves are started, and
+    /// the messages of colliders kept out as concave meshes in dynamic bodies since the last
+    /// step (also those a query took up first) are returned, once.
     std::vector<std::string> Sync(bool forStep);
     void Step(float dt);
 

@@ -194,6 +194,16 @@ TEST_F(MeshColliderTest, ConcaveMeshInADynamicBodyIsAClearError) {
              car.GetComponent<Rigidbody>()->isKinematic = false;
              scene.StepPhysics();
          }},
+        {"kinematic body made dynamic, then a ray cast before the step",
+         [](Scene& scene, GameObject& car) {
+             car.AddComponent<Rigidbody>().isKinematic = true;
+             car.AddComponent<MeshCollider>().SetSharedMesh(Slab(0.0f));
+             scene.StepPhysics();
+             car.GetComponent<Rigidbody>()->isKinematic = false;
+             RaycastHit hit;
+             PhysicsWorld::Of(scene).Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit);
+             scene.StepPhysics();  // the query took the change up; the step still tells of it
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
