@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "engine/core/bounds.h"
 #include "engine/core/clock.h"
 #include "game/deform/chunking.h"
@@ -198,31 +199,6 @@ void KdTreeBuild(benchmark::State& state, int n, std::size_t leafSize) {
     }
 }
 
-// Keeps each benchmark's time (the median when run with repetitions) for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                last[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    const double* Time(const std::string& name) const {
-        if (auto it = medians.find(name); it != medians.end()) return &it->second;
-        if (auto it = last.find(name); it != last.end()) return &it->second;
-        return nullptr;
-    }
-
-private:
-    std::map<std::string, double> medians;
-    std::map<std::string, double> last;
-};
-
 struct Size {
     const char* name;
     int n;
@@ -282,10 +258,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     auto ratio = [&reporter](const std::string& a, const std::string& b) {
-        const double* x = reporter.Time(a);
-        const double* y = reporter.Time(b);
-        if (!x || !y || *y <= 0.0) return;
-        std::printf("  %-31s / %-31s = %7.2f\n", a.c_str(), b.c_str(), *x / *y);
+        const double x = reporter.Time(a);
+        const double y = reporter.Time(b);
+        if (x <= 0.0 || y <= 0.0) return;
+        std::printf("  %-31s / %-31s = %7.2f\n", a.c_str(), b.c_str(), x / y);
     };
     std::printf("\nRatios (time / time):\n");
     for (const Size& size : kSizes) {

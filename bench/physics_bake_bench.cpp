@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "engine/mesh/mesh.h"
 #include "engine/physics/baked_mesh_shape.h"
 #include "engine/physics/mesh_bake.h"
@@ -125,33 +126,6 @@ void Refit(benchmark::State& state) {
 BENCHMARK(Bake)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Refit<true>)->Name("PartialRefit")->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Refit<false>)->Name("FullRefit")->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
-
-// Keeps each benchmark's time per iteration so that the ratios can be printed after the table:
-// the median when run with repetitions (with aggregates only, there is nothing else).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}  // no colour codes: the output goes to logs
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                last[name] = run.GetAdjustedRealTime();
-        }
-    }
-    /// The time of `name`, or 0 when it did not run.
-    double Time(const std::string& name) const {
-        if (auto it = medians.find(name); it != medians.end()) return it->second;
-        if (auto it = last.find(name); it != last.end()) return it->second;
-        return 0.0;
-    }
-
-private:
-    std::map<std::string, double> medians, last;
-};
 
 }  // namespace
 
