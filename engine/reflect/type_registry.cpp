@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -47,6 +48,13 @@ const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> type) {
 }
 
 namespace detail {
+
+std::string FormatNumber(double value) {
+    // Whole numbers without a trailing ".0", so messages read "from 0 to 31".
+    if (std::abs(value) < 1e15 && value == std::floor(value))
+        return std::to_string(static_cast<long long>(value));
+    return Json(value).dump();
+}
 
 std::string UnqualifiedTypeName(const std::type_info& type) {
     int status = 0;

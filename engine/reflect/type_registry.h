@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/reflect/json_codec.h"
 #include "engine/reflect/value.h"
 
 namespace engine {
@@ -38,6 +39,12 @@ struct FieldInfo {
     /// Reads and writes the field as a Value; empty for kinds a Value cannot carry.
     std::function<Value(const Component&)> get;
     std::function<void(Component&, const Value&)> set;  ///< throws std::invalid_argument
+    /// Reads and writes the field as scene data; empty for kinds data cannot name.
+    /// `read` throws DataError (its pointer below the field's own place).
+    std::function<void(Component&, const Json&, DataReader&)> read;
+    std::function<Json(const Component&, DataWriter&)> write;
+    /// The kind as the designer's type list shows it ("int", {"list": "vec3"}, ...).
+    std::function<Json()> describe;
 };
 
 struct MethodInfo {
@@ -45,6 +52,10 @@ struct MethodInfo {
     std::size_t arity = 0;
     /// Calls the operation; throws std::invalid_argument when the arguments do not fit.
     std::function<void(Component&, std::span<const Value>)> invoke;
+    /// Reads argument `index` from scene data or a play script; throws DataError.
+    std::function<Value(std::size_t index, const Json&, DataReader&)> readArgument;
+    /// The kinds of the arguments, for the designer's type list.
+    std::function<Json()> describeArguments;
 };
 
 class TypeInfo {
@@ -91,6 +102,7 @@ private:
 namespace detail {
 
 std::string UnqualifiedTypeName(const std::type_info& type);
+std::string FormatNumber(double value);
 
 template <class T>
 struct VectorElement {
@@ -128,6 +140,8 @@ using Stored = std::remove_cvref_t<Arg>;
 
 }  // namespace detail
 
+using detail::FormatNumber;
+
 template <class T>
 class TypeBuilder {
 public:
@@ -153,7 +167,30 @@ public:
                 static_cast<T&>(c).*member = FromValue<M>(v);
             };
         }
+        if constexpr (HasJsonCodec<M>) {
+            field.read = [member](Component& c, const Json& j, DataReader& r) {
+                JsonCodec<M>::Read(j, static_cast<T&>(c).*member, r);
+            };
+            field.write = [member](const Component& c, DataWriter& w) {
+                return JsonCodec<M>::Write(static_cast<const T&>(c).*member, w);
+            };
+            field.describe = [] { return JsonCodec<M>::Describe(); };
+        }
         info_.fields_.push_back(std::move(field));
+        return *this;
+    }
+
+    /// Limits the number field registered last to [min, max] when data sets it (scene files,
+    /// play scripts); code may still set anything.
+    TypeBuilder& Range(double min, double max) {
+        FieldInfo& field = info_.fields_.back();
+        if (field.read)
+            field.read = [read = field.read, min, max](Component& c, const Json& j, DataReader& r) {
+                if (j.is_number() && (j.get<double>() < min || j.get<double>() > max))
+                    throw DataError("", "expected a number from " + FormatNumber(min) + " to " +
+                                            FormatNumber(max));
+                read(c, j, r);
+            };
         return *this;
     }
 
@@ -186,8 +223,32 @@ private:
                                             " argument(s), got " + std::to_string(args.size()));
             Call<Args...>(static_cast<T&>(c), call, args, std::index_sequence_for<Args...>{});
         };
+        method.readArgument = [](std::size_t index, const Json& j, DataReader& r) {
+            return ReadArgument<Args...>(index, j, r, std::index_sequence_for<Args...>{});
+        };
+        method.describeArguments = [] {
+            Json kinds = Json::array();
+            (kinds.push_back(JsonCodec<detail::Stored<Args>>::Describe()), ...);
+            return kinds;
+        };
         info_.methods_.push_back(std::move(method));
         return *this;
+    }
+
+    template <class... Args, std::size_t... I>
+    static Value ReadArgument(std::size_t index, const Json& j, DataReader& r,
+                              std::index_sequence<I...>) {
+        Value out;
+        bool found = false;
+        ((index == I ? (out = ReadOne<detail::Stored<Args>>(j, r), found = true) : false), ...);
+        if (!found) throw DataError("", "no argument " + std::to_string(index));
+        return out;
+    }
+    template <class A>
+    static Value ReadOne(const Json& j, DataReader& r) {
+        A value{};
+        JsonCodec<A>::Read(j, value, r);
+        return ToValue(value);
     }
 
     template <class... Args, class F, std::size_t... I>
