@@ -17,3 +17,99 @@ BoundCall BindCall(Component& target, std::string_view operation, std::vector<Va
 }
 
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+const char* const kBoundCallKeys[] = {"target", "component", "operation", "arguments"};
+
+}  // namespace
+
+BoundCall ReadBoundCall(const Json& data, DataReader& reader) {
+    if (!data.is_object())
+        throw DataError("", "expected a bound call {\"target\", \"operation\", \"arguments\"}");
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        bool known = false;
+        for (const char* key : kBoundCallKeys) known = known || it.key() == key;
+        if (!known)
+            throw DataError("/" + DataError::EscapePointer(it.key()),
+                            "unknown key \"" + it.key() +
+                                "\" (a bound call has target, component, operation, arguments)");
+    }
+    if (!data.contains("target")) throw DataError("", "the bound call names no target");
+    if (!data.contains("operation") || !data["operation"].is_string())
+        throw DataError("/operation", "expected the name of an operation");
+    const std::string operation = data["operation"].get<std::string>();
+    std::string component;
+    if (data.contains("component")) {
+        if (!data["component"].is_string())
+            throw DataError("/component", "expected a component class name");
+        component = data["component"].get<std::string>();
+    }
+    // Any component of that class, or (without a class) any with that operation.
+    RefTarget target{component.empty() ? "component with operation " + operation : component,
+                     [component, operation](const Object& o) {
+                         auto* c = dynamic_cast<const Component*>(&o);
+                         if (!c) return false;
+                         return component.empty() ? c->type().FindMethod(operation) != nullptr
+                                                  : c->type().name() == component;
+                     }};
+    Object* found = nullptr;
+    try {
+        found = reader.ResolveRef(data["target"], target);
+    } catch (const DataError& e) {
+        throw e.Under("target");
+    }
+    auto* targetComponent = dynamic_cast<Component*>(found);
+    if (!targetComponent) throw DataError("/target", "the bound call's target is none");
+    const MethodInfo* method = targetComponent->type().FindMethod(operation);
+    if (!method)
+        throw DataError("/operation", targetComponent->type().name() +
+                                          " has no operation named \"" + operation + "\"");
+    const Json none = Json::array();
+    const Json& arguments = data.contains("arguments") ? data["arguments"] : none;
+    if (!arguments.is_array()) throw DataError("/arguments", "expected a list of arguments");
+    if (arguments.size() != method->arity)
+        throw DataError("/arguments", targetComponent->type().name() + "." + operation + " takes " +
+                                          std::to_string(method->arity) + " argument(s), got " +
+                                          std::to_string(arguments.size()));
+    std::vector<Value> values;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        try {
+            values.push_back(method->readArgument(i, arguments[i], reader));
+        } catch (const DataError& e) {
+            throw e.Under(std::to_string(i)).Under("arguments");
+        }
+    }
+    return BoundCall{Ref<Component>(targetComponent), method, std::move(values)};
+}
+
+Json ValueToJson(const Value& value, DataWriter& writer) {
+    return std::visit(
+        [&writer](const auto& v) -> Json {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                return nullptr;
+            else if constexpr (std::is_same_v<V, glm::vec3>)
+                return JsonCodec<glm::vec3>::Write(v, writer);
+            else if constexpr (std::is_same_v<V, RefBase>)
+                return writer.NameOf(v.object());
+            else if constexpr (std::is_same_v<V, float>)
+                return JsonCodec<float>::Write(v, writer);
+            else
+                return Json(v);
+        },
+        value);
+}
+
+Json WriteBoundCall(const BoundCall& call, DataWriter& writer) {
+    Json arguments = Json::array();
+    for (const Value& v : call.arguments) arguments.push_back(ValueToJson(v, writer));
+    const Component* target = call.target.get();
+    return Json{{"target", writer.NameOf(target)},
+                {"component", target ? Json(target->type().name()) : Json(nullptr)},
+                {"operation", call.method ? call.method->name : std::string()},
+                {"arguments", arguments}};
+}
+
+}  // namespace engine

@@ -28,6 +28,16 @@ struct BoundCall {
 /// Throws std::invalid_argument naming the class and operation otherwise.
 BoundCall BindCall(Component& target, std::string_view operation, std::vector<Value> arguments);
 
+/// Reads one bound call as scene data writes it:
+///   {"target": <object id>, "component": "GarageRoom", "operation": "EnterNewCar",
+///    "arguments": [...]}
+/// "component" may be left out when the target object has one component with that operation.
+/// Throws DataError.
+BoundCall ReadBoundCall(const Json& data, DataReader& reader);
+Json WriteBoundCall(const BoundCall& call, DataWriter& writer);
+/// A fixed argument as data writes it.
+Json ValueToJson(const Value& value, DataWriter& writer);
+
 using ListenerId = std::uint64_t;
 
 template <class... Args>
@@ -75,6 +85,32 @@ private:
     std::vector<BoundCall> boundCalls_;
     std::vector<std::pair<ListenerId, std::function<void(Args...)>>> listeners_;
     ListenerId nextId_ = 0;
+};
+
+/// A scene event in data: the list of its bound calls.
+template <class... Args>
+struct JsonCodec<SceneEvent<Args...>> {
+    static void Read(const Json& j, SceneEvent<Args...>& event, DataReader& reader) {
+        if (!j.is_array()) throw DataError("", "expected a list of bound calls");
+        std::vector<BoundCall> calls;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            try {
+                calls.push_back(ReadBoundCall(j[i], reader));
+            } catch (const DataError& e) {
+                throw e.Under(std::to_string(i));
+            }
+        }
+        SceneEvent<Args...> made;
+        for (BoundCall& call : calls) made.AddBoundCall(std::move(call));
+        event = made;
+    }
+    static Json Write(const SceneEvent<Args...>& event, DataWriter& writer) {
+        Json out = Json::array();
+        for (const BoundCall& call : event.boundCalls())
+            out.push_back(WriteBoundCall(call, writer));
+        return out;
+    }
+    static Json Describe() { return "event"; }
 };
 
 }  // namespace engine
