@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -45,6 +46,27 @@ const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> type) {
     if (!inserted) it->second = nullptr;
     types_.push_back(std::move(type));
     return ref;
+}
+
+Json TypeRegistry::Describe() const {
+    std::vector<const TypeInfo*> sorted;
+    for (const auto& type : types_) sorted.push_back(type.get());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const TypeInfo* a, const TypeInfo* b) { return a->name() < b->name(); });
+    Json out = Json::array();
+    for (const TypeInfo* type : sorted) {
+        Json fields = Json::array();
+        for (const FieldInfo& f : type->fields())
+            fields.push_back(
+                Json{{"name", f.name}, {"kind", f.describe ? f.describe() : Json("code only")}});
+        Json operations = Json::array();
+        for (const MethodInfo& m : type->methods())
+            operations.push_back(
+                Json{{"name", m.name},
+                     {"arguments", m.describeArguments ? m.describeArguments() : Json::array()}});
+        out.push_back(Json{{"name", type->name()}, {"fields", fields}, {"operations", operations}});
+    }
+    return out;
 }
 
 namespace detail {

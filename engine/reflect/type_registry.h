@@ -93,6 +93,11 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     /// Takes ownership.
     const TypeInfo& Add(std::unique_ptr<TypeInfo> type);
+    /// Every registered class, in registration order.
+    const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+    /// The designer's reference: each class with its fields (name, kind) and operations (name,
+    /// argument kinds), sorted by class name.
+    Json Describe() const;
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
