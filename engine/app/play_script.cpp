@@ -1,0 +1,331 @@
+#include "engine/app/play_script.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <utility>
+
+#include "engine/app/input.h"
+#include "engine/core/load_error.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_dump.h"
+
+namespace engine {
+namespace {
+
+// Keys as scripts name them: letters, digits and the names of Key.
+struct KeyName {
+    const char* name;
+    Key key;
+};
+constexpr KeyName kNamedKeys[] = {
+    {"Space", Key::Space},
+    {"Enter", Key::Enter},
+    {"Escape", Key::Escape},
+    {"Tab", Key::Tab},
+    {"Backspace", Key::Backspace},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"LeftShift", Key::LeftShift},
+    {"RightShift", Key::RightShift},
+    {"LeftCtrl", Key::LeftCtrl},
+    {"RightCtrl", Key::RightCtrl},
+    {"LeftAlt", Key::LeftAlt},
+    {"RightAlt", Key::RightAlt},
+};
+
+Key KeyFromName(const std::string& name) {
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'A'));
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+        return static_cast<Key>(static_cast<int>(Key::Num0) + (name[0] - '0'));
+    if (name.size() >= 2 && name[0] == 'F' &&
+        name.find_first_not_of("0123456789", 1) == std::string::npos && name.size() <= 3) {
+        const int n = std::stoi(name.substr(1));
+        if (n >= 1 && n <= 12) return static_cast<Key>(static_cast<int>(Key::F1) + n - 1);
+    }
+    for (const KeyName& k : kNamedKeys)
+        if (name == k.name) return k.key;
+    return Key::Unknown;
+}
+
+MouseButton ButtonFromName(const std::string& name, bool& ok) {
+    ok = true;
+    if (name == "Left") return MouseButton::Left;
+    if (name == "Right") return MouseButton::Right;
+    if (name == "Middle") return MouseButton::Middle;
+    ok = false;
+    return MouseButton::Left;
+}
+
+bool HasOnly(const Json& j, std::initializer_list<const char*> keys, std::string& bad) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; })) {
+            bad = it.key();
+            return false;
+        }
+    return true;
+}
+
+std::string StringAt(const Json& step, const char* key) {
+    return step.contains(key) && step[key].is_string() ? step[key].get<std::string>() : "";
+}
+
+// References in a script are object paths ("Yard/Car"), optionally with an index among the
+// components of the wanted class: {"object": "Yard/Car", "index": 1}.
+class ScriptReader final : public DataReader {
+public:
+    explicit ScriptReader(Scene& scene) : scene_(scene) {}
+
+    Object* ResolveRef(const Json& value, const RefTarget& target) override {
+        if (value.is_null()) return nullptr;
+        std::string path;
+        std::size_t index = 0;
+        if (value.is_string()) {
+            path = value.get<std::string>();
+        } else if (value.is_object() && value.contains("object") && value["object"].is_string()) {
+            path = value["object"].get<std::string>();
+            if (value.contains("index")) {
+                if (!value["index"].is_number_unsigned())
+                    throw DataError("/index", "expected 0 or more");
+                index = value["index"].get<std::size_t>();
+            }
+        } else {
+            throw DataError("", "expected an object path or {\"object\": path, \"index\": n}");
+        }
+        GameObject* object = FindObjectByPath(scene_, path);
+        if (!object) throw DataError("", "no object at \"" + path + "\"");
+        if (target.accepts(*object)) return object;
+        std::size_t seen = 0;
+        for (const auto& c : object->components())
+            if (!c->isDestroyQueued() && target.accepts(*c) && seen++ == index) return c.get();
+        throw DataError("", "\"" + path + "\" has no " + target.kind);
+    }
+    std::shared_ptr<const void> DataAsset(
+        std::string_view, std::type_index, std::string_view,
+        const std::function<std::shared_ptr<const void>(const Json&)>&) override {
+        throw DataError("", "a play script cannot load data assets");
+    }
+    AssetLibrary& assets() override { throw DataError("", "a play script cannot load assets"); }
+
+private:
+    Scene& scene_;
+};
+
+// The component a call or set step names, or a message saying why there is none.
+Component* FindComponent(Scene& scene, const Json& step, const char* objectKey, std::string& why) {
+    const std::string path = StringAt(step, objectKey);
+    GameObject* object = FindObjectByPath(scene, path);
+    if (!object) {
+        why = "no object at \"" + path + "\"";
+        return nullptr;
+    }
+    const std::string type = StringAt(step, "component");
+    for (const auto& c : object->components())
+        if (!c->isDestroyQueued() && c->type().name() == type) return c.get();
+    why = "\"" + path + "\" has no " + type;
+    return nullptr;
+}
+
+}  // namespace
+
+PlayScript PlayScript::Load(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(name, "", "cannot open the play script");
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    Json script;
+    try {
+        script = Json::parse(bytes.str());
+    } catch (const Json::parse_error& e) {
+        std::string message = e.what();
+        const std::size_t bracket = message.find("] ");
+        if (bracket != std::string::npos) message = message.substr(bracket + 2);
+        throw LoadError(name, "", "not valid JSON: " + message);
+    }
+    return FromJson(script, name);
+}
+
+PlayScript PlayScript::FromJson(const Json& script, std::string name) {
+    PlayScript out;
+    out.name_ = std::move(name);
+    std::string bad;
+    if (!script.is_object() || !script.contains("steps") || !script["steps"].is_array())
+        throw LoadError(out.name_, "", "a play script is an object with a list of \"steps\"");
+    if (!HasOnly(script, {"steps", "comment"}, bad))
+        throw LoadError(out.name_, "/" + bad, "unknown key \"" + bad + "\"");
+    const Json& steps = script["steps"];
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::string place = "/steps/" + std::to_string(i);
+        const Json& step = steps[i];
+        auto fault = [&](const std::string& message) {
+            return LoadError(out.name_, place, message);
+        };
+        if (!step.is_object()) throw fault("expected an object");
+        if (!step.contains("frame") || !step["frame"].is_number_unsigned())
+            throw fault("expected a \"frame\": 0 or more");
+        const char* kinds[] = {"key", "mouse", "button", "call", "set", "dump"};
+        int kindCount = 0;
+        std::string kind;
+        for (const char* k : kinds)
+            if (step.contains(k)) {
+                ++kindCount;
+                kind = k;
+            }
+        if (kindCount != 1) throw fault("a step does one of key, mouse, button, call, set, dump");
+        bool keysOk = true;
+        if (kind == "key") {
+            keysOk = HasOnly(step, {"frame", "key", "action", "comment"}, bad);
+            if (!step["key"].is_string() ||
+                KeyFromName(step["key"].get<std::string>()) == Key::Unknown)
+                throw fault("unknown key " + step["key"].dump());
+        } else if (kind == "button") {
+            keysOk = HasOnly(step, {"frame", "button", "action", "comment"}, bad);
+            bool ok = false;
+            if (step["button"].is_string()) ButtonFromName(step["button"].get<std::string>(), ok);
+            if (!ok)
+                throw fault("unknown mouse button " + step["button"].dump() +
+                            " (Left, Right, Middle)");
+        } else if (kind == "mouse") {
+            keysOk = HasOnly(step, {"frame", "mouse", "comment"}, bad);
+            const Json& m = step["mouse"];
+            if (!m.is_array() || m.size() != 2 || !m[0].is_number() || !m[1].is_number())
+                throw fault("expected \"mouse\": [x, y] in pixels");
+        } else if (kind == "call") {
+            keysOk = HasOnly(
+                step, {"frame", "call", "component", "operation", "arguments", "comment"}, bad);
+            if (!step["call"].is_string() || StringAt(step, "component").empty() ||
+                StringAt(step, "operation").empty())
+                throw fault(
+                    "a call names \"call\" (an object path), \"component\" and \"operation\"");
+            if (step.contains("arguments") && !step["arguments"].is_array())
+                throw fault("expected a list of arguments");
+        } else if (kind == "set") {
+            keysOk = HasOnly(step, {"frame", "set", "component", "field", "value", "comment"}, bad);
+            if (!step["set"].is_string() || StringAt(step, "component").empty() ||
+                StringAt(step, "field").empty() || !step.contains("value"))
+                throw fault(
+                    "a set names \"set\" (an object path), \"component\", \"field\" and \"value\"");
+        } else if (kind == "dump") {
+            keysOk = HasOnly(step, {"frame", "dump", "comment"}, bad);
+            if (StringAt(step, "dump").empty()) throw fault("expected the file to dump to");
+        }
+        if (!keysOk) throw fault("unknown key \"" + bad + "\" in a " + kind + " step");
+        if (kind == "key" || kind == "button") {
+            const std::string action = step.contains("action") ? StringAt(step, "action") : "tap";
+            if (action != "press" && action != "release" && action != "tap")
+                throw fault("expected \"action\": press, release or tap");
+        }
+        out.steps_.push_back({step["frame"].get<std::uint64_t>(), place, step});
+    }
+    std::stable_sort(out.steps_.begin(), out.steps_.end(),
+                     [](const Step& a, const Step& b) { return a.frame < b.frame; });
+    return out;
+}
+
+std::int64_t PlayScript::lastFrame() const {
+    return steps_.empty() ? -1 : static_cast<std::int64_t>(steps_.back().frame);
+}
+
+bool PlayScript::Fail(const Step& step, const std::string& message) {
+    error_ = name_ + ": " + step.place + " (frame " + std::to_string(step.frame) + "): " + message;
+    return false;
+}
+
+bool PlayScript::Apply(Scene& scene, std::uint64_t frame) {
+    if (!error_.empty()) return false;
+    // A tap pressed last frame lets go now, so the frame between saw it held.
+    Input& input = Input::Of(scene);
+    for (const auto& [key, releaseFrame] : taps_)
+        if (releaseFrame == frame) input.Release(key);
+    for (const auto& [button, releaseFrame] : buttonTaps_)
+        if (releaseFrame == frame) input.Release(button);
+    while (next_ < steps_.size() && steps_[next_].frame < frame) ++next_;  // frames skipped
+    for (; next_ < steps_.size() && steps_[next_].frame == frame; ++next_) {
+        try {
+            ApplyStep(scene, steps_[next_]);
+        } catch (const DataError& e) {
+            return Fail(steps_[next_], (e.pointer().empty() ? "" : e.pointer() + ": ") + e.what());
+        } catch (const std::exception& e) {
+            return Fail(steps_[next_], e.what());
+        }
+    }
+    return true;
+}
+
+void PlayScript::ApplyStep(Scene& scene, const Step& step) {
+    const Json& s = step.data;
+    Input& input = Input::Of(scene);
+    const std::string action = s.contains("action") ? StringAt(s, "action") : "tap";
+    if (s.contains("key")) {
+        const Key key = KeyFromName(StringAt(s, "key"));
+        if (action == "release") {
+            input.Release(key);
+        } else {
+            input.Press(key);
+            if (action == "tap") taps_.emplace_back(key, step.frame + 1);
+        }
+    } else if (s.contains("button")) {
+        bool ok = false;
+        const MouseButton button = ButtonFromName(StringAt(s, "button"), ok);
+        if (action == "release") {
+            input.Release(button);
+        } else {
+            input.Press(button);
+            if (action == "tap") buttonTaps_.emplace_back(button, step.frame + 1);
+        }
+    } else if (s.contains("mouse")) {
+        input.MoveMouse({s["mouse"][0].get<float>(), s["mouse"][1].get<float>()});
+    } else if (s.contains("call")) {
+        std::string why;
+        Component* target = FindComponent(scene, s, "call", why);
+        if (!target) throw DataError("", why);
+        const std::string operation = StringAt(s, "operation");
+        const MethodInfo* method = target->type().FindMethod(operation);
+        if (!method)
+            throw DataError("/operation", target->type().name() + " has no operation named \"" +
+                                              operation + "\"");
+        const Json arguments = s.contains("arguments") ? s["arguments"] : Json::array();
+        if (arguments.size() != method->arity)
+            throw DataError("/arguments", target->type().name() + "." + operation + " takes " +
+                                              std::to_string(method->arity) + " argument(s), got " +
+                                              std::to_string(arguments.size()));
+        ScriptReader reader(scene);
+        std::vector<Value> values;
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            try {
+                values.push_back(method->readArgument(i, arguments[i], reader));
+            } catch (const DataError& e) {
+                throw e.Under(std::to_string(i)).Under("arguments");
+            }
+        }
+        method->invoke(*target, values);
+    } else if (s.contains("set")) {
+        std::string why;
+        Component* target = FindComponent(scene, s, "set", why);
+        if (!target) throw DataError("", why);
+        const std::string name = StringAt(s, "field");
+        const FieldInfo* field = target->type().FindField(name);
+        if (!field || !field->read)
+            throw DataError("/field", target->type().name() + " has no field named \"" + name +
+                                          "\" that data can set");
+        ScriptReader reader(scene);
+        try {
+            field->read(*target, s["value"], reader);
+        } catch (const DataError& e) {
+            throw e.Under("value");
+        }
+    } else if (s.contains("dump")) {
+        if (!writeDump) throw DataError("", "this run cannot write dumps");
+        writeDump(StringAt(s, "dump"));
+    }
+}
+
+}  // namespace engine

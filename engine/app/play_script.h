@@ -1,0 +1,72 @@
+#pragma once
+// A play script (`--play FILE`): inputs and calls keyed by frame number, applied at the start
+// of those frames, before the scene ticks, so a test plays the game through the same paths a
+// person does. The format is described in scenes/README.md:
+//
+//   {"steps": [
+//     {"frame": 30, "key": "Space", "action": "tap"},             press, release or tap
+//     {"frame": 40, "mouse": [640, 360]},                           move the pointer (pixels)
+//     {"frame": 41, "button": "Left", "action": "press"},
+//     {"frame": 60, "call": "Yard/Car", "component": "MeshDeformer",
+//      "operation": "ReturnChunksToOriginal", "arguments": []},
+//     {"frame": 70, "set": "Yard/Car", "component": "MeshDeformer",
+//      "field": "deformationMagnitudeScale", "value": 2},
+//     {"frame": 90, "dump": "build/yard-90.json"}]}
+//
+// The whole script is checked when it is read (LoadError at the first bad step); a step that
+// cannot be applied when its frame comes (no such object, component, operation; arguments
+// that do not fit) stops the run with a message naming the step. Main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/input.h"
+#include "engine/reflect/json_codec.h"
+
+namespace engine {
+
+class Scene;
+
+class PlayScript {
+public:
+    /// Reads and checks a script file (a path on the command line, not scene data).
+    /// Throws LoadError.
+    static PlayScript Load(const std::filesystem::path& file);
+    /// The same from a parsed script; `name` is used in messages.
+    static PlayScript FromJson(const Json& script, std::string name);
+
+    /// Applies the steps of frame `frame` (0 is the first frame) to `scene`. Returns false and
+    /// sets error() when a step cannot be applied; later calls then do nothing.
+    bool Apply(Scene& scene, std::uint64_t frame);
+
+    /// Writes a dump (`dump` steps); set by the game, which knows how to name its assets.
+    std::function<void(const std::string& path)> writeDump;
+
+    const std::string& error() const { return error_; }
+    /// The last frame that has a step, or -1 for an empty script.
+    std::int64_t lastFrame() const;
+
+private:
+    struct Step {
+        std::uint64_t frame = 0;
+        std::string place;  // "/steps/3"
+        Json data;
+    };
+
+    bool Fail(const Step& step, const std::string& message);
+    void ApplyStep(Scene& scene, const Step& step);
+
+    std::string name_;
+    std::vector<Step> steps_;
+    std::vector<std::pair<Key, std::uint64_t>> taps_;  // key, frame to let go
+    std::vector<std::pair<MouseButton, std::uint64_t>>
+        buttonTaps_;  // in frame order, file order within a frame
+    std::size_t next_ = 0;
+    std::string error_;
+};
+
+}  // namespace engine
