@@ -7,10 +7,12 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/app/input.h"
@@ -27,6 +29,33 @@ constexpr const char* kNoDisplay =
     "no display found (set SDL_VIDEODRIVER=offscreen to run without one)";
 
 void PrintError(const std::string& what) { std::fprintf(stderr, "error: %s\n", what.c_str()); }
+
+// A shell's `VAR=` sets the variable to nothing; that names no display and no driver.
+bool EnvSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+bool VideoDriverNamed() {
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, else the variable
+    return driver && *driver;
+}
+
+// SDL's video system and Dear ImGui's back-ends are one per process: a second Run inside the
+// first would re-initialise them under the running frame (ImGui asserts) and quit SDL under it.
+std::atomic<bool> runActive{false};
+
+class RunGuard {
+public:
+    RunGuard() {
+        if (runActive.exchange(true))
+            throw std::logic_error(
+                "Application::Run called while an application is already running (from one of "
+                "its callbacks?); only one can run at a time");
+    }
+    ~RunGuard() { runActive = false; }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+};
 
 struct SdlQuit {
     ~SdlQuit() { SDL_Quit(); }
@@ -112,9 +141,10 @@ void Application::AddGuiCallback(std::function<void()> callback) {
 }
 
 int Application::Run() {
+    const RunGuard runGuard;
     // Checked before SDL looks for one itself, which fills stderr with its probing.
-    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!hasDisplay && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    const bool hasDisplay = EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+    if (!hasDisplay && !VideoDriverNamed()) {
         PrintError(kNoDisplay);
         return 1;
     }
@@ -127,8 +157,7 @@ int Application::Run() {
     // With no display SDL falls back to its invisible off-screen driver; a window nobody can
     // see or close would run forever, so that driver is only used when asked for by name.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
-        (driver == "offscreen" || driver == "dummy")) {
+    if (!VideoDriverNamed() && (driver == "offscreen" || driver == "dummy")) {
         PrintError(kNoDisplay);
         return 1;
     }

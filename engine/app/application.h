@@ -36,9 +36,13 @@ public:
     /// window again. Each frame: events, scene.Tick(frame seconds), clear, render callbacks,
     /// GUI (overlay with frames per second and the game clock, then GUI callbacks), swap.
     /// Returns the process exit code: 0, or 1 when there is no display (SDL's invisible
-    /// off-screen driver is used only when SDL_VIDEODRIVER names it), or when the window, the GL
-    /// context or the screenshot failed, with the reason printed as one line on stderr.
-    /// Main thread only.
+    /// off-screen driver is used only when SDL_VIDEODRIVER names it; an empty variable, like an
+    /// empty DISPLAY, counts as unset), or when the window, the GL context or the screenshot
+    /// failed (the file could not be opened or written in full), with the reason printed as one
+    /// line on stderr. Main thread only.
+    /// Only one application runs at a time: Run throws std::logic_error, before touching
+    /// anything, when called while a Run is under way (from a callback, on this application or
+    /// another); the running one is not disturbed.
     int Run();
 
     /// Ends the loop after the current frame (for example from a GUI button).

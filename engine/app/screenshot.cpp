@@ -4,10 +4,38 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace engine {
+namespace {
+
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                    std::string& error) {
+    // stbi_write_png ignores failed writes, so a full disk or a file that takes no data
+    // (/dev/full, /proc/version) passed for a screenshot; every step is checked here instead.
+    const auto fail = [&](int code) {
+        error = "cannot write screenshot '" + path +
+                "': " + (code != 0 ? std::strerror(code) : "the file could not be written");
+        return false;
+    };
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return fail(errno);
+    errno = 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeError = errno;
+    errno = 0;
+    const bool closed = std::fclose(file) == 0;  // flushes: a full device often fails only here
+    if (!written) return fail(writeError);
+    if (!closed) return fail(errno);
+    return true;
+}
+
+}  // namespace
 
 void FlipRowsVertically(std::span<std::uint8_t> pixels, int width, int height, int channels) {
     const auto rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
@@ -38,12 +66,18 @@ bool WriteFramebufferPng(const std::string& path, int width, int height, std::st
     }
 
     FlipRowsVertically(pixels, width, height, kChannels);
-    if (stbi_write_png(path.c_str(), width, height, kChannels, pixels.data(), width * kChannels) ==
-        0) {
-        error = "cannot write screenshot '" + path + "': the file could not be written";
+    std::vector<std::uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto& out = *static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out.insert(out.end(), bytes, bytes + size);
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, kChannels, pixels.data(),
+                               width * kChannels) == 0) {
+        error = "cannot write screenshot '" + path + "': the PNG could not be encoded";
         return false;
     }
-    return true;
+    return WriteWholeFile(path, png, error);
 }
 
 }  // namespace engine

@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/scene/scene.h"
 
@@ -165,47 +168,166 @@ TEST_F(ApplicationTest, EscapeOrWindowCloseEndsTheLoop) {
     }
 }
 
-TEST_F(ApplicationTest, UnwritableScreenshotFailsTheRun) {
-    Scene scene;
-    AppOptions options;
-    options.frames = 1;
-    options.screenshotPath = (dir_ / "missing-folder" / "frame.png").string();
-    Application app(scene, options);
+// A screenshot that cannot be written in full fails the run, naming the file and the reason:
+// the PNG writer alone reports success for a device that takes no data.
+TEST_F(ApplicationTest, UnwritableScreenshotFailsTheRunWithItsReason) {
+    struct Case {
+        std::string path;
+        const char* reason;  // nullptr: whatever the system says (it differs for non-root)
+    };
+    std::vector<Case> cases = {
+        {(dir_ / "missing-folder" / "frame.png").string(), "No such file or directory"},
+        {dir_.string(), "Is a directory"},
+    };
+    if (std::filesystem::exists("/dev/full")) cases.push_back({"/dev/full", "No space left"});
+    if (std::filesystem::exists("/proc/version")) cases.push_back({"/proc/version", nullptr});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Scene scene;
+        AppOptions options;
+        options.frames = 1;
+        options.screenshotPath = c.path;
+        Application app(scene, options);
 
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(app.Run(), 1);
-    const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_NE(error.find(options.screenshotPath), std::string::npos) << error;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(app.Run(), 1);
+        const std::string error = testing::internal::GetCapturedStderr();
+        const std::string named = "'" + c.path + "': ";
+        const std::size_t at = error.find(named);
+        ASSERT_NE(at, std::string::npos) << error;
+        const std::string reason = error.substr(at + named.size());
+        EXPECT_GT(reason.size(), 1u) << "a reason after the path: " << error;
+        if (c.reason) {
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << error;
+        }
+        EXPECT_EQ(error.find('\n'), error.size() - 1) << "exactly one line: " << error;
+    }
 }
 
-// Without a usable display the run fails at once, in one line, before any frame. With neither
-// a display nor SDL_VIDEODRIVER, SDL would silently pick its invisible off-screen driver.
-TEST_F(ApplicationTest, NoDisplayFailsWithOneLineAndNoFrames) {
-    const std::string saved = std::getenv("SDL_VIDEODRIVER");
-    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    for (const char* driver : {"no-such-driver", static_cast<const char*>(nullptr)}) {
-        SCOPED_TRACE(driver ? driver : "(unset)");
-        if (!driver && hasDisplay) continue;  // a real display would open a real window
-        if (driver) {
-            setenv("SDL_VIDEODRIVER", driver, 1);
-        } else {
-            unsetenv("SDL_VIDEODRIVER");
+// SDL and Dear ImGui exist once per process: a Run from inside a running one, on the same
+// application or another, is refused before it touches them, and the running one carries on.
+TEST_F(ApplicationTest, RunInsideARunningApplicationIsRefused) {
+    AppOptions options;
+    options.frames = 3;
+    Scene scene;
+    Application app(scene, options);
+    Scene otherScene;
+    Application other(otherScene, options);
+
+    std::vector<std::string> refusals;
+    const auto runNested = [&](Application& nested) {
+        try {
+            nested.Run();
+            refusals.push_back("(ran)");
+        } catch (const std::logic_error& e) {
+            refusals.push_back(e.what());
         }
+    };
+    int frames = 0;
+    app.AddRenderCallback([&] {
+        if (frames == 0) {
+            runNested(app);
+            runNested(other);
+        }
+    });
+    app.AddGuiCallback([&] {
+        if (++frames == 2) runNested(app);
+        ImGui::Begin("after the refusal");  // the outer GUI frame is still usable
+        ImGui::End();
+    });
+
+    ASSERT_EQ(app.Run(), 0);
+
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(scene.time().frameCount, 3u);
+    EXPECT_EQ(otherScene.time().frameCount, 0u);
+    ASSERT_EQ(refusals.size(), 3u);
+    for (const std::string& refusal : refusals)
+        EXPECT_NE(refusal.find("already running"), std::string::npos) << refusal;
+    EXPECT_EQ(other.Run(), 0) << "once the first run is over, another may start";
+    EXPECT_EQ(otherScene.time().frameCount, 3u);
+}
+
+// Left uncaught, the refusal ends the outer run as an exception; everything it opened is
+// closed again, so a later run starts cleanly.
+TEST_F(ApplicationTest, UncaughtRefusalEndsTheOuterRunCleanly) {
+    Scene scene;
+    AppOptions options;
+    options.frames = 2;
+    Application app(scene, options);
+    bool nest = true;
+    app.AddGuiCallback([&] {
+        if (nest) app.Run();
+    });
+
+    EXPECT_THROW(app.Run(), std::logic_error);
+    nest = false;
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(scene.time().frameCount, 3u) << "one frame of the first run, two of the second";
+}
+
+// Sets (or, for nullptr, unsets) an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (saved_) {
+            setenv(name_, saved_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+// Without a usable display the run fails at once, in one line, before any frame. With neither
+// a display nor SDL_VIDEODRIVER, SDL would silently pick its invisible off-screen driver; an
+// empty variable (`SDL_VIDEODRIVER= garage`, `DISPLAY=`) is no more a display than none.
+TEST_F(ApplicationTest, NoDisplayFailsWithOneLineAndNoFrames) {
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    struct Case {
+        const char* driver;  // nullptr: unset
+        bool emptyDisplay;   // DISPLAY and WAYLAND_DISPLAY set to nothing
+    };
+    for (const Case c : {Case{"no-such-driver", false}, Case{nullptr, false}, Case{"", false},
+                         Case{nullptr, true}, Case{"", true}}) {
+        SCOPED_TRACE(std::string(c.driver ? c.driver : "(unset)") +
+                     (c.emptyDisplay ? ", empty display" : ""));
+        if (!c.emptyDisplay && (!c.driver || !*c.driver) && hasDisplay)
+            continue;  // a real display would open a real window
+        const ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+        const ScopedEnv display("DISPLAY", c.emptyDisplay ? "" : std::getenv("DISPLAY"));
+        const ScopedEnv wayland("WAYLAND_DISPLAY",
+                                c.emptyDisplay ? "" : std::getenv("WAYLAND_DISPLAY"));
         Scene scene;
-        Application app(scene, AppOptions{});
+        AppOptions options;
+        options.frames = 2;  // should a window open after all, the run still ends
+        Application app(scene, options);
         int frames = 0;
         app.AddRenderCallback([&] { ++frames; });
 
         testing::internal::CaptureStderr();
         const int code = app.Run();
         const std::string error = testing::internal::GetCapturedStderr();
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
 
         EXPECT_NE(code, 0);
         EXPECT_EQ(frames, 0);
         EXPECT_EQ(scene.time().frameCount, 0u);
         ASSERT_FALSE(error.empty());
         EXPECT_EQ(error.find('\n'), error.size() - 1) << "exactly one line: " << error;
+        EXPECT_NE(error.find("display"), std::string::npos) << error;
     }
 }
 
