@@ -53,6 +53,51 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
                 return result;
             }
             result.options.frames = *frames;
+        } else if (name == "--scene" || name == "--play" || name == "--dump") {
+            const auto value = takeValue();
+            if (!value || value->empty()) {
+                result.error = "option '" + std::string(name) + "' needs a file path";
+                return result;
+            }
+            std::string& target = name == "--scene"  ? result.options.scenePath
+                                  : name == "--play" ? result.options.playScript
+                                                     : result.options.dumpPath;
+            target = std::string(*value);
+        } else if (name == "--check") {
+            // Every following argument up to the next option is a file to check.
+            if (inlineValue) {
+                if (inlineValue->empty()) {
+                    result.error = "option '--check' needs at least one file";
+                    return result;
+                }
+                result.options.checkFiles.emplace_back(*inlineValue);
+            }
+            while (i + 1 < args.size() && !std::string_view(args[i + 1]).starts_with("--"))
+                result.options.checkFiles.emplace_back(args[++i]);
+            if (result.options.checkFiles.empty()) {
+                result.error = "option '--check' needs at least one file";
+                return result;
+            }
+        } else if (name == "--list-types") {
+            if (inlineValue) {
+                result.error = "option '--list-types' takes no value";
+                return result;
+            }
+            result.options.listTypes = true;
+        } else if (name == "--size") {
+            const auto value = takeValue();
+            const auto x = value ? value->find('x') : std::string_view::npos;
+            const auto w =
+                x == std::string_view::npos ? std::nullopt : ParsePositiveInt(value->substr(0, x));
+            const auto h =
+                x == std::string_view::npos ? std::nullopt : ParsePositiveInt(value->substr(x + 1));
+            if (!w || !h || *w > 8192 || *h > 8192) {
+                result.error =
+                    "option '--size' needs WIDTHxHEIGHT in pixels, each 1 to 8192, not '" +
+                    std::string(value.value_or("")) + "'";
+                return result;
+            }
+            result.options.windowSize = glm::ivec2(*w, *h);
         } else if (name == "--screenshot") {
             const auto value = takeValue();
             if (!value || value->empty()) {
@@ -65,6 +110,8 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
             return result;
         }
     }
+    if (!result.options.playScript.empty() && !result.options.frames)
+        result.error = "option '--play' needs --frames: a script runs on fixed frames";
     return result;
 }
 
@@ -78,8 +125,17 @@ std::string AppOptionsUsage(const std::string& programName) {
     return "Usage: " + programName +
            " [options]\n"
            "Developer options (the game itself has no settings):\n"
+           "  --scene FILE       play this scene (default scenes/yard.json)\n"
+           "  --check FILE...    check scene, template, data asset, model and image files, then "
+           "exit\n"
+           "  --list-types       print every component class with its fields and operations "
+           "(JSON)\n"
            "  --frames N         run N frames, each advancing the game by 1/60 s, then exit\n"
+           "  --play SCRIPT      apply a play script (inputs and calls by frame) in a --frames "
+           "run\n"
+           "  --dump FILE        write the live scene as JSON to FILE at the end of the run\n"
            "  --screenshot PATH  write the last frame to PATH as a PNG before exiting\n"
+           "  --size WxH         window size in pixels (default 1280x720)\n"
            "  --help             show this text\n"
            "Without a display, set SDL_VIDEODRIVER=offscreen.\n";
 }

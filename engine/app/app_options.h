@@ -2,9 +2,11 @@
 // Developer options of the game executable, parsed from its command line. These are tools for
 // developers and tests (repeatable runs, screenshots); the game itself reads no settings.
 
+#include <glm/vec2.hpp>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +18,18 @@ struct AppOptions {
     std::string screenshotPath;
     /// Print the usage text and exit.
     bool help = false;
+    /// The scene to play, relative to the data folder.
+    std::string scenePath = "scenes/yard.json";
+    /// Check these scene, template, data asset, model and image files, print the result, exit.
+    std::vector<std::string> checkFiles;
+    /// Print every registered component class with its fields and operations as JSON, exit.
+    bool listTypes = false;
+    /// Apply this play script during a --frames run.
+    std::string playScript;
+    /// Write the live scene as JSON to this file at the end of the run.
+    std::string dumpPath;
+    /// Window size in pixels; unset: the default 1280 x 720.
+    std::optional<glm::ivec2> windowSize;
 };
 
 struct AppOptionsParse {

@@ -38,18 +38,48 @@ TEST(AppOptions, AcceptsEachOptionInBothSpellings) {
     }
 }
 
+TEST(AppOptions, SceneDataOptions) {
+    const AppOptionsParse parsed = Parse(
+        {"--scene", "scenes/test.json", "--frames", "3", "--play=p.json", "--dump", "d.json",
+         "--size", "720x1280", "--list-types", "--check", "a.json", "b.gltf", "--frames", "4"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.scenePath, "scenes/test.json");
+    EXPECT_EQ(parsed.options.playScript, "p.json");
+    EXPECT_EQ(parsed.options.dumpPath, "d.json");
+    EXPECT_EQ(parsed.options.windowSize, glm::ivec2(720, 1280));
+    EXPECT_TRUE(parsed.options.listTypes);
+    EXPECT_EQ(parsed.options.checkFiles, (std::vector<std::string>{"a.json", "b.gltf"}));
+    EXPECT_EQ(parsed.options.frames, 4);
+    EXPECT_EQ(Parse({}).options.scenePath, "scenes/yard.json");
+}
+
 TEST(AppOptions, RejectsBadCommandLinesNamingTheCulprit) {
     struct Case {
         std::vector<const char*> args;
         std::string mentioned;
     };
     const std::vector<Case> cases = {
-        {{"--frames"}, "--frames"},         {{"--frames", "0"}, "'0'"},
-        {{"--frames", "-3"}, "'-3'"},       {{"--frames", "12x"}, "'12x'"},
-        {{"--frames="}, "--frames"},        {{"--frames", "99999999999"}, "'99999999999'"},
-        {{"--screenshot"}, "--screenshot"}, {{"--screenshot="}, "--screenshot"},
-        {{"--fast"}, "'--fast'"},           {{"level.json"}, "'level.json'"},
-        {{"--help=yes"}, "--help"},         {{"--frames", "5", "--bogus"}, "'--bogus'"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "0"}, "'0'"},
+        {{"--frames", "-3"}, "'-3'"},
+        {{"--frames", "12x"}, "'12x'"},
+        {{"--frames="}, "--frames"},
+        {{"--frames", "99999999999"}, "'99999999999'"},
+        {{"--screenshot"}, "--screenshot"},
+        {{"--screenshot="}, "--screenshot"},
+        {{"--fast"}, "'--fast'"},
+        {{"level.json"}, "'level.json'"},
+        {{"--help=yes"}, "--help"},
+        {{"--frames", "5", "--bogus"}, "'--bogus'"},
+        {{"--check"}, "--check"},
+        {{"--check", "--frames", "2"}, "--check"},
+        {{"--scene"}, "--scene"},
+        {{"--dump="}, "--dump"},
+        {{"--play", "p.json"}, "--frames"},
+        {{"--size", "0x10"}, "'0x10'"},
+        {{"--size", "640"}, "'640'"},
+        {{"--size", "99999x10"}, "'99999x10'"},
+        {{"--list-types=1"}, "--list-types"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mentioned);
