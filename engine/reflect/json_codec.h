@@ -165,6 +165,17 @@ struct JsonCodec<int> {
 };
 
 template <>
+struct JsonCodec<std::uint32_t> {
+    static void Read(const Json& j, std::uint32_t& v, DataReader&) {
+        if (!j.is_number_unsigned() || j.get<std::uint64_t>() > 0xffffffffu)
+            throw DataError("", "expected a whole number from 0 to 4294967295");
+        v = static_cast<std::uint32_t>(j.get<std::uint64_t>());
+    }
+    static Json Write(const std::uint32_t& v, DataWriter&) { return v; }
+    static Json Describe() { return "uint"; }
+};
+
+template <>
 struct JsonCodec<float> {
     static void Read(const Json& j, float& v, DataReader&) {
         if (!j.is_number()) throw DataError("", "expected a number");
