@@ -89,8 +89,16 @@ public:
     template <class T>
     T* GetComponentInChildren() const {
         if (T* found = GetComponent<T>()) return found;
-        for (const Transform* child : transform_.children())
-            if (T* found = child->gameObject().GetComponentInChildren<T>()) return found;
+        // An explicit stack, not recursion: a chain may be very deep.
+        std::vector<const Transform*> stack(transform_.children().rbegin(),
+                                            transform_.children().rend());
+        while (!stack.empty()) {
+            const GameObject& object = stack.back()->gameObject();
+            stack.pop_back();
+            if (T* found = object.GetComponent<T>()) return found;
+            const auto& children = object.transform_.children();
+            stack.insert(stack.end(), children.rbegin(), children.rend());
+        }
         return nullptr;
     }
 

@@ -2,23 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/game_object.h"
 
 namespace engine {
 
+// World values fold the parent chain in a loop, from this transform up: a recursion would
+// overflow the stack on a deep enough chain.
+
 glm::vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    glm::quat world = localRotation_;
+    for (const Transform* t = parent_; t; t = t->parent_) world = t->localRotation_ * world;
+    return world;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    glm::vec3 world = localScale_;
+    for (const Transform* t = parent_; t; t = t->parent_) world *= t->localScale_;
+    return world;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -53,10 +59,20 @@ void Transform::LookAlong(const glm::vec3& direction, const glm::vec3& worldUp) 
     SetRotation(glm::quatLookAt(look, up));
 }
 
+glm::mat4 Transform::localToParentMatrix() const {
+    // translate * rotate * scale, built in place: the same numbers without two full products.
+    glm::mat4 m = glm::mat4_cast(localRotation_);
+    m[0] *= localScale_.x;
+    m[1] *= localScale_.y;
+    m[2] *= localScale_.z;
+    m[3] = glm::vec4(localPosition_, 1.0f);
+    return m;
+}
+
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    glm::mat4 world = localToParentMatrix();
+    for (const Transform* t = parent_; t; t = t->parent_) world = t->localToParentMatrix() * world;
+    return world;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -91,13 +107,21 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return true;
-    if (newParent &&
-        (newParent->IsChildOf(*this) || &newParent->gameObject().scene() != &gameObject().scene()))
+    // A transform without children has no descendant to check; skipping the walk keeps
+    // building a chain link by link linear in its length.
+    if (newParent && (newParent == this || (!children_.empty() && newParent->IsChildOf(*this)) ||
+                      &newParent->gameObject().scene() != &gameObject().scene()))
         return false;
 
-    const glm::vec3 worldPos = position();
-    const glm::quat worldRot = rotation();
-    const glm::vec3 worldScale = lossyScale();
+    // Read only when kept: each read walks the whole parent chain.
+    glm::vec3 worldPos(0.0f);
+    glm::quat worldRot(1.0f, 0.0f, 0.0f, 0.0f);
+    glm::vec3 worldScale(1.0f);
+    if (worldPositionStays) {
+        worldPos = position();
+        worldRot = rotation();
+        worldScale = lossyScale();
+    }
 
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;

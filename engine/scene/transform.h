@@ -4,7 +4,8 @@
 //
 // Conventions: right-handed, +y up, +x right, and forward() is local -z (as in OpenGL and
 // Godot), so a camera looking along forward() sees right() on the right of the screen. World
-// values are computed from the parent chain on each call; hierarchies in this game are shallow.
+// values are computed from the parent chain on each call (hierarchies in this game are
+// shallow), walking it in a loop, so a chain of any depth is safe.
 
 #include <cstddef>
 #include <glm/gtc/quaternion.hpp>
@@ -78,6 +79,8 @@ public:
 
 private:
     friend class Scene;
+
+    glm::mat4 localToParentMatrix() const;
 
     GameObject* owner_;
     glm::vec3 localPosition_{0.0f};
