@@ -1,6 +1,7 @@
 #include "engine/mesh/primitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <glm/common.hpp>
@@ -38,30 +39,116 @@ struct Builder {
     }
 };
 
-glm::vec3 Axis(int axis) {
-    glm::vec3 v(0.0f);
-    v[axis] = 1.0f;
-    return v;
-}
+// The cross-shaped net of a box's six faces in the uv square: the top (+y) in the middle, the
+// four sides folded out from its edges, the bottom beside them. Faces that meet along a fold
+// share their uvs there, so a welded surface needs seams only along the four upright edges and
+// the bottom's rim. Lengths keep their proportions, so one texel covers about the same area
+// everywhere on a box; no two faces overlap, so a texel belongs to one point of the surface.
+class BoxNet {
+public:
+    BoxNet(const glm::ivec3& cells, const glm::vec3& size) : n_(cells), size_(size) {
+        const glm::vec3 s = size_;
+        const float width = 2.0f * s.y + 2.0f * s.x, height = 2.0f * s.y + s.z;
+        gap_ = 0.02f * std::max(width, height);
+        span_ = std::max(width + gap_, height) + gap_;
+    }
 
-// The points of a grid of `segments` cells per axis that lie on the surface of its box, each
-// once, joined into outward-wound quads. `place` maps a lattice point (in [-0.5, 0.5]³) to its
-// position; `group(axis, side, centre)` picks the index run a quad goes to from the face it is
-// on and its centre in lattice coordinates. Sharing lattice points between faces is what welds
-// the edges.
+    // Where lattice point `p` of face (axis, side) lies in the net, in whole cells: the same
+    // for two faces exactly when they share the point's uv.
+    glm::ivec2 Cell(int axis, int side, const glm::ivec3& p) const {
+        const glm::ivec3& n = n_;
+        switch (axis * 2 + side) {
+            case 0:
+                return {p.y, n.y + p.z};
+            case 1:
+                return {n.y + n.x + (n.y - p.y), n.y + p.z};
+            case 2:
+                return {2 * n.y + n.x + 1 + p.x, n.y + p.z};  // bottom, beside the cross
+            case 3:
+                return {n.y + p.x, n.y + p.z};  // top
+            case 4:
+                return {n.y + p.x, p.y};
+            default:
+                return {n.y + p.x, n.y + n.z + (n.y - p.y)};
+        }
+    }
+
+    glm::vec2 Uv(int axis, int side, const glm::ivec3& p) const {
+        const glm::vec3 s = size_;
+        const glm::vec3 q = glm::vec3(p) / glm::vec3(n_) * s;
+        glm::vec2 at;
+        switch (axis * 2 + side) {
+            case 0:
+                at = {q.y, s.y + q.z};
+                break;
+            case 1:
+                at = {s.y + s.x + (s.y - q.y), s.y + q.z};
+                break;
+            case 2:
+                at = {2.0f * s.y + s.x + gap_ + q.x, s.y + q.z};
+                break;
+            case 3:
+                at = {s.y + q.x, s.y + q.z};
+                break;
+            case 4:
+                at = {s.y + q.x, q.y};
+                break;
+            default:
+                at = {s.y + q.x, s.y + s.z + (s.y - q.y)};
+                break;
+        }
+        return (at + 0.5f * gap_) / span_;
+    }
+
+private:
+    glm::ivec3 n_;
+    glm::vec3 size_;
+    float gap_ = 0.0f, span_ = 1.0f;
+};
+
+// The points of a grid of `segments` cells per axis that lie on the surface of its box, joined
+// into outward-wound quads, with uvs from the box's net (of a box of `netSize`). `place` maps a
+// lattice point (in [-0.5, 0.5]³) to its position; `group(axis, side, centre)` picks the index
+// run a quad goes to from the face it is on and its centre in lattice coordinates.
+//
+// Welded, neighbouring faces share a point wherever the net gives it one uv, and the normals
+// are averaged over every copy of a point, so that the surface is smooth across the seams too;
+// otherwise each face has its own points and its flat normal (`place` should keep faces flat).
 template <class Place, class Group>
 void LatticeSurface(Builder& b, std::vector<std::vector<std::uint32_t>>& runs,
-                    const glm::ivec3& segments, Place place, Group group) {
+                    const glm::ivec3& segments, const glm::vec3& netSize, bool welded, Place place,
+                    Group group) {
     const glm::ivec3 n = glm::max(segments, glm::ivec3(1));
-    const auto slot = [&](int i, int j, int k) {
-        return (static_cast<std::size_t>(i) * (n.y + 1) + j) * (n.z + 1) + k;
+    const BoxNet net(n, netSize);
+    const auto slot = [&](const glm::ivec3& p) {
+        return (static_cast<std::size_t>(p.x) * (n.y + 1) + p.y) * (n.z + 1) + p.z;
     };
     const auto lattice = [&](const glm::vec3& p) { return p / glm::vec3(n) - 0.5f; };
-    std::vector<std::int64_t> index(slot(n.x, n.y, n.z) + 1, -1);
-    const auto vertex = [&](glm::ivec3 p) {
-        std::int64_t& id = index[slot(p.x, p.y, p.z)];
-        if (id < 0) id = b.Add(place(lattice(glm::vec3(p))), glm::vec3(0.0f), glm::vec2(0.0f));
-        return static_cast<std::uint32_t>(id);
+    // A point lies on at most three faces, so it has at most three copies.
+    struct Copy {
+        int face = -1;
+        glm::ivec2 cell{0};
+        std::uint32_t index = 0;
+    };
+    std::vector<std::array<Copy, 3>> copies(slot(n) + 1);
+    std::vector<std::size_t> slotOf;
+    const auto vertex = [&](int axis, int side, const glm::ivec3& p) {
+        const int face = axis * 2 + side;
+        const glm::ivec2 cell = net.Cell(axis, side, p);
+        std::array<Copy, 3>& list = copies[slot(p)];
+        for (Copy& copy : list) {
+            if (copy.face >= 0 && (welded ? copy.cell == cell : copy.face == face))
+                return copy.index;
+            if (copy.face < 0) {
+                glm::vec3 normal(0.0f);
+                normal[axis] = side ? 1.0f : -1.0f;
+                copy = {face, cell,
+                        b.Add(place(lattice(glm::vec3(p))), normal, net.Uv(axis, side, p))};
+                slotOf.push_back(slot(p));
+                return copy.index;
+            }
+        }
+        return list[0].index;  // not reached: three faces at most
     };
     for (int d = 0; d < 3; ++d) {
         const int u = (d + 1) % 3, v = (d + 2) % 3;  // e_u x e_v = e_d
@@ -74,7 +161,7 @@ void LatticeSurface(Builder& b, std::vector<std::vector<std::uint32_t>>& runs,
                         glm::ivec3 q = p;
                         q[u] = a + du;
                         q[v] = c + dv;
-                        return vertex(q);
+                        return vertex(d, side, q);
                     };
                     const std::uint32_t p00 = corner(0, 0), p10 = corner(1, 0);
                     const std::uint32_t p11 = corner(1, 1), p01 = corner(0, 1);
@@ -92,6 +179,28 @@ void LatticeSurface(Builder& b, std::vector<std::vector<std::uint32_t>>& runs,
             }
         }
     }
+    if (!welded) return;
+    // Area-weighted normals per lattice point, shared by its copies.
+    std::vector<glm::vec3> sum(copies.size(), glm::vec3(0.0f));
+    for (const auto& run : runs) {
+        for (std::size_t t = 0; t + 2 < run.size(); t += 3) {
+            const glm::vec3& pa = b.positions[run[t]];
+            const glm::vec3 normal =
+                glm::cross(b.positions[run[t + 1]] - pa, b.positions[run[t + 2]] - pa);
+            for (int k = 0; k < 3; ++k) sum[slotOf[run[t + static_cast<std::size_t>(k)]]] += normal;
+        }
+    }
+    for (std::size_t i = 0; i < b.normals.size(); ++i) {
+        const glm::vec3 total = sum[slotOf[i]];
+        const float length = glm::length(total);
+        b.normals[i] = length > 0.0f ? total / length : glm::vec3(0.0f, 1.0f, 0.0f);
+    }
+}
+
+glm::ivec3 CellsFor(const glm::vec3& size) {
+    // About a quarter of a unit per cell: enough for a dent to look round on a car-sized box.
+    constexpr float kCell = 0.25f;
+    return glm::clamp(glm::ivec3(glm::ceil(size / kCell)), glm::ivec3(1), glm::ivec3(32));
 }
 
 // Puts the runs one after another as the mesh's sub-meshes.
@@ -126,35 +235,17 @@ float ClampRadius(const glm::vec3& size, float radius) {
     return std::clamp(radius, 0.0f, 0.5f * smallest);
 }
 
-// A side-on projection for the welded shapes, which cannot have a seam per face.
-void ProjectUVs(Builder& b, const glm::vec3& lo, const glm::vec3& hi) {
-    const glm::vec3 span = glm::max(hi - lo, glm::vec3(1e-6f));
-    for (std::size_t i = 0; i < b.positions.size(); ++i) {
-        const glm::vec3 t = (b.positions[i] - lo) / span;
-        b.uvs[i] = glm::vec2(t.z, t.y);
-    }
-}
-
 }  // namespace
 
-std::shared_ptr<Mesh> MakeBox(const glm::vec3& size) {
+std::shared_ptr<Mesh> MakeBox(const glm::vec3& size) { return MakeBox(size, CellsFor(size)); }
+
+std::shared_ptr<Mesh> MakeBox(const glm::vec3& size, const glm::ivec3& segments) {
     Builder b;
-    const glm::vec3 half = size * 0.5f;
-    for (int d = 0; d < 3; ++d) {
-        const glm::vec3 eu = Axis((d + 1) % 3), ev = Axis((d + 2) % 3);
-        for (int side = 0; side < 2; ++side) {
-            const float sign = side ? 1.0f : -1.0f;
-            const glm::vec3 normal = Axis(d) * sign;
-            // On the negative side u and v swap roles so that the winding stays outward.
-            const glm::vec3 du = side ? eu : ev, dv = side ? ev : eu;
-            const std::uint32_t first = static_cast<std::uint32_t>(b.positions.size());
-            const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (const glm::vec2& c : corners)
-                b.Add((normal + du * c.x + dv * c.y) * half, normal, (c + 1.0f) * 0.5f);
-            b.Triangle(first, first + 1, first + 2);
-            b.Triangle(first, first + 2, first + 3);
-        }
-    }
+    std::vector<std::vector<std::uint32_t>> runs;
+    LatticeSurface(
+        b, runs, segments, size, /*welded=*/false, [&](const glm::vec3& t) { return t * size; },
+        [](int, int, const glm::vec3&) { return 0; });
+    b.indices = Joined(runs);
     return b.Finish();
 }
 
@@ -214,8 +305,9 @@ std::shared_ptr<Mesh> MakePlane(const glm::vec2& size, int subdivisions) {
     return b.Finish();
 }
 
-std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments) {
+std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments, int heightSegments) {
     segments = std::max(segments, 3);
+    heightSegments = std::max(heightSegments, 1);
     Builder b;
     const float h = height * 0.5f;
     const auto ring = [&](int s) {
@@ -223,30 +315,43 @@ std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments) {
             glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
         return glm::vec3(std::cos(phi), 0.0f, std::sin(phi));
     };
-    // Sides: smooth, seam duplicated for the uvs.
-    for (int s = 0; s <= segments; ++s) {
-        const glm::vec3 dir = ring(s);
-        const float u = static_cast<float>(s) / static_cast<float>(segments);
-        b.Add(dir * radius + glm::vec3(0, -h, 0), dir, {u, 0.0f});
-        b.Add(dir * radius + glm::vec3(0, h, 0), dir, {u, 1.0f});
-    }
-    for (int s = 0; s < segments; ++s) {
-        const std::uint32_t b0 = 2 * s, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
-        b.Triangle(b0, t0, b1);
-        b.Triangle(b1, t0, t1);
-    }
-    // Caps: flat, their own vertices.
-    for (int side = 0; side < 2; ++side) {
-        const float y = side ? h : -h;
-        const glm::vec3 normal(0.0f, side ? 1.0f : -1.0f, 0.0f);
-        const std::uint32_t center = b.Add(glm::vec3(0, y, 0), normal, {0.5f, 0.5f});
+    // Sides: smooth, seam duplicated for the uvs, on the lower half of the uv square (v = 0
+    // is the top of a picture, so the top ring is at v = 0).
+    for (int r = 0; r <= heightSegments; ++r) {
+        const float t = static_cast<float>(r) / static_cast<float>(heightSegments);
         for (int s = 0; s <= segments; ++s) {
             const glm::vec3 dir = ring(s);
-            b.Add(dir * radius + glm::vec3(0, y, 0), normal, glm::vec2(dir.x, dir.z) * 0.5f + 0.5f);
+            const float u = static_cast<float>(s) / static_cast<float>(segments);
+            b.Add(dir * radius + glm::vec3(0, -h + t * height, 0), dir,
+                  {u, 0.5f + 0.5f * (1.0f - t)});
+        }
+    }
+    const auto side = [&](int s, int r) {
+        return static_cast<std::uint32_t>(r * (segments + 1) + s);
+    };
+    for (int r = 0; r < heightSegments; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            const std::uint32_t b0 = side(s, r), t0 = side(s, r + 1), b1 = side(s + 1, r),
+                                t1 = side(s + 1, r + 1);
+            b.Triangle(b0, t0, b1);
+            b.Triangle(b1, t0, t1);
+        }
+    }
+    // Caps: flat, their own vertices, each in its own disc on the upper half of the uv square.
+    for (int cap = 0; cap < 2; ++cap) {
+        const float y = cap ? h : -h;
+        const glm::vec3 normal(0.0f, cap ? 1.0f : -1.0f, 0.0f);
+        const glm::vec2 middle(cap ? 0.75f : 0.25f, 0.25f);
+        constexpr float kDisc = 0.24f;
+        const std::uint32_t center = b.Add(glm::vec3(0, y, 0), normal, middle);
+        for (int s = 0; s <= segments; ++s) {
+            const glm::vec3 dir = ring(s);
+            b.Add(dir * radius + glm::vec3(0, y, 0), normal,
+                  middle + glm::vec2(dir.x, dir.z) * kDisc);
         }
         for (int s = 0; s < segments; ++s) {
             const std::uint32_t a = center + 1 + s, c = a + 1;
-            if (side)
+            if (cap)
                 b.Triangle(center, c, a);
             else
                 b.Triangle(center, a, c);
@@ -262,13 +367,11 @@ std::shared_ptr<Mesh> MakeRoundedBox(const glm::vec3& size, float radius,
     const glm::vec3 half = size * 0.5f;
     const float r = ClampRadius(size, radius);
     LatticeSurface(
-        b, runs, segments, [&](const glm::vec3& t) { return RoundBoxPoint(t * size, half, r); },
+        b, runs, segments, size, /*welded=*/true,
+        [&](const glm::vec3& t) { return RoundBoxPoint(t * size, half, r); },
         [](int, int, const glm::vec3&) { return 0; });
     b.indices = Joined(runs);
-    ProjectUVs(b, -half, half);
-    std::shared_ptr<Mesh> mesh = b.Finish();
-    mesh->RecalculateNormals();
-    return mesh;
+    return b.Finish();
 }
 
 std::shared_ptr<Mesh> MakeCarBody(const CarBodyShape& shape) {
@@ -301,12 +404,11 @@ std::shared_ptr<Mesh> MakeCarBody(const CarBodyShape& shape) {
     };
     std::vector<std::vector<std::uint32_t>> runs(2);
     LatticeSurface(
-        b, runs, shape.segments,
+        b, runs, shape.segments, shape.size + glm::vec3(0.0f, shape.cabinHeight, 0.0f),
+        /*welded=*/true,
         [&](const glm::vec3& t) { return warp(RoundBoxPoint(t * shape.size, half, r)); }, group);
     b.indices = Joined(runs);
-    ProjectUVs(b, -half, half + glm::vec3(0.0f, shape.cabinHeight, 0.0f));
     std::shared_ptr<Mesh> mesh = b.Finish();
-    mesh->RecalculateNormals();
     SetRuns(*mesh, runs);
     return mesh;
 }

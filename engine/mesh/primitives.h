@@ -6,6 +6,11 @@
 // out. Units are world units (metres); every shape is centred on its local origin
 // (the car body's lower body is; its cabin stands above). Any thread
 // (a Mesh is plain data until handed to the scene).
+//
+// The uvs are laid out to be painted: they lie in the 0..1 square and no two triangles share a
+// point of it, so a texel belongs to one point of the surface. Boxes (plain, rounded and the car
+// body) unfold into a cross of their six faces with lengths in proportion; the shapes are cut
+// into cells small enough to dent.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -15,8 +20,12 @@
 
 namespace engine::primitives {
 
-/// A box of full edge lengths `size`, 24 vertices with flat face normals.
+/// A box of full edge lengths `size` with flat face normals, each face a grid of cells of about
+/// a quarter of a unit (1 to 32 per edge): a 4.2 x 1.4 x 1.8 box has about 700 vertices.
 std::shared_ptr<Mesh> MakeBox(const glm::vec3& size = glm::vec3(1.0f));
+/// The same with `segments` cells along x, y and z (each at least 1): {1, 1, 1} gives 24
+/// vertices.
+std::shared_ptr<Mesh> MakeBox(const glm::vec3& size, const glm::ivec3& segments);
 
 /// A latitude-longitude ellipsoid with semi-axes `radii`, smooth normals. `segments` around y
 /// (at least 3), `rings` from pole to pole (at least 2).
@@ -29,13 +38,19 @@ std::shared_ptr<Mesh> MakeSphere(float radius = 0.5f, int segments = 24, int rin
 /// `subdivisions` x `subdivisions` quads (at least 1).
 std::shared_ptr<Mesh> MakePlane(const glm::vec2& size, int subdivisions = 1);
 
-/// A closed cylinder along y, `height` end to end, flat caps, smooth sides (at least 3 segments).
-std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments = 24);
+/// A closed cylinder along y, `height` end to end, flat caps, smooth sides (at least 3 segments
+/// around, `heightSegments` rings of quads along y, at least 1). The side takes the lower half of
+/// the uv square, each cap a disc in the upper half.
+std::shared_ptr<Mesh> MakeCylinder(float radius, float height, int segments = 24,
+                                   int heightSegments = 1);
 
 /// A box of `size` whose edges and corners are rounded with `radius` (clamped to half the
-/// smallest side), as one welded surface: neighbouring faces share their vertices, so a dent
-/// across an edge leaves no crack. `segments` counts the grid cells along x, y and z (each at
-/// least 1); the surface has 2(ab + bc + ca) + 2 vertices for segments (a, b, c).
+/// smallest side), as one smooth surface: neighbouring faces share their vertices where the
+/// uv net folds (the top with its four sides), and along the uv seams (the four upright edges
+/// and the bottom's rim) the copies of a vertex share its place and normal, so a dent across any
+/// edge leaves no crack. `segments` counts the grid cells along x, y and z (each at least 1);
+/// the surface has 2(ab + bc + ca) + 2 points and 2(ab + bc + ca) + 2 + 2a + 4b + 2c vertices for
+/// segments (a, b, c).
 std::shared_ptr<Mesh> MakeRoundedBox(const glm::vec3& size, float radius,
                                      const glm::ivec3& segments);
 

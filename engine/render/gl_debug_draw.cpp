@@ -17,7 +17,7 @@ constexpr float kEmission = 0.6f;
 }  // namespace
 
 GlDebugDraw::GlDebugDraw()
-    : unitBox_(primitives::MakeBox(glm::vec3(1.0f))),
+    : unitBox_(primitives::MakeBox(glm::vec3(1.0f), glm::ivec3(1))),
       unitSphere_(primitives::MakeSphere(1.0f, 16, 10)) {}
 
 GlDebugDraw::~GlDebugDraw() = default;
