@@ -45,11 +45,32 @@ void Mesh::CopyDataFrom(const Mesh& other) {
 }
 
 void Mesh::SetVertices(std::span<const glm::vec3> vertices) {
+    const std::size_t before = vertices_.size();
     vertices_.assign(vertices.begin(), vertices.end());
     DropIfMismatched(normals_, vertices_.size());
     DropIfMismatched(tangents_, vertices_.size());
     DropIfMismatched(uv_, vertices_.size());
+    // The triangles fitted the old count, so only a shrink can leave them naming lost vertices.
+    if (vertices_.size() < before && !TrianglesFitVertices()) {
+        indices_.clear();
+        subMeshes_.clear();
+    }
     Touch();
+}
+
+bool Mesh::TrianglesFitVertices() const {
+    const std::size_t count = vertices_.size();
+    for (std::uint32_t i : indices_)
+        if (i >= count) return false;
+    for (const SubMeshDescriptor& run : subMeshes_) {
+        if (run.baseVertex == 0) continue;  // its indices were checked above
+        for (int i = run.indexStart; i < run.indexStart + run.indexCount; ++i) {
+            const std::int64_t v =
+                static_cast<std::int64_t>(indices_[static_cast<std::size_t>(i)]) + run.baseVertex;
+            if (v < 0 || static_cast<std::size_t>(v) >= count) return false;
+        }
+    }
+    return true;
 }
 
 void Mesh::SetNormals(std::span<const glm::vec3> normals) {

@@ -42,7 +42,12 @@ public:
     std::uint64_t version() const { return version_; }
 
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
-    /// Replaces the positions. Normals, tangents and uvs of another length are dropped.
+    /// Replaces the positions. Normals, tangents and uvs of another length are dropped. When the
+    /// new positions are fewer than the triangles name (an index, or an index plus its
+    /// sub-mesh's baseVertex, at or beyond the new count), the triangles are dropped too: the
+    /// index list is emptied and subMeshCount() becomes 0, as on a new mesh, so no reader ever
+    /// follows an index past the end. To rebuild a mesh with fewer vertices, call SetVertices,
+    /// then SetTriangles (and SetSubMesh) as usual.
     void SetVertices(std::span<const glm::vec3> vertices);
     const std::vector<glm::vec3>& normals() const { return normals_; }
     void SetNormals(std::span<const glm::vec3> normals);
@@ -76,6 +81,8 @@ public:
 private:
     void Touch() { ++version_; }
     void CopyDataFrom(const Mesh& other);
+    /// Whether every index, and every index of a run plus its baseVertex, names a vertex.
+    bool TrianglesFitVertices() const;
 
     std::uint64_t id_;
     std::uint64_t version_ = 0;

@@ -160,6 +160,30 @@ TEST(RemapVector3, MapsEachAxisWithoutClampingAndGivesNaNWithoutADirection) {
     EXPECT_TRUE(std::isnan(MeshDeformer::RemapVector3({1e-6f, 0, 0}, 0, 30, 0, 1).x));
 }
 
+TEST_F(MeshDeformerTest, AMeshThatLostVerticesStillDentsAndIsWrittenBackWhole) {
+    // The shared mesh cut to its first two rows before the body starts: its triangles named
+    // the lost rows, so the mesh dropped them, and a dent has nothing stale to write back.
+    const auto cut = MakeGrid(5);
+    const std::vector<glm::vec3> rows(cut->vertices().begin(), cut->vertices().begin() + 10);
+    cut->SetVertices(rows);
+    MeshDeformer& deformer = MakeDeformer(cut);
+    Frames(1);
+    EXPECT_NO_THROW(deformer.OnCollisionEnter(Hit(other, {0, -30, 0}, {{0, 0, -1}})));
+    EXPECT_GT(MovedCount(deformer), 0);
+    EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
+    EXPECT_TRUE(Access::DeformingMesh(deformer)->triangles().empty());
+
+    // The drawn copy cut behind a started body's back: its next write-back restores it whole.
+    const auto whole = MakeGrid(5);
+    MeshDeformer& started = MakeDeformer(whole, &scene.CreateObject("started"));
+    Frames(1);
+    Access::DeformingMesh(started)->SetVertices(rows);
+    EXPECT_NO_THROW(started.OnCollisionEnter(Hit(other, {0, -30, 0}, {{0, 0, -1}})));
+    EXPECT_EQ(Access::DeformingMesh(started)->vertices(), Access::Current(started));
+    EXPECT_EQ(Access::DeformingMesh(started)->triangles(), whole->triangles());
+    EXPECT_EQ(Access::DeformingMesh(started)->subMeshCount(), whole->subMeshCount());
+}
+
 TEST_F(MeshDeformerTest, DentFallsOffLinearlyToNothingAtItsLength) {
     MeshDeformer& deformer =
         MakeDeformer(MakeMesh({{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {0, 0, 1}}));
