@@ -36,7 +36,9 @@ TypeRegistry& TypeRegistry::Instance() {
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     if (it == byName_.end()) return nullptr;
-    if (!it->second) throw std::logic_error("two component classes are named " + std::string(name));
+    if (!it->second)
+        throw std::logic_error("more than one component class is named " + std::string(name) +
+                               " (in different namespaces); give one its own kTypeName");
     return it->second;
 }
 

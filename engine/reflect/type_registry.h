@@ -89,7 +89,8 @@ class TypeRegistry {
 public:
     static TypeRegistry& Instance();
     /// The class registered under `name`, or nullptr. Throws std::logic_error when two classes
-    /// (in different namespaces) share the name, since data could not tell them apart.
+    /// (in different namespaces) share the name, since data could not tell them apart; a class
+    /// registered later can thus turn a name that was found into an error.
     const TypeInfo* Find(std::string_view name) const;
     /// Takes ownership.
     const TypeInfo& Add(std::unique_ptr<TypeInfo> type);
@@ -180,6 +181,29 @@ public:
                 return JsonCodec<M>::Write(static_cast<const T&>(c).*member, w);
             };
             field.describe = [] { return JsonCodec<M>::Describe(); };
+        }
+        info_.fields_.push_back(std::move(field));
+        return *this;
+    }
+
+    /// Registers a read-only property: shown by dumps and the designer's type list, never set
+    /// from data nor copied by templates (it is worked out from the component's state).
+    template <class R, class C>
+    requires std::is_base_of_v<C, T> TypeBuilder& Property(std::string name,
+                                                           R (C::*getter)() const) {
+        using V = std::remove_cvref_t<R>;
+        FieldInfo field;
+        field.name = std::move(name);
+        field.copy = [](const Component&, Component&) {};
+        if constexpr (kIsValueType<V>)
+            field.get = [getter](const Component& c) {
+                return ToValue((static_cast<const T&>(c).*getter)());
+            };
+        if constexpr (HasJsonCodec<V>) {
+            field.write = [getter](const Component& c, DataWriter& w) {
+                return JsonCodec<V>::Write((static_cast<const T&>(c).*getter)(), w);
+            };
+            field.describe = [] { return Json{{"readOnly", JsonCodec<V>::Describe()}}; };
         }
         info_.fields_.push_back(std::move(field));
         return *this;
