@@ -74,9 +74,10 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     bool GetIgnoreLayerCollision(int a, int b) const;
 
-    /// The first collider hit by the ray from `origin` along `direction` (any length, not zero)
-    /// within `maxDistance`, on a layer of `layerMask`. Back faces of triangle meshes count;
-    /// a ray that starts inside a convex shape does not hit it.
+    /// The first collider hit by the ray from `origin` along `direction` (any finite length, not
+    /// zero) within `maxDistance`, on a layer of `layerMask`. Back faces of triangle meshes count;
+    /// a ray that starts inside a convex shape does not hit it. A zero or non-finite direction,
+    /// or a non-finite origin, hits nothing.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  std::uint32_t layerMask = kAllLayers,

@@ -13,6 +13,10 @@ namespace {
 // Bullet's ray test needs an end point; past this nothing in a level is reachable anyway.
 constexpr float kMaxRayLength = 1.0e5f;
 
+bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 bool Accepts(const btCollisionObject* object, std::uint32_t layerMask, bool triggers) {
     int layer = 0;
     if (const ColliderEntry* e = WorldState::ColliderOf(object)) {
@@ -87,11 +91,15 @@ private:
 
 bool WorldState::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                          std::uint32_t layerMask, bool triggers, RaycastHit& hit) {
-    const float length = glm::length(direction);
-    if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
+    // Scaled by its largest component first: squaring 1e20 overflows and 1e-23 underflows, and
+    // either would lose a direction that is there.
+    if (!IsFinite(origin) || !IsFinite(direction) || !(maxDistance > 0.0f)) return false;
+    const float largest =
+        std::max({std::abs(direction.x), std::abs(direction.y), std::abs(direction.z)});
+    if (!(largest > 0.0f)) return false;
     Sync(false);
     const float reach = std::min(maxDistance, kMaxRayLength);
-    const glm::vec3 unit = direction / length;
+    const glm::vec3 unit = glm::normalize(direction / largest);
     const btVector3 from = ToBt(origin), to = ToBt(origin + unit * reach);
     RayCallback ray(from, to, layerMask, triggers);
     world->rayTest(from, to, ray);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -33,6 +35,41 @@ TEST_F(QueryTest, RaycastReportsTheNearestHit) {
         << "out of reach";
     EXPECT_FALSE(world().Raycast({0.2f, 10.0f, 0.1f}, {0.0f, 1.0f, 0.0f}, hit));
     EXPECT_FALSE(world().Raycast({0.2f, 10.0f, 0.1f}, {0.0f, 0.0f, 0.0f}, hit)) << "no direction";
+}
+
+TEST_F(QueryTest, RaycastDirectionOfAnyFiniteLengthHits) {
+    // Lengths whose square overflows or underflows a float: only the direction matters.
+    Floor(0.0f);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        glm::vec3 direction;
+        bool hits;
+        float x;  // where it meets the floor, from (0, 5, 0)
+    };
+    const Case cases[] = {
+        {"huge", {0.0f, -1e20f, 0.0f}, true, 0.0f},
+        {"tiny", {0.0f, -1e-23f, 0.0f}, true, 0.0f},
+        {"below the normal floats", {0.0f, -1e-40f, 0.0f}, true, 0.0f},
+        {"huge and slanted", {3e25f, -3e25f, 0.0f}, true, 5.0f},
+        {"tiny and slanted", {2e-30f, -2e-30f, 0.0f}, true, 5.0f},
+        {"largest float", {0.0f, -std::numeric_limits<float>::max(), 0.0f}, true, 0.0f},
+        {"zero", {0.0f, 0.0f, 0.0f}, false, 0.0f},
+        {"infinite", {0.0f, -kInf, 0.0f}, false, 0.0f},
+        {"not a number", {std::nanf(""), -1.0f, 0.0f}, false, 0.0f},
+        {"not a number beside a length", {0.0f, -1.0f, std::nanf("")}, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_EQ(world().Raycast({0.0f, 5.0f, 0.0f}, c.direction, hit), c.hits);
+        if (!c.hits) continue;
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(hit.point.x, c.x, 1e-3f);
+        EXPECT_NEAR(hit.distance, glm::length(hit.point - glm::vec3(0.0f, 5.0f, 0.0f)), 1e-3f);
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(world().Raycast({std::nanf(""), 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit));
 }
 
 TEST_F(QueryTest, RaycastSkipsMaskedLayersAndTriggersUnlessAsked) {
