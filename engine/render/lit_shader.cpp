@@ -10,11 +10,13 @@ namespace engine {
 namespace {
 
 // Attribute locations are fixed in the source to match MeshBuffers.
-static_assert(MeshBuffers::kPositionAttribute == 0 && MeshBuffers::kNormalAttribute == 1);
+static_assert(MeshBuffers::kPositionAttribute == 0 && MeshBuffers::kNormalAttribute == 1 &&
+              MeshBuffers::kUvAttribute == 2);
 
 constexpr const char* kVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -22,10 +24,12 @@ uniform mat4 uLightViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vShadowPosition;
+out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
     vShadowPosition = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }
@@ -35,7 +39,9 @@ constexpr const char* kFragmentSource = R"(#version 330 core
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vShadowPosition;
+in vec2 vUv;
 uniform vec4 uColor;
+uniform sampler2D uBaseTexture;
 uniform float uSpecular;
 uniform float uEmission;
 uniform vec3 uCameraPosition;
@@ -75,9 +81,11 @@ void main() {
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     vec3 halfway = normalize(toEye + uTowardsLight);
     float highlight = uSpecular * pow(max(dot(n, halfway), 0.0), 40.0) * light;
-    vec3 color = uColor.rgb * (ambient + uLightColor * diffuse * light + uEmission) + uLightColor * highlight;
+    // Untextured surfaces sample a white texel, so there is one path for both.
+    vec4 base = uColor * texture(uBaseTexture, vUv);
+    vec3 color = base.rgb * (ambient + uLightColor * diffuse * light + uEmission) + uLightColor * highlight;
     float fog = 1.0 - exp(-uFogDensity * length(uCameraPosition - vWorldPosition));
-    fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+    fragColor = vec4(mix(color, uFogColor, fog), base.a);
 }
 )";
 
@@ -104,6 +112,7 @@ bool LitShader::Build(std::string& error) {
     lightViewProjection_ = p.Uniform("uLightViewProjection");
     shadowMap_ = p.Uniform("uShadowMap");
     shadowTexel_ = p.Uniform("uShadowTexel");
+    baseTexture_ = p.Uniform("uBaseTexture");
     return true;
 }
 
@@ -120,6 +129,7 @@ void LitShader::Begin(const Frame& f) const {
     ShaderProgram::Set(shadows_, f.shadows ? 1 : 0);
     ShaderProgram::Set(lightViewProjection_, f.lightViewProjection);
     ShaderProgram::Set(shadowMap_, f.shadowTextureUnit);
+    ShaderProgram::Set(baseTexture_, f.baseTextureUnit);
     ShaderProgram::Set(shadowTexel_, 1.0f / static_cast<float>(ShadowMap::kSize));
 }
 

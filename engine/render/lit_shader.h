@@ -1,7 +1,8 @@
 #pragma once
 // The world's shader: per-vertex normals lit by one directional light (diffuse and a
 // highlight), a sky/ground ambient, the light's shadow map, and distance fog towards the sky
-// colour. Colours are flat per draw. Main thread, with the GL context current.
+// colour. The surface colour is the draw's colour times its base texture at the vertex uvs
+// (bind a white texel for a flat colour). Main thread, with the GL context current.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -27,6 +28,7 @@ public:
         bool shadows = false;
         glm::mat4 lightViewProjection{1.0f};  ///< world to the shadow map's clip space
         int shadowTextureUnit = 0;
+        int baseTextureUnit = 0;  ///< the unit the draws bind their base texture to
     };
 
     /// Compiles the program; false (with the driver's log in `error`) when it does not build.
@@ -49,6 +51,7 @@ private:
     int cameraPosition_ = -1, towardsLight_ = -1, lightColor_ = -1, ambientSky_ = -1,
         ambientGround_ = -1, fogColor_ = -1, fogDensity_ = -1;
     int shadows_ = -1, lightViewProjection_ = -1, shadowMap_ = -1, shadowTexel_ = -1;
+    int baseTexture_ = -1;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace {
 struct Vertex {
     glm::vec3 position;
     glm::vec3 normal;
+    glm::vec2 uv;
 };
 
 }  // namespace
@@ -63,6 +64,9 @@ void MeshBuffers::Upload(const Mesh& mesh) {
         glEnableVertexAttribArray(kNormalAttribute);
         glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(kUvAttribute);
+        glVertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);  // recorded in the vertex array
     } else {
         glBindVertexArray(vao_);
@@ -77,8 +81,11 @@ void MeshBuffers::Upload(const Mesh& mesh) {
         withNormals.RecalculateNormals();
         normals = &withNormals.normals();
     }
+    const std::vector<glm::vec2>& uvs = mesh.uv();
+    const bool hasUvs = uvs.size() == positions.size();
     std::vector<Vertex> vertices(positions.size());
-    for (std::size_t i = 0; i < positions.size(); ++i) vertices[i] = {positions[i], (*normals)[i]};
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        vertices[i] = {positions[i], (*normals)[i], hasUvs ? uvs[i] : glm::vec2(0.0f)};
 
     // Orphaning the old store lets the driver keep drawing from it while we fill the new one.
     const auto vertexBytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));

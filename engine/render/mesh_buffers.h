@@ -1,7 +1,7 @@
 #pragma once
-// One mesh on the GPU: a vertex array with interleaved positions and normals (attribute 0 and
-// 1), an index buffer, and the sub-mesh runs to draw. Owns its GL objects; main thread, with
-// the GL context that created them current.
+// One mesh on the GPU: a vertex array with interleaved positions, normals and uvs (attributes
+// 0, 1 and 2; uvs are zero for a mesh without them), an index buffer, and the sub-mesh runs to
+// draw. Owns its GL objects; main thread, with the GL context that created them current.
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +15,7 @@ public:
     /// Vertex attribute locations the shaders bind to.
     static constexpr unsigned int kPositionAttribute = 0;
     static constexpr unsigned int kNormalAttribute = 1;
+    static constexpr unsigned int kUvAttribute = 2;
 
     MeshBuffers() = default;
     ~MeshBuffers();
@@ -24,7 +25,7 @@ public:
     MeshBuffers& operator=(const MeshBuffers&) = delete;
 
     /// Copies the mesh's current vertices, normals (worked out here when the mesh has none),
-    /// indices and sub-mesh runs to the GPU, creating the GL objects on the first call.
+    /// uvs, indices and sub-mesh runs to the GPU, creating the GL objects on the first call.
     void Upload(const Mesh& mesh);
     /// Mesh::version() at the last Upload.
     std::uint64_t uploadedVersion() const { return version_; }

@@ -1,11 +1,15 @@
 #pragma once
 // Draws its object's mesh (MeshFilter::drawnMesh(), so an object's own deformed copy once it
-// has one) at the object's world placement, in flat colours lit by the scene's light. Disable
-// the component (SetEnabled) to hide the object. Main thread only.
+// has one) at the object's world placement, lit by the scene's light. Each sub-mesh is drawn
+// with its material (colour, texture, highlight) or, when it has none, in a flat colour.
+// Disable the component (SetEnabled) to hide the object. Main thread only.
 
 #include <glm/vec4.hpp>
+#include <memory>
 #include <vector>
 
+#include "engine/render/material_codec.h"
+#include "engine/render/material.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -18,14 +22,29 @@ public:
     std::vector<glm::vec4> subMeshColors;
     /// Strength of the light's highlight, 0 (matt) to 1 (polished paint).
     float specular = 0.0f;
+    /// Material of each sub-mesh by number. A sub-mesh beyond the list, or with none, is drawn
+    /// in ColorOf(index) with `specular`; one with a material in the material's colour,
+    /// texture and highlight. Materials may be shared with other renderers.
+    std::vector<std::shared_ptr<Material>> materials;
     /// Whether the object darkens what lies behind it as seen from the light.
     bool castShadows = true;
 
-    /// The colour sub-mesh `index` is drawn in.
+    /// The flat colour of sub-mesh `index`, used when it has no material.
     const glm::vec4& ColorOf(int index) const {
         return index >= 0 && static_cast<std::size_t>(index) < subMeshColors.size()
                    ? subMeshColors[static_cast<std::size_t>(index)]
                    : color;
+    }
+    /// The material sub-mesh `index` is drawn with, or nullptr.
+    const Material* MaterialOf(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < materials.size()
+                   ? materials[static_cast<std::size_t>(index)].get()
+                   : nullptr;
+    }
+    /// The colour sub-mesh `index` is drawn in: its material's or ColorOf(index).
+    const glm::vec4& SurfaceColorOf(int index) const {
+        const Material* material = MaterialOf(index);
+        return material ? material->color : ColorOf(index);
     }
 
     static void Reflect(auto& r) {
@@ -33,6 +52,7 @@ public:
         r.Field("subMeshColors", &MeshRenderer::subMeshColors);
         r.Field("specular", &MeshRenderer::specular);
         r.Field("castShadows", &MeshRenderer::castShadows);
+        r.Field("materials", &MeshRenderer::materials);
     }
 };
 

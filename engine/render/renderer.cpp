@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/gpu_mesh_cache.h"
+#include "engine/render/gpu_texture_cache.h"
 #include "engine/render/lit_shader.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/scene_walk.h"
@@ -19,6 +20,7 @@ namespace engine {
 namespace {
 
 constexpr int kShadowTextureUnit = 1;  // unit 0 stays the GUI's
+constexpr int kBaseTextureUnit = 2;
 
 struct DrawItem {
     const MeshRenderer* renderer;
@@ -58,12 +60,14 @@ struct Renderer::Gpu {
     LitShader lit;
     ShadowMap shadows;
     GpuMeshCache meshes;
+    GpuTextureCache textures;
     std::vector<DrawItem> items;  // kept between frames for its storage
 
     void Abandon() {
         lit.Abandon();
         shadows.Abandon();
         meshes.Abandon();
+        textures.Abandon();
     }
 };
 
@@ -136,6 +140,7 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
     frame.fogColor = settings.clearColor;
     frame.fogDensity = settings.fogDensity;
     frame.shadowTextureUnit = kShadowTextureUnit;
+    frame.baseTextureUnit = kBaseTextureUnit;
 
     const glm::vec3 lightDirection =
         glm::normalize(light ? light->transform().forward() : settings.defaultLightDirection);
@@ -154,7 +159,8 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
             const MeshBuffers& buffers = *item.buffers;
             gpu.shadows.SetModel(item.model);
             for (int s = 0; s < buffers.subMeshCount(); ++s) {
-                if (item.renderer->ColorOf(s).a < 1.0f) continue;  // see-through parts let light by
+                // See-through parts let the light by.
+                if (item.renderer->SurfaceColorOf(s).a < 1.0f) continue;
                 buffers.Draw(s);
                 ++stats_.drawCalls;
             }
@@ -176,11 +182,15 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
             const MeshBuffers& buffers = *item.buffers;
             bool modelSet = false;
             for (int s = 0; s < buffers.subMeshCount(); ++s) {
-                const glm::vec4& color = item.renderer->ColorOf(s);
+                const MeshRenderer& r = *item.renderer;
+                const Material* material = r.MaterialOf(s);
+                const glm::vec4& color = material ? material->color : r.ColorOf(s);
                 if ((color.a < 1.0f) != blended) continue;
                 if (!modelSet) gpu.lit.SetModel(item.model);
                 modelSet = true;
-                gpu.lit.SetSurface(color, item.renderer->specular);
+                gpu.textures.Bind(material ? material->baseColorTexture.get() : nullptr,
+                                  kBaseTextureUnit);
+                gpu.lit.SetSurface(color, material ? material->specular : r.specular);
                 buffers.Draw(s);
                 ++stats_.drawCalls;
             }
@@ -190,12 +200,18 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
     glDisable(GL_BLEND);
 
     stats_.debugShapes = static_cast<int>(debugDraw_.queuedCount());
+    gpu.textures.Bind(nullptr, kBaseTextureUnit);  // debug shapes are flat colours
     debugDraw_.Flush(gpu.lit, gpu.meshes);
 
     gpu.meshes.EndFrame();
+    gpu.textures.EndFrame();
     stats_.meshesOnGpu = gpu.meshes.size();
     stats_.meshUploads = gpu.meshes.uploadCount();
+    stats_.texturesOnGpu = gpu.textures.size();
+    stats_.textureUploads = gpu.textures.uploadCount();
+    stats_.texelsUploaded = gpu.textures.texelsUploaded();
 
+    glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
     return true;

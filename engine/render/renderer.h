@@ -1,10 +1,12 @@
 #pragma once
 // Draws a scene: every active, enabled MeshRenderer with a mesh, from a camera, lit by the
-// scene's first DirectionalLight (with its shadows), then the queued debug shapes.
+// scene's first DirectionalLight (with its shadows), then the queued debug shapes. Sub-meshes
+// with a material are drawn in its colour times its texture; textures go to the GPU once and
+// then only the part written since (see Texture).
 //
-// GL objects (the shaders, the shadow map, one set of buffers per mesh drawn) are created on
-// the first Render, never before, so a Renderer may be built before the window exists. They
-// belong to the GL context current at that first Render. If a later Render finds another
+// GL objects (the shaders, the shadow map, one set of buffers per mesh and texture drawn) are
+// created on the first Render, never before, so a Renderer may be built before the window exists.
+// They belong to the GL context current at that first Render. If a later Render finds another
 // context current, the old objects are forgotten (that context took them along) and made
 // again. The destructor deletes them only when their context is still current.
 //
@@ -45,6 +47,9 @@ public:
         int debugShapes = 0;
         std::size_t meshesOnGpu = 0;
         std::uint64_t meshUploads = 0;  ///< since the GL objects were made
+        std::size_t texturesOnGpu = 0;
+        std::uint64_t textureUploads = 0;  ///< whole or in part, since the GL objects were made
+        std::uint64_t texelsUploaded = 0;  ///< since the GL objects were made
     };
 
     Renderer();

@@ -9,7 +9,9 @@
 #include "engine/mesh/primitives.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "tests/engine/render/gl_window.h"
 
@@ -142,6 +144,113 @@ TEST_F(RendererTest, SubMeshesTakeTheirOwnColours) {
     const glm::ivec3 right = Pixel(kWidth * 3 / 4, kHeight / 2);
     const glm::ivec3 left = Pixel(kWidth / 4, kHeight / 2);
     EXPECT_TRUE(Near(right, Bytes(glm::vec3(0, 0, 1) * (kAmbient + kLight))));
+    EXPECT_TRUE(Near(left, Bytes(glm::vec3(1, 0, 0) * (kAmbient + kLight))));
+}
+
+// A quad facing the camera, 4 wide, with u running from 0 at world x = -2 (the right of the
+// picture) to 1 at x = 2, and the same v all over.
+std::shared_ptr<Mesh> TexturedQuad() {
+    auto mesh = std::make_shared<Mesh>();
+    const std::vector<glm::vec3> v = {{-2, -1, 0}, {2, -1, 0}, {2, 1, 0}, {-2, 1, 0}};
+    const std::vector<glm::vec2> uv = {{0, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0.5f}};
+    const std::vector<std::uint32_t> idx = {0, 1, 2, 0, 2, 3};
+    mesh->SetVertices(v);
+    mesh->SetUV(uv);
+    mesh->SetTriangles(idx);
+    return mesh;
+}
+
+class TexturedRendererTest : public RendererTest {
+protected:
+    static constexpr glm::vec3 kQuadAt{0, 0, 4};
+    /// The pixel showing u on TexturedQuad.
+    glm::ivec3 PixelAtU(float u) {
+        return Pixel(glm::vec2(camera->WorldToScreenPoint(
+            kQuadAt + glm::vec3(-2.0f + 4.0f * u, 0.0f, 0.0f), kViewport)));
+    }
+    Camera* camera = nullptr;
+};
+
+TEST_F(TexturedRendererTest, ATexturedMaterialShowsItsTexelsTimesItsColour) {
+    camera = &AddCamera();
+    AddLight();
+    const Rgba8 red{200, 40, 40, 255}, green{40, 200, 40, 255};
+    auto texture = std::make_shared<Texture>(8, 1);
+    texture->SetPixels({0, 0, 8, 1},
+                       std::vector<Rgba8>{red, red, red, red, green, green, green, green});
+    auto material = std::make_shared<Material>();
+    material->color = {1.0f, 1.0f, 0.5f, 1.0f};
+    material->baseColorTexture = texture;
+    MeshRenderer& r = AddMesh(TexturedQuad(), kQuadAt, {0, 0, 1, 1});
+    r.materials = {material};
+
+    ASSERT_TRUE(Draw()) << renderer.error();
+    const auto shown = [&](Rgba8 texel) {
+        return Bytes(glm::vec3(texel) / 255.0f * glm::vec3(material->color) * (kAmbient + kLight));
+    };
+    EXPECT_TRUE(Near(PixelAtU(0.25f), shown(red)));
+    EXPECT_TRUE(Near(PixelAtU(0.75f), shown(green)));
+    EXPECT_EQ(renderer.stats().texturesOnGpu, 1u);
+    EXPECT_EQ(renderer.stats().texelsUploaded, 8u);
+
+    // Code changes the material at run time: the next frame shows it.
+    material->color = {1, 1, 1, 1};
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(PixelAtU(0.75f), shown(green)));
+}
+
+// Paint writes a few texels a frame; only those go up again, and an unchanged texture not at all.
+TEST_F(TexturedRendererTest, WrittenTexelsAloneAreUploadedAndAnUnusedTextureLeavesTheGpu) {
+    camera = &AddCamera();
+    AddLight();
+    auto texture = std::make_shared<Texture>(64, 1, Rgba8(255));
+    auto material = std::make_shared<Material>();
+    material->baseColorTexture = texture;
+    MeshRenderer& r = AddMesh(TexturedQuad(), kQuadAt, {1, 1, 1, 1});
+    r.materials = {material};
+    ASSERT_TRUE(Draw());
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer.stats().textureUploads, 1u);
+    EXPECT_EQ(renderer.stats().texelsUploaded, 64u);
+
+    // Eight texels around u = 0.25 turn blue.
+    texture->SetPixels({12, 0, 8, 1}, std::vector<Rgba8>(8, Rgba8(0, 0, 255, 255)));
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer.stats().textureUploads, 2u);
+    EXPECT_EQ(renderer.stats().texelsUploaded, 64u + 8u);
+    EXPECT_TRUE(Near(PixelAtU(0.25f), Bytes(glm::vec3(0, 0, 1) * (kAmbient + kLight))));
+    EXPECT_TRUE(Near(PixelAtU(0.75f), Bytes(glm::vec3(kAmbient + kLight))));
+
+    // Without its material the quad is drawn in its flat colour and the texture is freed.
+    r.materials.clear();
+    r.color = {0, 1, 0, 1};
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer.stats().texturesOnGpu, 0u);
+    EXPECT_TRUE(Near(PixelAtU(0.25f), Bytes(glm::vec3(0, 1, 0) * (kAmbient + kLight))));
+}
+
+TEST_F(TexturedRendererTest, ASeeThroughMaterialBlendsAndASubMeshWithoutOneKeepsItsColour) {
+    AddCamera();
+    AddLight();
+    auto mesh = std::make_shared<Mesh>();
+    const std::vector<glm::vec3> v = {{-2, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-2, 1, 0},
+                                      {0, -1, 0},  {2, -1, 0}, {2, 1, 0}, {0, 1, 0}};
+    const std::vector<std::uint32_t> idx = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    mesh->SetVertices(v);
+    mesh->SetTriangles(idx);
+    mesh->SetSubMeshCount(2);
+    mesh->SetSubMesh(0, {0, 6, 0, {}, 0, 0});
+    mesh->SetSubMesh(1, {6, 6, 0, {}, 0, 0});
+    MeshRenderer& r = AddMesh(mesh, {0, 0, 4}, {1, 0, 0, 1});
+    auto glass = std::make_shared<Material>();
+    glass->color = {0, 0, 1, 0.5f};
+    r.materials = {glass, nullptr};
+
+    ASSERT_TRUE(Draw());
+    const glm::ivec3 right = Pixel(kWidth * 3 / 4, kHeight / 2);  // sub-mesh 0, half see-through
+    const glm::ivec3 left = Pixel(kWidth / 4, kHeight / 2);
+    const glm::vec3 blue = glm::vec3(0, 0, 1) * (kAmbient + kLight);
+    EXPECT_TRUE(Near(right, Bytes(0.5f * blue + 0.5f * kSky)));
     EXPECT_TRUE(Near(left, Bytes(glm::vec3(1, 0, 0) * (kAmbient + kLight))));
 }
 
