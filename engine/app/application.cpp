@@ -120,9 +120,10 @@ private:
 
 // Callbacks may register further callbacks; those added during a frame first run in the next
 // frame. The deque keeps the running one in place meanwhile, so nothing is copied per frame.
-void CallAll(const std::deque<std::function<void()>>& callbacks) {
+template <class... Args>
+void CallAll(const std::deque<std::function<void(Args...)>>& callbacks, Args... args) {
     const std::size_t count = callbacks.size();
-    for (std::size_t i = 0; i < count; ++i) callbacks[i]();
+    for (std::size_t i = 0; i < count; ++i) callbacks[i](args...);
 }
 
 }  // namespace
@@ -131,6 +132,10 @@ Application::Application(Scene& scene, AppOptions options, std::string windowTit
     : scene_(scene), options_(std::move(options)), windowTitle_(std::move(windowTitle)) {}
 
 Application::~Application() = default;
+
+void Application::AddFrameStartCallback(std::function<void(int)> callback) {
+    frameStartCallbacks_.push_back(std::move(callback));
+}
 
 void Application::AddRenderCallback(std::function<void()> callback) {
     renderCallbacks_.push_back(std::move(callback));
@@ -169,9 +174,11 @@ int Application::Run() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    const std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-        windowTitle_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-        kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    const std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow(windowTitle_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options_.windowSize ? options_.windowSize->x : kWindowWidth,
+                         options_.windowSize ? options_.windowSize->y : kWindowHeight,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         PrintError(std::string("cannot open the window: ") + SDL_GetError());
         return 1;
@@ -237,6 +244,7 @@ int Application::RunOpenWindow(SDL_Window* window) {
         const bool lastFrame = quitting || (options_.frames && frame + 1 >= *options_.frames);
 
         if (!quitting) {
+            CallAll(frameStartCallbacks_, frame);
             // The scene itself caps a stalled frame's physics; it gets the real length.
             scene_.Tick(options_.frames ? kFixedFrameSeconds : static_cast<float>(realSeconds));
         }

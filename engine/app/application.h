@@ -23,6 +23,11 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    /// Called at the start of every frame with its number (0 first), after the window's events
+    /// are fed to the scene's input and before the scene ticks: the place for scripted input.
+    /// Main thread; may add further callbacks.
+    void AddFrameStartCallback(std::function<void(int frame)> callback);
+
     /// Draws the world. Called every frame, in the order added, after the screen is cleared and
     /// before the GUI, with the GL context current. Main thread; may add further callbacks.
     void AddRenderCallback(std::function<void()> callback);
@@ -33,16 +38,15 @@ public:
 
     /// Opens the window and runs frames until the player quits (Escape or closing the window)
     /// or the options' frame count has run, writes the screenshot if asked, and closes the
-    /// window again. Each frame: events, scene.Tick(frame seconds), clear, render callbacks,
-    /// GUI (overlay with frames per second and the game clock, then GUI callbacks), swap.
-    /// Returns the process exit code: 0, or 1 when there is no display (SDL's invisible
-    /// off-screen driver is used only when SDL_VIDEODRIVER names it; an empty variable, like an
-    /// empty DISPLAY, counts as unset), or when the window, the GL context or the screenshot
-    /// failed (the file could not be opened or written in full), with the reason printed as one
-    /// line on stderr. Main thread only.
-    /// Only one application runs at a time: Run throws std::logic_error, before touching
-    /// anything, when called while a Run is under way (from a callback, on this application or
-    /// another); the running one is not disturbed.
+    /// window again. Each frame: events, frame-start callbacks, scene.Tick(frame seconds), clear,
+    /// render callbacks, GUI (overlay with frames per second and the game clock, then GUI
+    /// callbacks), swap. Returns the process exit code: 0, or 1 when there is no display (SDL's
+    /// invisible off-screen driver is used only when SDL_VIDEODRIVER names it; an empty variable,
+    /// like an empty DISPLAY, counts as unset), or when the window, the GL context or the
+    /// screenshot failed (the file could not be opened or written in full), with the reason printed
+    /// as one line on stderr. Main thread only. Only one application runs at a time: Run throws
+    /// std::logic_error, before touching anything, when called while a Run is under way (from a
+    /// callback, on this application or another); the running one is not disturbed.
     int Run();
 
     /// Ends the loop after the current frame (for example from a GUI button).
@@ -61,6 +65,7 @@ private:
     Scene& scene_;
     AppOptions options_;
     std::string windowTitle_;
+    std::deque<std::function<void(int)>> frameStartCallbacks_;
     std::deque<std::function<void()>> renderCallbacks_;  // a deque: see CallAll
     std::deque<std::function<void()>> guiCallbacks_;
     glm::ivec2 drawableSize_{0, 0};

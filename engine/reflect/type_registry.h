@@ -186,6 +186,29 @@ public:
         return *this;
     }
 
+    /// Registers a read-only property: shown by dumps and the designer's type list, never set
+    /// from data nor copied by templates (it is worked out from the component's state).
+    template <class R, class C>
+    requires std::is_base_of_v<C, T> TypeBuilder& Property(std::string name,
+                                                           R (C::*getter)() const) {
+        using V = std::remove_cvref_t<R>;
+        FieldInfo field;
+        field.name = std::move(name);
+        field.copy = [](const Component&, Component&) {};
+        if constexpr (kIsValueType<V>)
+            field.get = [getter](const Component& c) {
+                return ToValue((static_cast<const T&>(c).*getter)());
+            };
+        if constexpr (HasJsonCodec<V>) {
+            field.write = [getter](const Component& c, DataWriter& w) {
+                return JsonCodec<V>::Write((static_cast<const T&>(c).*getter)(), w);
+            };
+            field.describe = [] { return Json{{"readOnly", JsonCodec<V>::Describe()}}; };
+        }
+        info_.fields_.push_back(std::move(field));
+        return *this;
+    }
+
     /// Limits the number field registered last to [min, max] when data sets it (scene files,
     /// play scripts); code may still set anything.
     TypeBuilder& Range(double min, double max) {
