@@ -3,25 +3,29 @@
 // each parent before its children. Templates and switched-off subtrees are skipped whole. The
 // visitor must not create or destroy objects. Main thread.
 
+#include <vector>
+
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
 
-namespace detail {
-template <class Visit>
-void WalkActive(GameObject& object, Visit& visit) {
-    if (!object.activeSelf() || object.isTemplate()) return;
-    visit(object);
-    for (Transform* child : object.transform().children()) WalkActive(child->gameObject(), visit);
-}
-}  // namespace detail
-
 /// Calls `visit(GameObject&)` on each object active in the hierarchy.
 template <class Visit>
 void ForEachActiveObject(const Scene& scene, Visit&& visit) {
-    for (GameObject* root : scene.roots()) detail::WalkActive(*root, visit);
+    // An explicit stack, not recursion: a chain may be very deep.
+    const std::vector<GameObject*> roots = scene.roots();
+    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+        GameObject& object = *stack.back();
+        stack.pop_back();
+        if (!object.activeSelf() || object.isTemplate()) continue;
+        visit(object);
+        const auto& children = object.transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "engine/render/scene_walk.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -87,6 +88,9 @@ TEST_F(TransformChainTest, SearchesWalkTheWholeChain) {
     EXPECT_TRUE(leaf().transform().IsChildOf(root().transform()));
     EXPECT_FALSE(root().transform().SetParent(&leaf().transform())) << "a cycle is refused";
     EXPECT_EQ(root().transform().parent(), nullptr);
+    int drawn = 0;  // the renderer's and the cameras' walk
+    ForEachActiveObject(scene, [&](GameObject&) { ++drawn; });
+    EXPECT_EQ(drawn, kDepth);
 }
 
 }  // namespace
