@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -143,6 +144,113 @@ TEST_F(CollisionTest, KinematicAndStaticCollidersDoNotCollide) {
     StepPhysics(5);
     EXPECT_TRUE(LogOf(floor).empty());
     EXPECT_TRUE(LogOf(lift).empty());
+}
+
+/// Moves its kinematic body 4 m along +x over 40 steps.
+class Sweeper : public Component {
+public:
+    int steps = 0;
+    void FixedUpdate() override {
+        if (++steps > 40) return;
+        gameObject().GetComponent<Rigidbody>()->MovePosition(transform().position() +
+                                                             glm::vec3(0.1f, 0.0f, 0.0f));
+    }
+};
+
+TEST_F(CollisionTest, BodiesOnLayersThatIgnoreEachOtherPassThrough) {
+    // Each set-up collides on layers that meet; with layers 3 and 4 ignoring each other the
+    // mover goes through, silently. `passed` says whether it got past the other side.
+    struct Case {
+        const char* name;
+        std::function<GameObject&()> setUp;  // returns the mover
+        std::function<bool(const GameObject& mover)> passed;
+    };
+    const Case cases[] = {
+        {"falling onto a static floor",
+         [this]() -> GameObject& {
+             Floor(0.0f).SetLayer(3);
+             GameObject& ball = Ball("Ball", {0.0f, 1.0f, 0.0f});
+             ball.SetLayer(4);
+             Body(ball);
+             return ball;
+         },
+         [](const GameObject& m) { return m.transform().position().y < -1.0f; }},
+        {"two bodies thrown at each other",
+         [this]() -> GameObject& {
+             GameObject& other = Ball("Other", {2.0f, 0.0f, 0.0f}, 0.5f);
+             other.SetLayer(3);
+             Body(other, false).SetVelocity({-5.0f, 0.0f, 0.0f});
+             GameObject& ball = Ball("Ball", {-2.0f, 0.0f, 0.0f}, 0.5f);
+             ball.SetLayer(4);
+             Body(ball, false).SetVelocity({5.0f, 0.0f, 0.0f});
+             return ball;
+         },
+         [](const GameObject& m) { return m.transform().position().x > 2.0f; }},
+        {"fast ball at a thin wall (continuous collision)",
+         [this]() -> GameObject& {
+             Box("Wall", {0.0f, 0.0f, 0.0f}, {0.05f, 4.0f, 4.0f}).SetLayer(3);
+             GameObject& ball = Ball("Ball", {-3.0f, 0.0f, 0.0f}, 0.1f);
+             ball.SetLayer(4);
+             Body(ball, false).SetVelocity({200.0f, 0.0f, 0.0f});
+             return ball;
+         },
+         [](const GameObject& m) { return m.transform().position().x > 1.0f; }},
+        {"kinematic paddle sweeping through a body",
+         [this]() -> GameObject& {
+             GameObject& ball = Ball("Ball", {0.0f, 0.0f, 0.0f}, 0.5f);
+             ball.SetLayer(3);
+             Body(ball, false);
+             GameObject& paddle = Box("Paddle", {-2.0f, 0.0f, 0.0f});
+             paddle.SetLayer(4);
+             Body(paddle).isKinematic = true;
+             paddle.AddComponent<Sweeper>();
+             return ball;
+         },
+         [](const GameObject& ball) { return std::abs(ball.transform().position().x) < 1e-4f; }},
+        {"body on its object's layer, its collider on a child of another",
+         [this]() -> GameObject& {
+             Floor(0.0f).SetLayer(3);
+             GameObject& cart = scene.CreateObject("Cart");
+             cart.transform().SetPosition({0.0f, 1.0f, 0.0f});
+             cart.SetLayer(4);
+             Body(cart);
+             GameObject& wheel = Ball("Wheel", {0.0f, 1.0f, 0.0f});
+             wheel.SetLayer(3);  // meets the floor, but a body's solids use the body's layer
+             wheel.transform().SetParent(&cart.transform());
+             return cart;
+         },
+         [](const GameObject& m) { return m.transform().position().y < -1.0f; }},
+        {"resting on a floor when the layers are set",
+         [this]() -> GameObject& {
+             const bool ignore = world().GetIgnoreLayerCollision(3, 4);
+             world().IgnoreLayerCollision(3, 4, false);
+             Floor(0.0f).SetLayer(3);
+             GameObject& ball = Ball("Ball", {0.0f, 0.25f, 0.0f});
+             ball.SetLayer(4);
+             Body(ball);
+             StepPhysics(30);  // asleep on the floor, the pair long found
+             world().IgnoreLayerCollision(3, 4, ignore);
+             return ball;
+         },
+         [](const GameObject& m) { return m.transform().position().y < -1.0f; }},
+    };
+    for (const bool ignore : {false, true}) {
+        world().IgnoreLayerCollision(3, 4, ignore);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (ignore ? ", layers ignoring" : ", layers meeting"));
+            GameObject& mover = c.setUp();
+            std::vector<EventLog*> logs;
+            for (GameObject* o : scene.roots()) logs.push_back(&o->AddComponent<EventLog>());
+            StepPhysics(60);
+            EXPECT_EQ(c.passed(mover), ignore);
+            if (ignore) {
+                for (EventLog* log : logs)
+                    EXPECT_TRUE(log->log.empty()) << log->gameObject().name() << " heard a hit";
+            }
+            for (GameObject* o : scene.roots()) scene.Destroy(o);
+            scene.FlushDestroyed();
+        }
+    }
 }
 
 /// Pushes its body along +x at a steady acceleration.
