@@ -367,7 +367,18 @@ std::vector<GameObject*> SceneLoader::LoadSceneFile(std::string_view path, bool 
         Discard(staging);
         return {};
     }
-    for (GameObject* object : made) object->transform().SetParent(nullptr, false);
+    // Going live wakes the components; one that refuses its values (a concave mesh on a moving
+    // body, say) takes the whole load back with it.
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        try {
+            made[i]->transform().SetParent(nullptr, false);
+        } catch (const std::exception& e) {
+            for (std::size_t j = 0; j <= i; ++j) scene_.Destroy(made[j]);
+            Rollback(file);
+            Discard(staging);
+            throw file.Fault(Child("/objects", i), std::string("cannot start: ") + e.what());
+        }
+    }
     scene_.Destroy(&staging);
     return made;
 }
