@@ -14,9 +14,17 @@ namespace {
 // steps; past this the game simply runs slower for that frame.
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
 
+// Parents before children, in child order; without recursion, for deep chains.
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
-    out.push_back(&root);
-    for (Transform* child : root.transform().children()) CollectSubtree(child->gameObject(), out);
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        const auto& children = o->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
 }
 
 }  // namespace
@@ -66,18 +74,24 @@ struct SourceNode {
     int parent;  // index into the list, -1 for the root
 };
 
-void Flatten(const GameObject& object, int parent, std::vector<SourceNode>& out) {
-    const int index = static_cast<int>(out.size());
-    out.push_back({&object, parent});
-    for (const Transform* child : object.transform().children())
-        Flatten(child->gameObject(), index, out);
+void Flatten(const GameObject& root, std::vector<SourceNode>& out) {
+    std::vector<SourceNode> stack{{&root, -1}};
+    while (!stack.empty()) {
+        const SourceNode node = stack.back();
+        stack.pop_back();
+        const int index = static_cast<int>(out.size());
+        out.push_back(node);
+        const auto& children = node.object->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back({&(*it)->gameObject(), index});
+    }
 }
 
 }  // namespace
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
     std::vector<SourceNode> sources;
-    Flatten(original, -1, sources);
+    Flatten(original, sources);
 
     std::map<Handle, Handle> remap;
     std::vector<Component*> copies;

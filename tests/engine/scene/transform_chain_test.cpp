@@ -93,5 +93,38 @@ TEST_F(TransformChainTest, SearchesWalkTheWholeChain) {
     EXPECT_EQ(drawn, kDepth);
 }
 
+TEST_F(TransformChainTest, HierarchyChangesReachTheDeepestLink) {
+    EXPECT_EQ(marker->enables, 1);
+    root().SetActive(false);
+    EXPECT_FALSE(leaf().activeInHierarchy());
+    EXPECT_EQ(marker->disables, 1);
+    root().SetActive(true);
+    EXPECT_EQ(marker->enables, 2);
+
+    // The whole chain moves under an inactive holder and back out, keeping its placement.
+    GameObject& holder = scene.CreateObject("holder");
+    holder.SetActive(false);
+    const glm::vec3 before = leaf().transform().position();
+    ASSERT_TRUE(root().transform().SetParent(&holder.transform()));
+    EXPECT_EQ(marker->disables, 2);
+    ASSERT_TRUE(root().transform().SetParent(nullptr));
+    EXPECT_EQ(marker->enables, 3);
+    ExpectNear(leaf().transform().position(), before, 0.05f);
+}
+
+TEST_F(TransformChainTest, CopyingAndDestroyingTheWholeChain) {
+    GameObject& copy = scene.Instantiate(root());
+    auto* copied = copy.GetComponentInChildren<DeepMarker>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, marker);
+    ExpectNear(copied->transform().position(), leaf().transform().position(), 0.05f);
+
+    const Ref<DeepMarker> original(marker);
+    scene.Destroy(&root());
+    scene.FlushDestroyed();
+    EXPECT_EQ(original.get(), nullptr);
+    EXPECT_EQ(copy.GetComponentInChildren<DeepMarker>(), copied) << "the copy lives on";
+}
+
 }  // namespace
 }  // namespace engine
