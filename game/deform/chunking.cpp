@@ -1,7 +1,9 @@
 #include "game/deform/chunking.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <glm/common.hpp>
 #include <iterator>
 #include <numeric>
 #include <utility>
@@ -9,29 +11,8 @@
 namespace MeshDeformer {
 namespace {
 
-float LongestSide(const glm::vec3& size) {
-    return std::fmax(std::fabs(size.x), std::fmax(std::fabs(size.y), std::fabs(size.z)));
-}
-
-void Append(std::vector<DeformChunk>& to, std::vector<DeformChunk>&& from) {
-    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-}
-
-}  // namespace
-
-float MinSplitSize(const engine::Bounds& grownBox) { return LongestSide(grownBox.size) * 1e-5f; }
-
-bool NeedsSplit(const DeformChunk& chunk, const ChunkingSettings& settings) {
-    if (static_cast<std::int64_t>(chunk.vertexIndexes.size()) <= settings.maxVertsPerChunk)
-        return false;
-    const float longest = LongestSide(chunk.chunkBounds.size);
-    // Written so that NaN and infinite boxes are never split either.
-    return std::isfinite(longest) && longest > settings.minSplitSize;
-}
-
-std::vector<DeformChunk> SplitChunk(const DeformChunk& chunk, std::span<const glm::vec3> vertices,
-                                    const ChunkingSettings& settings, std::stop_token stop) {
-    const glm::vec3 size = chunk.chunkBounds.size;
+// The split axis: the longest side, ties to the earlier axis (x, then y, then z).
+int SplitAxis(const glm::vec3& size) {
     int axis = 0;
     float largest = -1.0f;
     for (int c = 0; c < 3; ++c) {
@@ -40,6 +21,51 @@ std::vector<DeformChunk> SplitChunk(const DeformChunk& chunk, std::span<const gl
             axis = c;
         }
     }
+    return axis;
+}
+
+bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The box of the finite vertices (a zero box when there are none).
+engine::Bounds FiniteBox(std::span<const glm::vec3> vertices) {
+    bool any = false;
+    glm::vec3 lo(0.0f), hi(0.0f);
+    for (const glm::vec3& v : vertices) {
+        if (!IsFinite(v)) continue;
+        lo = any ? glm::min(lo, v) : v;
+        hi = any ? glm::max(hi, v) : v;
+        any = true;
+    }
+    return engine::Bounds::FromMinMax(lo, hi);
+}
+
+void Append(std::vector<DeformChunk>& to, std::vector<DeformChunk>&& from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+}  // namespace
+
+bool NeedsSplit(const DeformChunk& chunk, std::span<const glm::vec3> vertices,
+                int maxVertsPerChunk) {
+    // A limit of 0 or below would ask for chunks of no vertex, which no split can give.
+    if (static_cast<std::int64_t>(chunk.vertexIndexes.size()) <= std::max(maxVertsPerChunk, 1))
+        return false;
+    // Written so that NaN lengths stop too: a cut that does not shorten the box repeats forever.
+    const float length = chunk.chunkBounds.size[SplitAxis(chunk.chunkBounds.size)];
+    if (!(std::fabs(length / 1.8f) < std::fabs(length))) return false;
+    // Halving boxes never parts vertices that share one position.
+    const glm::vec3& first = vertices[static_cast<std::size_t>(chunk.vertexIndexes.front())];
+    for (int index : chunk.vertexIndexes)
+        if (vertices[static_cast<std::size_t>(index)] != first) return true;
+    return false;
+}
+
+std::vector<DeformChunk> SplitChunk(const DeformChunk& chunk, std::span<const glm::vec3> vertices,
+                                    int maxVertsPerChunk, std::stop_token stop) {
+    const glm::vec3 size = chunk.chunkBounds.size;
+    const int axis = SplitAxis(size);
     const float length = size[axis];
 
     glm::vec3 halfSize = size;
@@ -61,14 +87,14 @@ std::vector<DeformChunk> SplitChunk(const DeformChunk& chunk, std::span<const gl
             second.vertexIndexes.push_back(index);
     }
 
-    const bool splitFirst = NeedsSplit(first, settings);
-    const bool splitSecond = NeedsSplit(second, settings);
+    const bool splitFirst = NeedsSplit(first, vertices, maxVertsPerChunk);
+    const bool splitSecond = NeedsSplit(second, vertices, maxVertsPerChunk);
     std::vector<DeformChunk> firstPieces;
     std::vector<DeformChunk> secondPieces;
     if (splitFirst && !stop.stop_requested())
-        firstPieces = SplitChunk(first, vertices, settings, stop);
+        firstPieces = SplitChunk(first, vertices, maxVertsPerChunk, stop);
     if (splitSecond && !stop.stop_requested())
-        secondPieces = SplitChunk(second, vertices, settings, stop);
+        secondPieces = SplitChunk(second, vertices, maxVertsPerChunk, stop);
 
     std::vector<DeformChunk> result;
     if (!splitFirst && !first.vertexIndexes.empty()) result.push_back(std::move(first));
@@ -81,7 +107,10 @@ std::vector<DeformChunk> SplitChunk(const DeformChunk& chunk, std::span<const gl
 std::optional<std::vector<DeformChunk>> BuildChunks(const engine::Bounds& box,
                                                     std::span<const glm::vec3> vertices,
                                                     int maxVertsPerChunk, std::stop_token stop) {
-    const engine::Bounds grown(box.center, box.size * 1.01f);
+    // One infinite vertex makes the mesh's box infinite, and no octant of that holds anything.
+    const engine::Bounds finite =
+        IsFinite(box.center) && IsFinite(box.size) ? box : FiniteBox(vertices);
+    const engine::Bounds grown(finite.center, finite.size * 1.01f);
     const glm::vec3 octantSize = grown.size * 0.5f;
     glm::vec3 center = grown.center + grown.size * 0.5f - octantSize * 0.5f;
 
@@ -115,13 +144,12 @@ std::optional<std::vector<DeformChunk>> BuildChunks(const engine::Bounds& box,
         center.y += octantSize.y * 2.0f;
     }
 
-    const ChunkingSettings settings{maxVertsPerChunk, MinSplitSize(grown)};
     std::vector<DeformChunk> chunks;
     std::vector<DeformChunk> pieces;
     for (DeformChunk& chunk : octants) {
         if (stop.stop_requested()) return std::nullopt;
-        if (NeedsSplit(chunk, settings))
-            Append(pieces, SplitChunk(chunk, vertices, settings, stop));
+        if (NeedsSplit(chunk, vertices, maxVertsPerChunk))
+            Append(pieces, SplitChunk(chunk, vertices, maxVertsPerChunk, stop));
         else
             chunks.push_back(std::move(chunk));
     }

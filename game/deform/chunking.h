@@ -19,21 +19,12 @@
 
 namespace MeshDeformer {
 
-struct ChunkingSettings {
-    /// A chunk with more vertices than this is split.
-    int maxVertsPerChunk = 100;
-    /// A chunk whose box's longest side is not above this is never split, however many
-    /// vertices it holds. Halving boxes cannot separate vertices that share one position, so
-    /// without a floor the split would recurse until the floats run out (and then forever).
-    float minSplitSize = 0.0f;
-};
-
-/// The floor for a set-up inside `grownBox`: a hundred-thousandth of its longest side. Far
-/// above float resolution near the box, and reached after at most about 55 nested splits.
-float MinSplitSize(const engine::Bounds& grownBox);
-
-/// Whether `chunk` is over the limit and its box is still large enough to be split.
-bool NeedsSplit(const DeformChunk& chunk, const ChunkingSettings& settings);
+/// Whether `chunk` is to be split: it holds more than `maxVertsPerChunk` vertices (a limit
+/// below 1 counts as 1) and some cut could still part them. No cut parts vertices that all
+/// share one position, and none shrinks a box whose longest side no longer gets shorter when
+/// divided in float (zero, the smallest subnormals, infinite or NaN): such a chunk stays whole.
+bool NeedsSplit(const DeformChunk& chunk, std::span<const glm::vec3> vertices,
+                int maxVertsPerChunk);
 
 /// Cuts `chunk` along its longest axis (ties: x, then y, then z) into two halves of
 /// L / 1.8 each, overlapping around the middle; a vertex goes to the first half when the
@@ -41,15 +32,18 @@ bool NeedsSplit(const DeformChunk& chunk, const ChunkingSettings& settings);
 /// limit are cut again and replaced by their pieces; empty halves are dropped. Order: the
 /// halves kept (first, second), then the pieces of the first, then those of the second.
 /// `vertices` are the positions the vertex indexes point into. Returns early (with an
-/// incomplete list) once `stop` is requested.
+/// incomplete list) once `stop` is requested. A `maxVertsPerChunk` below 1 counts as 1.
 std::vector<DeformChunk> SplitChunk(const DeformChunk& chunk, std::span<const glm::vec3> vertices,
-                                    const ChunkingSettings& settings, std::stop_token stop = {});
+                                    int maxVertsPerChunk, std::stop_token stop = {});
 
 /// The chunked set-up inside `box` (the mesh's bounding box): the box grown by 1 %, its eight
 /// octants visited (+x+y+z), (+x+y-z), (+x-y+z), ... (-x-y-z), each taking the not yet taken
 /// vertices it holds (faces count, so a vertex on a shared face goes to the earlier octant);
 /// then the octants over the limit replaced by their pieces, which go to the end of the list.
-/// Vertices outside the grown box belong to no chunk. Returns nothing once `stop` is requested.
+/// Vertices outside the grown box belong to no chunk. A box that is not finite (the box of a
+/// mesh with an infinite vertex) is replaced by the box of the finite vertices, so that they
+/// are still chunked; infinite and NaN vertices belong to no chunk. A `maxVertsPerChunk`
+/// below 1 counts as 1. Returns nothing once `stop` is requested.
 std::optional<std::vector<DeformChunk>> BuildChunks(const engine::Bounds& box,
                                                     std::span<const glm::vec3> vertices,
                                                     int maxVertsPerChunk,

@@ -63,6 +63,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> ignoreObjects;
     /// False keeps one chunk holding every vertex.
     bool useChunking = true;
+    /// A chunk with more vertices than this is split (0 or below counts as 1: one chunk per
+    /// position). Vertices at one position are never split apart, however many.
     int maxVertsPerChunk = 100;
     /// Slowest collision that dents, world units/s.
     float minCollisionVelocity = 3.0f;

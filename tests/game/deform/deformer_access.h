@@ -1,8 +1,10 @@
 #pragma once
 // Test-only view of MeshDeformer's run-time state and private steps.
 
+#include <cstdint>
 #include <memory>
 #include <stop_token>
+#include <utility>
 #include <vector>
 
 #include "game/deform/mesh_deformer.h"
@@ -43,6 +45,25 @@ struct MeshDeformerTestAccess {
     /// Runs one set-up of the current vertices as generation `generation` on this thread.
     static void RunSetUp(D& d, std::uint64_t generation, std::stop_token stop = {}) {
         d.ChunkSetUp(d.deformingMesh->bounds(), d.CaptureSetUpInput(generation), stop);
+    }
+
+    /// A collision bake counted as UpdateMesh counts it, of the mesh as it is now, but not run.
+    struct Bake {
+        engine::MeshBakeInput input;
+        std::uint64_t generation = 0;
+    };
+    static Bake StartBake(D& d) {
+        return {engine::MakeBakeInput(*d.deformingMesh, d.meshColliderToUpdate->convex()),
+                ++d.bakeGeneration};
+    }
+    /// Runs `bake` to its end on this thread, as its baking thread would.
+    static void FinishBake(D& d, Bake bake) {
+        d.UpdateCollisionMesh(std::move(bake.input), bake.generation, {});
+    }
+    /// The baked shape waiting for the next frame's hand-over, or null; left in place.
+    static std::shared_ptr<const engine::BakedMeshShape> PendingBake(const D& d) {
+        auto baked = d.bakedShape.load();
+        return baked ? baked->shape : nullptr;
     }
 
     static glm::vec4 GizmoColour(MG_GizmoType type) { return D::GetGizmoColour(type); }

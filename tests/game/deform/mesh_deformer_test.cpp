@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
+#include <optional>
 #include <set>
 #include <stop_token>
+#include <string>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -110,6 +113,136 @@ TEST_P(ColliderHandOver, TheColliderTakesTheDentedMeshOnTheNextFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Threading, ColliderHandOver, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Threaded" : "Direct"; });
+
+// A limit of 0 or below once split for ever, on the set-up thread or inside Start.
+struct LimitCase {
+    bool threaded;
+    int limit;
+};
+class ChunkLimit : public DeformerFixture, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ChunkLimit, ALimitOfZeroOrBelowChunksEveryPositionAlone) {
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(5));
+    deformer.useThreading = GetParam().threaded;
+    deformer.maxVertsPerChunk = GetParam().limit;
+    Frames(1);  // starts: the set-up runs now or on its thread
+    Access::WaitForThreads(deformer);
+    const auto expected =
+        BuildChunks(Access::DeformingMesh(deformer)->bounds(), Access::Current(deformer), 1);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(expected->size(), 25u);
+    EXPECT_EQ(Access::Chunks(deformer), *expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threading, ChunkLimit,
+                         ::testing::Values(LimitCase{false, 0}, LimitCase{false, -1},
+                                           LimitCase{true, 0}, LimitCase{true, -100}),
+                         [](const auto& info) {
+                             return std::string(info.param.threaded ? "Threaded" : "Direct") +
+                                    (info.param.limit < 0 ? "Negative" : "Zero");
+                         });
+
+// One vertex at infinity (or NaN) made the mesh's box unusable and the chunk list empty.
+struct BadVertexCase {
+    const char* name;
+    std::size_t at;
+    glm::vec3 value;
+};
+class BadVertex : public DeformerFixture, public ::testing::WithParamInterface<BadVertexCase> {};
+
+TEST_P(BadVertex, ADentStillMovesTheFiniteVertices) {
+    const auto mesh = MakeGrid(11);
+    std::vector<glm::vec3> vertices = mesh->vertices();
+    vertices[GetParam().at] = GetParam().value;
+    mesh->SetVertices(vertices);
+    mesh->RecalculateBounds();
+    MeshDeformer& deformer = MakeDeformer(mesh);
+    Frames(1);
+    EXPECT_GT(deformer.chunkCount(), 0);
+
+    deformer.AddDeformPoint({0.3f, 0, 0.3f}, &other, {0, -9, 0});  // radius 0.3
+    const auto& now = Access::Current(deformer);
+    const auto& initial = Access::Initial(deformer);
+    int near = 0;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (i == GetParam().at) continue;
+        const float d = glm::distance(initial[i], glm::vec3(0.3f, 0, 0.3f));
+        EXPECT_EQ(now[i] != initial[i], d < 0.3f) << "vertex " << i;
+        near += d < 0.3f ? 1 : 0;
+    }
+    EXPECT_GT(near, 0);
+    // The bad vertex is in no chunk, so no dent touches it.
+    for (const DeformChunk& chunk : Access::Chunks(deformer))
+        for (int index : chunk.vertexIndexes)
+            EXPECT_NE(static_cast<std::size_t>(index), GetParam().at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadVertex,
+    ::testing::Values(
+        BadVertexCase{"Infinite", 40, {std::numeric_limits<float>::infinity(), 0, 0}},
+        BadVertexCase{"NegativeInfinite", 7, {0, -std::numeric_limits<float>::infinity(), 0}},
+        BadVertexCase{"NaNFirst", 0, glm::vec3(std::numeric_limits<float>::quiet_NaN())}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Bakes finishing out of order: only the newest one started may reach the collider. Steps:
+// 'a' / 'b' start the older / newer bake (the mesh changes in between), 'A' / 'B' finish it,
+// 'f' runs a frame (the hand-over).
+struct BakeOrder {
+    const char* name;
+    const char* steps;
+};
+class BakeHandOver : public DeformerFixture, public ::testing::WithParamInterface<BakeOrder> {};
+
+TEST_P(BakeHandOver, AnOlderBakeFinishingLateNeverReachesTheCollider) {
+    const auto mesh = MakeGrid(5);
+    auto& collider = body.AddComponent<engine::MeshCollider>();
+    collider.SetSharedMesh(mesh);
+    MeshDeformer& deformer = MakeDeformer(mesh);
+    Frames(1);  // Init finds the collider
+    const auto before = collider.bakedShape();
+    ASSERT_TRUE(before);
+
+    std::optional<Access::Bake> older, newer;
+    std::shared_ptr<const engine::BakedMeshShape> newest;
+    for (const char* step = GetParam().steps; *step; ++step) {
+        switch (*step) {
+            case 'a':
+                older = Access::StartBake(deformer);
+                Access::MutableCurrent(deformer)[0].y -= 0.25f;
+                Access::DeformingMesh(deformer)->SetVertices(Access::Current(deformer));
+                break;
+            case 'b':
+                newer = Access::StartBake(deformer);
+                break;
+            case 'A':
+                Access::FinishBake(deformer, std::move(*older));
+                break;
+            case 'B':
+                Access::FinishBake(deformer, std::move(*newer));
+                newest = Access::PendingBake(deformer);  // the newest always takes the slot
+                ASSERT_TRUE(newest);
+                break;
+            case 'f':
+                Frames(1);
+                EXPECT_TRUE(collider.bakedShape() == before || collider.bakedShape() == newest)
+                    << "after step " << step - GetParam().steps;
+                break;
+        }
+    }
+    EXPECT_EQ(collider.bakedShape(), newest);
+    EXPECT_EQ(collider.sharedMesh(), Access::DeformingMesh(deformer));
+    EXPECT_FALSE(Access::CollisionMeshReady(deformer));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, BakeHandOver,
+    ::testing::Values(BakeOrder{"OlderEndsAfterTheNewerEnded", "abBAf"},
+                      BakeOrder{"OlderEndsAfterTheNewerWasHandedOver", "abBfAff"},
+                      BakeOrder{"OlderEndsWhileTheNewerRuns", "abAfBf"},
+                      BakeOrder{"OlderEndsAndWaitsWhileTheNewerRuns", "abAffBf"},
+                      BakeOrder{"InOrder", "abABf"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SpeedCase {
     float speed;
