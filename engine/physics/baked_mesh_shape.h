@@ -8,7 +8,9 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stop_token>
 #include <vector>
@@ -49,8 +51,25 @@ namespace detail {
 /// Hulls with more corners than this are reduced (btShapeHull) to keep contacts cheap.
 inline constexpr int kMaxHullPoints = 64;
 
-/// BakeMeshShape without the const: for code that deforms the tree in place (the benchmark).
-std::shared_ptr<BakedMeshShape> BuildBakedMeshShape(MeshBakeInput input, std::stop_token stop = {});
+/// Items (triangles, vertices, points) a bake handles between two looks at its stop token.
+inline constexpr std::size_t kBakeChunk = 4096;
+
+/// Lets a test watch how far a bake gets: `onChunk` is called on the baking thread each time a
+/// bake looks at its stop token, with the phase and how many of its items are done.
+struct BakeProgress {
+    enum class Phase {
+        Triangles,  ///< checking the triangles (indices in range, vertices finite)
+        Vertices,   ///< copying the vertices
+        Tree,       ///< handing the triangles to Bullet's tree builder
+        Hull,       ///< picking the finite points of a convex bake
+    };
+    std::function<void(Phase, std::size_t done)> onChunk;
+};
+
+/// BakeMeshShape without the const: for code that deforms the tree in place (the benchmark),
+/// and with a watcher for tests.
+std::shared_ptr<BakedMeshShape> BuildBakedMeshShape(MeshBakeInput input, std::stop_token stop = {},
+                                                    const BakeProgress* progress = nullptr);
 
 }  // namespace detail
 }  // namespace engine

@@ -33,7 +33,14 @@ class BakedMeshShape;
 
 /// Builds the collision data. Any thread; touches nothing but its input. Returns null when
 /// `stop` was requested before it finished, or when the input has no triangles (or, for a
-/// convex bake, no points).
+/// convex bake, no points) to build from.
+///
+/// Triangles that name a vertex past the end of `positions`, or a vertex that is not finite,
+/// are left out; so are the points of a convex bake that are not finite.
+///
+/// A stop is seen every few thousand triangles or points, so a stopped bake ends early, except
+/// inside the two steps Bullet does in one go: sorting a triangle mesh's tree (most of a large
+/// bake's time) and computing a hull; a bake stopped there ends right after.
 std::shared_ptr<const BakedMeshShape> BakeMeshShape(MeshBakeInput input, std::stop_token stop = {});
 
 }  // namespace engine
