@@ -7,9 +7,9 @@ namespace engine {
 /// The scene's clocks as seen by components during a frame.
 struct Time {
     double time = 0.0;             ///< game clock, s: advances by fixedDeltaTime per physics step
-    float deltaTime = 0.0f;        ///< length of the current frame, s (scaled by timeScale)
-    float fixedDeltaTime = 0.02f;  ///< length of a physics step, s
-    float timeScale = 1.0f;        ///< 0 pauses the game clock; the real-time clock runs on
+    float deltaTime = 0.0f;        ///< length of the current frame, s (scaled by timeScale), <= 1/3
+    float fixedDeltaTime = 0.02f;  ///< length of a physics step, s; at least 0.001
+    float timeScale = 1.0f;        ///< >= 0; 0 pauses the game clock, the real-time clock runs on
     std::uint64_t frameCount = 0;  ///< frames completed
     double realtime = 0.0;         ///< real-time clock read at the start of this frame, s
 };

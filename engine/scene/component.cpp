@@ -44,6 +44,7 @@ const MethodInfo& NoArgumentOperation(const Component& c, std::string_view opera
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {
     const MethodInfo& method = NoArgumentOperation(*this, operation);
+    if (released_) return;  // it would outlive the component
     Scene& s = scene();
     s.scheduler().AddDelayedCall(*this, method, s.time().time + delaySeconds, s.frameIndex());
 }
@@ -61,6 +62,7 @@ bool Component::IsInvoking(std::string_view operation) const {
 }
 
 RoutineId Component::StartCoroutine(Routine routine) {
+    if (released_) return 0;  // its frame would outlive the component; it is destroyed unrun
     Scene& s = scene();
     return s.scheduler().StartRoutine(*this, std::move(routine), s.time().time, s.frameIndex());
 }

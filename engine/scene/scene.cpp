@@ -1,7 +1,10 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -9,10 +12,6 @@
 
 namespace engine {
 namespace {
-
-// A long stall (a breakpoint, a slow load) must not turn into a burst of hundreds of physics
-// steps; past this the game simply runs slower for that frame.
-constexpr double kMaxFrameSeconds = 1.0 / 3.0;
 
 // Parents before children, in child order; without recursion, for deep chains.
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
@@ -27,6 +26,24 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     }
 }
 
+// Counts a frame (or a physics step) as running while in scope, also when a hook throws.
+class FrameScope {
+public:
+    explicit FrameScope(int& depth) : depth_(depth) { ++depth_; }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+    ~FrameScope() { --depth_; }
+
+private:
+    int& depth_;
+};
+
+std::string Printed(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 }  // namespace
 
 Scene::Scene(std::shared_ptr<RealTimeClock> clock) : clock_(std::move(clock)) {
@@ -36,18 +53,25 @@ Scene::Scene(std::shared_ptr<RealTimeClock> clock) : clock_(std::move(clock)) {
 
 Scene::~Scene() {
     destroying_ = true;
-    // Routine frames first: their locals may still point at components.
-    scheduler_.Clear();
-    for (Component* c : components_)
+    // By index: a hook may create objects and components. Nothing wakes any more, so those get
+    // no hooks; they are freed with the rest.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        c->tornDown_ = true;
         if (c->live_) {
             c->live_ = false;
             c->OnDisable();
         }
-    for (Component* c : components_)
-        if (c->awoken_) c->OnDestroy();
+    }
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; c->awoken_) c->OnDestroy();
+    // Then the routines, the hooks' among them, while every component they may point at exists.
+    for (Component* c : components_) c->released_ = true;
+    scheduler_.Clear();
     components_.clear();
     pendingStart_.clear();
-    objects_.clear();
+    auto objects = std::move(objects_);
+    objects.clear();
     // Systems last: components unregister from them while being destroyed.
     systems_.clear();
 }
@@ -112,7 +136,9 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
             copy.transform().SetLocalRotation(source.transform().localRotation());
             copy.transform().SetLocalScale(source.transform().localScale());
             for (const auto& component : source.components()) {
-                if (component->isDestroyQueued()) continue;
+                // Only one destroyed on its own is left out: a copy of a tree queued as a
+                // whole is a new, live tree and gets every component.
+                if (component->destroyQueued_) continue;
                 const TypeInfo& type = component->type();
                 Component& target = copy.AddComponent(type);
                 target.enabled_ = component->enabled();
@@ -121,21 +147,28 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
                 copies.push_back(&target);
             }
         }
+        for (Component* c : copies)
+            for (const FieldInfo& field : c->type().fields())
+                if (field.visitRefs)
+                    field.visitRefs(*c, [&remap](RefBase& ref) {
+                        if (auto it = remap.find(ref.handle()); it != remap.end())
+                            ref.Rebind(it->second);
+                    });
     } catch (...) {
         --suspendActivation_;
         if (!made.empty()) DestroyNow(*made.front());
         throw;
     }
-    for (Component* c : copies)
-        for (const FieldInfo& field : c->type().fields())
-            if (field.visitRefs)
-                field.visitRefs(*c, [&remap](RefBase& ref) {
-                    if (auto it = remap.find(ref.handle()); it != remap.end())
-                        ref.Rebind(it->second);
-                });
     --suspendActivation_;
-    RefreshActivation(*made.front());
-    return *made.front();
+    GameObject& copy = *made.front();
+    // Waking runs the copy's hooks; one that throws takes the whole copy with it.
+    try {
+        RefreshActivation(copy);
+    } catch (...) {
+        DestroyNow(copy);
+        throw;
+    }
+    return copy;
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -214,14 +247,30 @@ void Scene::StartPending() {
 template <class Fn>
 void Scene::ForEachLive(Fn fn) {
     // By index: hooks may add components (they are not called before their Start), and
-    // nothing is removed before the destroy queue is flushed.
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+    // nothing is removed before the destroy queue is flushed at the frame's end; only a failed
+    // Instantiate frees at once (its copy, and what its hooks moved under it), hence the bound.
+    for (std::size_t i = 0, n = components_.size(); i < std::min(n, components_.size()); ++i) {
         Component* c = components_[i];
         if (c->started_ && c->isActiveAndEnabled()) fn(*c);
     }
 }
 
+void Scene::SetTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0.0f)
+        throw std::invalid_argument("time scale must be a finite number >= 0, not " +
+                                    Printed(scale));
+    time_.timeScale = scale;
+}
+
+void Scene::SetFixedDeltaTime(float seconds) {
+    if (!std::isfinite(seconds) || seconds < kMinFixedDeltaTime)
+        throw std::invalid_argument("fixed step must be a finite number of seconds >= " +
+                                    Printed(kMinFixedDeltaTime) + ", not " + Printed(seconds));
+    time_.fixedDeltaTime = seconds;
+}
+
 void Scene::StepPhysics() {
+    const FrameScope scope(frameDepth_);
     StartPending();
     ForEachLive([](Component& c) { c.FixedUpdate(); });
     for (std::size_t i = 0; i < systems_.size(); ++i)
@@ -230,13 +279,27 @@ void Scene::StepPhysics() {
 }
 
 void Scene::Tick(float frameSeconds) {
+    if (frameDepth_ > 0 || flushing_)
+        throw std::logic_error("Scene::Tick called from inside a frame");
+    const FrameScope scope(frameDepth_);
     ++frameIndex_;
     time_.realtime = clock_->Now();
-    const double frame = std::clamp(static_cast<double>(frameSeconds), 0.0, kMaxFrameSeconds);
-    time_.deltaTime = static_cast<float>(frame * time_.timeScale);
-    accumulator_ += time_.deltaTime;
+    // A clock that went back, or a broken reading, counts as no time: NaN must never reach
+    // the accumulator, or physics would not step again.
+    const double frame = std::isfinite(frameSeconds) && frameSeconds > 0.0f
+                             ? std::min(static_cast<double>(frameSeconds), kMaxFrameSeconds)
+                             : 0.0;
+    time_.deltaTime = static_cast<float>(std::min(frame * time_.timeScale, kMaxFrameSeconds));
+    // Bounded too, so that what the last frame left over cannot carry this one past the cap
+    // (but never below one step, or a long step would never fall due).
+    accumulator_ = std::min(accumulator_ + time_.deltaTime,
+                            std::max(kMaxFrameSeconds, double{time_.fixedDeltaTime}));
     // A hair of slack so that 0.02 + 0.02 + ... in floats still gives one step per 0.02 s.
-    while (accumulator_ + 1e-7 >= time_.fixedDeltaTime) {
+    for (int steps = 0; accumulator_ + 1e-7 >= time_.fixedDeltaTime; ++steps) {
+        if (steps == kMaxStepsPerFrame) {
+            accumulator_ = 0.0;  // the game runs slower for this frame instead of falling behind
+            break;
+        }
         StepPhysics();
         accumulator_ -= time_.fixedDeltaTime;
     }
@@ -246,11 +309,25 @@ void Scene::Tick(float frameSeconds) {
     scheduler_.ResumeRoutines(time_.time, frameIndex_);
     ForEachLive([](Component& c) { c.LateUpdate(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate(*this);
-    FlushDestroyed();
+    FlushQueues();
     ++time_.frameCount;
 }
 
 void Scene::FlushDestroyed() {
+    if (flushing_ || destroying_) return;  // the flush under way, or the teardown, frees it all
+    if (frameDepth_ > 0)
+        throw std::logic_error(
+            "Scene::FlushDestroyed called inside a frame, which still walks what it would free; "
+            "what Destroy queued is freed when the frame ends");
+    FlushQueues();
+}
+
+void Scene::FlushQueues() {
+    flushing_ = true;
+    struct Done {
+        bool& flushing;
+        ~Done() { flushing = false; }
+    } done{flushing_};
     // OnDestroy may queue more; keep going until the queues are empty.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         auto objects = std::exchange(destroyObjects_, {});
@@ -263,42 +340,91 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::DestroyNow(GameObject& root) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(root, subtree);
-    for (GameObject* o : subtree) o->destroyQueued_ = true;
-    std::vector<Component*> dying;
-    for (GameObject* o : subtree)
-        for (const auto& c : o->components()) dying.push_back(c.get());
-    for (Component* c : dying)
-        if (c->live_) {
-            c->live_ = false;
-            c->OnDisable();
-        }
-    for (Component* c : dying) {
-        scheduler_.DropFor(*c);
-        if (c->awoken_) c->OnDestroy();
-    }
-    if (Transform* parent = root.transform().parent_)
-        std::erase(parent->children_, &root.transform());
-    root.transform().parent_ = nullptr;
+    // Everything that goes: the tree, and whatever its hooks put under it on the way. What was
+    // in it stays doomed wherever a hook moves it.
+    std::vector<GameObject*> doomed;
+    std::unordered_set<const GameObject*> isDoomed;
+    auto take = [&](GameObject& top) {
+        std::vector<GameObject*> found;
+        CollectSubtree(top, found);
+        for (GameObject* o : found)
+            if (isDoomed.insert(o).second) {
+                o->destroyQueued_ = true;
+                doomed.push_back(o);
+            }
+    };
+    take(root);
+    // Rounds until no hook adds anything: first the hooks, then what they started.
+    for (;;) {
+        for (std::size_t i = 0; i < doomed.size(); ++i)
+            for (Transform* child : doomed[i]->transform().children())
+                if (!isDoomed.contains(&child->gameObject())) take(child->gameObject());
 
-    const std::unordered_set<const void*> gone = [&] {
-        std::unordered_set<const void*> set(dying.begin(), dying.end());
-        set.insert(subtree.begin(), subtree.end());
-        return set;
-    }();
+        // Held by Ref: whatever a hook does, none of these is read once it is freed.
+        std::vector<Ref<Component>> fresh;
+        for (GameObject* o : doomed)
+            for (const auto& c : o->components())
+                if (!c->tornDown_) {
+                    c->tornDown_ = true;  // one added to a dying object never woke: no hooks
+                    fresh.emplace_back(c.get());
+                }
+        if (!fresh.empty()) {
+            for (const Ref<Component>& ref : fresh)
+                if (Component* c = ref.get(); c && c->live_) {
+                    c->live_ = false;
+                    c->OnDisable();
+                }
+            for (const Ref<Component>& ref : fresh)
+                if (Component* c = ref.get(); c && c->awoken_) c->OnDestroy();
+            continue;
+        }
+
+        // The hooks are over. Their routines and delayed calls go now, with the rest, while
+        // every component exists; a routine's guard may still reshape things, hence the rounds.
+        std::vector<Ref<Component>> unreleased;
+        for (GameObject* o : doomed)
+            for (const auto& c : o->components())
+                if (!c->released_) {
+                    c->released_ = true;
+                    unreleased.emplace_back(c.get());
+                }
+        if (unreleased.empty()) break;
+        for (const Ref<Component>& ref : unreleased)
+            if (Component* c = ref.get()) scheduler_.DropFor(*c);
+    }
+
+    // Off the parents that stay: a hook may have moved part of the tree under a live object.
+    for (GameObject* o : doomed) {
+        Transform& t = o->transform();
+        if (t.parent_ && !isDoomed.contains(&t.parent_->gameObject())) {
+            std::erase(t.parent_->children_, &t);
+            t.parent_ = nullptr;
+        }
+    }
+    std::unordered_set<const void*> gone(doomed.begin(), doomed.end());
+    for (GameObject* o : doomed)
+        for (const auto& c : o->components()) gone.insert(c.get());
     std::erase_if(components_, [&](Component* c) { return gone.contains(c); });
     std::erase_if(pendingStart_, [&](Component* c) { return gone.contains(c); });
-    std::erase_if(objects_, [&](const auto& o) { return gone.contains(o.get()); });
+    // Taken out of the list before they are freed: a destructor must find the list whole.
+    const auto kept = std::stable_partition(objects_.begin(), objects_.end(),
+                                            [&](const auto& o) { return !gone.contains(o.get()); });
+    std::vector<std::unique_ptr<GameObject>> freed(std::make_move_iterator(kept),
+                                                   std::make_move_iterator(objects_.end()));
+    objects_.erase(kept, objects_.end());
+    freed.clear();
 }
 
 void Scene::DestroyComponentNow(Component& c) {
+    c.tornDown_ = true;
     if (c.live_) {
         c.live_ = false;
         c.OnDisable();
     }
-    scheduler_.DropFor(c);
     if (c.awoken_) c.OnDestroy();
+    // After its hooks: what they started goes with it.
+    c.released_ = true;
+    scheduler_.DropFor(c);
     std::erase(components_, &c);
     std::erase(pendingStart_, &c);
     std::erase_if(c.owner_->components_, [&c](const auto& p) { return p.get() == &c; });

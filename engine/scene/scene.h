@@ -6,6 +6,10 @@
 //   Start pending; Update; delayed calls that are due; routines resume;
 //   LateUpdate; systems' LateUpdate; flush the destroy queue
 //
+// A frame advances the game by at most kMaxFrameSeconds and runs at most kMaxStepsPerFrame
+// physics steps, whatever the frame time, time scale and fixed step: past that the game runs
+// slower for that frame rather than falling behind for good.
+//
 // Main thread only.
 
 #include <cstdint>
@@ -39,12 +43,23 @@ public:
     /// Copies `original` and its subtree under `parent` (nullptr: root), at the original's own
     /// local position, rotation and scale. Component fields registered with the type registry
     /// are copied; references into the copied tree are remapped to the copies, references
-    /// outside it are kept. The copy of a template root is an ordinary object.
-    /// Throws std::logic_error when a component class cannot be default-constructed.
+    /// outside it are kept. The copy of a template root is an ordinary object. A component
+    /// queued with Destroy(component) is not copied; an object queued as a whole is copied whole.
+    /// Nothing is added half: when building the copy throws (std::logic_error for a component
+    /// class that cannot be default-constructed), or one of its hooks throws as it wakes (a
+    /// concave mesh collider in a dynamic body, say), what woke is torn down (OnDisable,
+    /// OnDestroy), the copy is freed at once and the exception passes on to the caller.
     GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
 
     /// Queues the object and its subtree for destruction at the end of the frame. Asking twice,
-    /// or for a part of an already queued tree, is harmless.
+    /// or for a part of an already queued tree, is harmless. What teardown hooks destroy is
+    /// freed in the same frame.
+    ///
+    /// The tree goes as it stands when it is freed: an object moved out of a queued tree before
+    /// then is spared, and one moved in goes with it. Once the tree's teardown hooks have begun,
+    /// a hook that reshapes it changes nothing of that: an object of the tree moved out is still
+    /// freed (taken off its new parent), a live object moved in is torn down (OnDisable,
+    /// OnDestroy) and freed with the tree, and an object created under it is freed with it.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
 
@@ -53,16 +68,32 @@ public:
     /// Objects without a parent, templates included, in creation order.
     std::vector<GameObject*> roots() const;
 
+    /// Most game time one frame advances, s: a stall (a breakpoint, a slow load) or a huge
+    /// time scale must not turn into a burst of physics steps.
+    static constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+    /// Most physics steps one frame runs; the time they leave over is dropped.
+    static constexpr int kMaxStepsPerFrame = 100;
+    /// Shortest fixed step SetFixedDeltaTime takes, s.
+    static constexpr float kMinFixedDeltaTime = 0.001f;
+
     /// One rendered frame of `frameSeconds` of real time (scaled by timeScale for the game).
+    /// A negative or non-finite frame time counts as 0. Throws std::logic_error when called
+    /// from inside a frame (from a component's hook).
     void Tick(float frameSeconds);
     /// One physics step on its own (Start pending, FixedUpdate, systems, clock); for tests.
     void StepPhysics();
     /// Frees what Destroy queued. Tick does this at its end; tests may call it between frames.
+    /// Throws std::logic_error, freeing nothing, when called from inside a frame or a physics
+    /// step (the frame still walks what it would free: the frame's end frees it anyway). From
+    /// an OnDestroy while the queue is being flushed, or during the scene's teardown, it does
+    /// nothing: the flush under way frees everything.
     void FlushDestroyed();
 
     const Time& time() const { return time_; }
-    void SetTimeScale(float scale) { time_.timeScale = scale; }
-    void SetFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
+    /// 0 pauses the game clock. Throws std::invalid_argument for a negative or non-finite scale.
+    void SetTimeScale(float scale);
+    /// Throws std::invalid_argument for a step below kMinFixedDeltaTime or non-finite.
+    void SetFixedDeltaTime(float seconds);
     /// Reads the real-time clock now (not the frame's snapshot in time().realtime).
     double RealtimeNow() const { return clock_->Now(); }
     RealTimeClock& clock() const { return *clock_; }
@@ -94,6 +125,7 @@ private:
     // Brings OnEnable/OnDisable (and the first Awake) of the subtree up to date.
     void RefreshActivation(GameObject& root);
     void RefreshComponent(Component& component);
+    void FlushQueues();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     template <class Fn>
@@ -111,6 +143,8 @@ private:
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     int suspendActivation_ = 0;  // > 0 while Instantiate builds a copy
+    int frameDepth_ = 0;         // > 0 while a frame or a physics step runs
+    bool flushing_ = false;
     bool destroying_ = false;
 };
 

@@ -141,8 +141,18 @@ std::size_t Scheduler::routineCount() const {
 }
 
 void Scheduler::DropFor(const Component& owner) {
-    std::erase_if(calls_, [&](const DelayedCall& c) { return c.target.get() == &owner; });
-    StopRoutines(owner);
+    CancelDelayedCalls(owner, nullptr);
+    // The frames go now, even in the middle of a resume pass (a failed Instantiate from inside
+    // a routine frees its copy at once): their locals may point at the component.
+    std::vector<Routine> frames;
+    for (auto& e : routines_) {
+        if (e->owner.get() != &owner) continue;
+        e->stopped = true;
+        if (!e->running) frames.push_back(std::move(e->routine));
+    }
+    // After the walk: a local's destructor may start or stop other routines.
+    frames.clear();
+    PruneRoutines();
 }
 
 void Scheduler::PruneRoutines() {

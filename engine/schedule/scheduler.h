@@ -41,7 +41,8 @@ public:
     std::size_t routineCount() const;
 
     /// Drops everything of a component that is about to be freed. Its routines' frames are
-    /// destroyed now, while the component still exists.
+    /// destroyed now, while the component still exists, even during a resume pass (all but a
+    /// routine that is running: it is destroyed once it pauses).
     void DropFor(const Component& owner);
     void Clear();
 

@@ -2,6 +2,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/mesh/primitives.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_event.h"
 #include "tests/support/scene_fixture.h"
@@ -133,6 +137,102 @@ TEST_F(InstantiateTest, ComponentThatCannotBeCreatedFailsWithoutAHalfCopy) {
     const std::size_t before = scene.roots().size();
     EXPECT_THROW(scene.Instantiate(tpl), std::logic_error);
     EXPECT_EQ(scene.roots().size(), before);
+}
+
+TEST_F(InstantiateTest, AComponentQueuedForDestructionIsNotCopiedButAQueuedObjectsAre) {
+    GameObject& car = scene.CreateObject("car");
+    car.AddComponent<Linker>().price = 1;
+    Linker& broken = car.AddComponent<Linker>();
+    broken.price = 2;
+    scene.Destroy(&broken);  // in the frame the copy is made, before the frame frees it
+    GameObject& copy = scene.Instantiate(car);
+    ASSERT_EQ(copy.GetComponents<Linker>().size(), 1u);
+    EXPECT_EQ(copy.GetComponent<Linker>()->price, 1);
+
+    // A tree queued as a whole is copied whole: the copy is a new, live object.
+    GameObject& old = scene.CreateObject("old");
+    old.AddComponent<Linker>().price = 3;
+    scene.CreateObject("wheel", &old).AddComponent<Linker>().price = 4;
+    scene.Destroy(&old);
+    GameObject& renewed = scene.Instantiate(old);
+    ASSERT_NE(renewed.GetComponent<Linker>(), nullptr);
+    EXPECT_EQ(renewed.GetComponent<Linker>()->price, 3);
+    ASSERT_NE(renewed.GetComponentInChildren<Linker>(), nullptr);
+    EXPECT_EQ(renewed.transform().GetChild(0)->gameObject().GetComponent<Linker>()->price, 4);
+
+    const Ref<GameObject> copyRef = &copy, renewedRef = &renewed;
+    StepFrames(1);
+    ASSERT_TRUE(copyRef);
+    ASSERT_TRUE(renewedRef);
+    EXPECT_EQ(copy.GetComponents<Linker>().size(), 1u);
+    EXPECT_EQ(copy.GetComponent<Linker>()->started, 1);
+    EXPECT_EQ(renewed.GetComponent<Linker>()->started, 1);
+}
+
+// The copy's components that woke before one threw; they must be taken down with the copy.
+int wokenCopies = 0;
+int destroyedCopies = 0;
+
+struct Wakes : Component {
+    void Awake() override { ++wokenCopies; }
+    void OnDestroy() override { ++destroyedCopies; }
+};
+
+struct ThrowsOnWaking : Component {
+    bool inAwake = true;  // else in OnEnable
+    void Awake() override {
+        if (inAwake) throw std::runtime_error("cannot wake");
+    }
+    void OnEnable() override {
+        if (!inAwake) throw std::runtime_error("cannot enable");
+    }
+    static void Reflect(auto& r) { r.Field("inAwake", &ThrowsOnWaking::inAwake); }
+};
+
+TEST_F(InstantiateTest, ACopyThatThrowsAsItWakesIsTakenOutWholeAndTheErrorPassesOn) {
+    struct Case {
+        const char* name;
+        void (*build)(Scene&, GameObject& tpl);
+    };
+    const Case cases[] = {
+        {"a component's Awake throws",
+         [](Scene& s, GameObject& tpl) {
+             s.CreateObject("part", &tpl).AddComponent<ThrowsOnWaking>().inAwake = true;
+         }},
+        {"a component's OnEnable throws",
+         [](Scene& s, GameObject& tpl) {
+             s.CreateObject("part", &tpl).AddComponent<ThrowsOnWaking>().inAwake = false;
+         }},
+        {"a concave mesh collider with a dynamic body",
+         [](Scene&, GameObject& tpl) {
+             tpl.AddComponent<MeshCollider>().SetSharedMesh(primitives::MakeBox());
+             tpl.AddComponent<Rigidbody>();
+         }},
+        {"a dynamic body with a concave mesh collider",
+         [](Scene&, GameObject& tpl) {
+             tpl.AddComponent<Rigidbody>();
+             tpl.AddComponent<MeshCollider>().SetSharedMesh(primitives::MakeBox());
+         }},
+    };
+    PhysicsWorld& world = PhysicsWorld::Of(scene);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& tpl = scene.CreateTemplate("body");
+        tpl.AddComponent<Wakes>();
+        c.build(scene, tpl);
+        wokenCopies = destroyedCopies = 0;
+        const std::size_t roots = scene.roots().size();
+
+        EXPECT_ANY_THROW(scene.Instantiate(tpl));
+        EXPECT_EQ(scene.roots().size(), roots) << "nothing of the copy is left";
+        EXPECT_EQ(wokenCopies, 1);
+        EXPECT_EQ(destroyedCopies, 1) << "what woke is torn down";
+        EXPECT_TRUE(world.OverlapSphere(glm::vec3(0.0f), 2.0f).empty());
+        EXPECT_NO_THROW(StepFrames(3, 0.02f));
+
+        scene.Destroy(&tpl);
+        scene.FlushDestroyed();
+    }
 }
 
 }  // namespace

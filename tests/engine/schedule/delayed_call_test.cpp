@@ -93,5 +93,52 @@ TEST_F(DelayedCallTest, CancelInvoke) {
     EXPECT_EQ(log[0].rfind("a:pay", 0), 0u);
 }
 
+// Acts on a victim's call from a call of its own due in the same frame.
+struct Canceller : Component {
+    Ref<Payer> victim;
+    void CancelThatCall() { victim->CancelInvoke("Delete"); }
+    void CancelEveryCall() { victim->CancelInvoke(); }
+    void DestroyIt() { scene().Destroy(victim.get()); }
+    void DestroyItsObject() { scene().Destroy(&victim->gameObject()); }
+    void HideIt() { victim->gameObject().SetActive(false); }
+    static void Reflect(auto& r) {
+        r.Method("CancelThatCall", &Canceller::CancelThatCall);
+        r.Method("CancelEveryCall", &Canceller::CancelEveryCall);
+        r.Method("DestroyIt", &Canceller::DestroyIt);
+        r.Method("DestroyItsObject", &Canceller::DestroyItsObject);
+        r.Method("HideIt", &Canceller::HideIt);
+    }
+};
+
+TEST_F(DelayedCallTest, ACallCancelledByAnEarlierCallOfTheSameFrameDoesNotRun) {
+    struct Case {
+        const char* operation;
+        float victimDelay;  // the canceller's call is due at 0
+        bool victimRuns;
+    };
+    const Case cases[] = {
+        {"CancelThatCall", 0.0f, false},    {"CancelThatCall", 0.03f, false},
+        {"CancelEveryCall", 0.0f, false},   {"DestroyIt", 0.0f, false},
+        {"DestroyItsObject", 0.03f, false}, {"HideIt", 0.0f, true},  // a hidden deal still runs
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + " at " + std::to_string(c.victimDelay));
+        log.clear();
+        Payer& victim = Make("victim");
+        const Ref<GameObject> victimObject = &victim.gameObject();
+        Canceller& canceller = scene.CreateObject("canceller").AddComponent<Canceller>();
+        canceller.victim = &victim;
+        canceller.Invoke(c.operation, 0.0f);
+        victim.Invoke("Delete", c.victimDelay);  // asked later: runs later in the batch
+        StepFrames(1, 0.04f);                    // both are due in this frame
+        EXPECT_EQ(log.size(), c.victimRuns ? 1u : 0u);
+        StepFrames(2, 0.04f);
+        EXPECT_EQ(log.size(), c.victimRuns ? 1u : 0u) << "nor in a later frame";
+        scene.Destroy(&canceller.gameObject());
+        scene.Destroy(victimObject.get());
+        scene.FlushDestroyed();
+    }
+}
+
 }  // namespace
 }  // namespace engine
