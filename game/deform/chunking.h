@@ -28,8 +28,8 @@ bool NeedsSplit(const DeformChunk& chunk, std::span<const glm::vec3> vertices,
 
 /// Cuts `chunk` along its longest axis (ties: x, then y, then z) into two halves of
 /// L / 1.8 each, overlapping around the middle; a vertex goes to the first half when the
-/// first half's box holds it (faces count), otherwise to the second half. Halves over the
-/// limit are cut again and replaced by their pieces; empty halves are dropped. Order: the
+/// first half's box holds it (faces count), otherwise to the second half. Halves that
+/// NeedsSplit are cut again and replaced by their pieces; empty halves are dropped. Order: the
 /// halves kept (first, second), then the pieces of the first, then those of the second.
 /// `vertices` are the positions the vertex indexes point into. Returns early (with an
 /// incomplete list) once `stop` is requested. A `maxVertsPerChunk` below 1 counts as 1.
