@@ -44,8 +44,9 @@ Json ReadJsonFile(const std::filesystem::path& root, std::string_view path) {
     const std::string bytes = ReadDataFile(root, path);
     try {
         return Json::parse(bytes, nullptr, true, false);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> the rest.
+        // A number too large for a double ("1e400") is an out_of_range error, not a parse_error.
         std::string message = e.what();
         const std::size_t bracket = message.find("] ");
         if (bracket != std::string::npos) message = message.substr(bracket + 2);
