@@ -1,43 +1,204 @@
-// The garage game's executable: one scene, one window. Until levels come from scene data it
-// plays the demo yard built in code.
+// The garage game's executable: loads a scene from the data folder and plays it in one window.
+// Its developer options check data files, list the component classes, play scripts and dump
+// the scene (see the README).
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "engine/app/app_options.h"
 #include "engine/app/application.h"
+#include "engine/app/play_script.h"
+#include "engine/core/load_error.h"
+#include "engine/reflect/data_asset_types.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/asset_library.h"
 #include "engine/scene/scene.h"
-#include "game/garage/demo_yard.h"
+#include "engine/scene/scene_dump.h"
+#include "engine/scene/scene_loader.h"
+#include "game/game_types.h"
+#include "game/garage/demo_yard_controls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "garage: %s\n", message.c_str());
+}
+
+// The data folder: the working folder when it holds the scenes (as ./run leaves it), else the
+// source tree the game was built from (tests run from the build folder).
+fs::path DataRoot() {
+    std::error_code error;
+    if (fs::is_directory(fs::current_path(error) / "scenes", error)) return fs::current_path(error);
+    return fs::path(GARAGE_SOURCE_DIR);
+}
+
+// A file named on the command line, as a path in the data folder. A name that exists from the
+// working folder is taken from there, like any command's; others are read from the data folder
+// ("scenes/yard.json" works from anywhere). Either way it must lie inside the data folder.
+std::string DataPathOf(const fs::path& root, const std::string& arg) {
+    std::error_code error;
+    if (fs::path(arg).is_relative() && !fs::exists(arg, error)) return arg;
+    const fs::path absolute = fs::weakly_canonical(fs::absolute(arg, error), error);
+    const fs::path base = fs::weakly_canonical(root, error);
+    const fs::path relative = absolute.lexically_relative(base);
+    if (error || relative.empty() || *relative.begin() == "..")
+        throw engine::LoadError(arg, "", "not inside the data folder " + base.string());
+    return relative.generic_string();
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// One file of any kind the game reads.
+void CheckFile(engine::SceneLoader& loader, engine::AssetLibrary& assets, const std::string& path) {
+    if (EndsWith(path, ".gltf") || EndsWith(path, ".glb")) {
+        assets.Model(path);
+    } else if (EndsWith(path, ".png")) {
+        assets.TextureAsset(path);
+    } else {
+        const engine::Json doc = engine::ReadJsonFile(assets.root(), path);
+        const bool sceneData = doc.is_object() && (doc.contains("objects") ||
+                                                   doc.contains("root") || doc.contains("asset"));
+        // Anything else of JSON is a material file.
+        if (sceneData)
+            loader.Check(path);
+        else
+            assets.MaterialAsset(path);
+    }
+}
+
+int CheckFiles(const engine::AppOptions& options, const fs::path& root) {
+    engine::Scene scene;
+    engine::AssetLibrary assets(root);
+    engine::SceneLoader loader(scene, root, &assets);
+    bool allGood = true;
+    for (const std::string& arg : options.checkFiles) {
+        try {
+            const std::string path = DataPathOf(root, arg);
+            CheckFile(loader, assets, path);
+            std::printf("%s: ok\n", path.c_str());
+        } catch (const engine::LoadError& e) {
+            std::printf("%s\n", e.what());
+            allGood = false;
+        }
+        scene.FlushDestroyed();
+    }
+    return allGood ? 0 : 1;
+}
+
+int ListTypes() {
+    engine::Json assets = engine::Json::array();
+    for (const engine::DataAssetType& type : engine::DataAssetTypes())
+        assets.push_back(type.describe());
+    const engine::Json out{{"components", engine::TypeRegistry::Instance().Describe()},
+                           {"dataAssets", assets}};
+    std::printf("%s\n", out.dump(2).c_str());
+    return 0;
+}
+
+bool WriteDump(const engine::Scene& scene, engine::AssetLibrary& assets,
+               const engine::SceneLoader& loader, const std::string& path) {
+    const engine::AssetNamer name = [&](const void* asset, std::string_view kind) -> engine::Json {
+        std::string ref;
+        if (kind == "Mesh")
+            ref = assets.RefOf(static_cast<const engine::Mesh*>(asset));
+        else if (kind == "Material")
+            ref = assets.RefOf(static_cast<const engine::Material*>(asset));
+        else
+            ref = loader.DataAssetPath(asset);
+        return ref.empty() ? engine::Json(nullptr) : engine::Json(ref);
+    };
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << engine::DumpScene(scene, name).dump(1) << '\n';
+    out.flush();
+    if (!out) {
+        PrintError("cannot write the dump to " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const engine::AppOptionsParse parsed = engine::ParseAppOptions(argc, argv);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "garage: %s\n", parsed.error.c_str());
+        PrintError(parsed.error);
         return engine::kUsageExitCode;
     }
-    if (parsed.options.help) {
+    const engine::AppOptions& options = parsed.options;
+    if (options.help) {
         std::fputs(engine::AppOptionsUsage("garage").c_str(), stdout);
         return 0;
     }
 
-    engine::Scene scene;
-    const garage::DemoYard yard = garage::BuildDemoYard(scene);
-    // A fixed-frame run is a recording: throw balls on a timer so that it shows dents.
-    if (parsed.options.frames) yard.controls->autoThrowInterval = 1.2f;
+    garage::RegisterGameTypes();
+    if (options.listTypes) return ListTypes();
+    const fs::path root = DataRoot();
+    if (!options.checkFiles.empty()) return CheckFiles(options, root);
 
-    engine::Application app(scene, parsed.options);
+    engine::Scene scene;
+    engine::AssetLibrary assets(root);
+    engine::SceneLoader loader(scene, root, &assets);
+    engine::PlayScript script;
+    try {
+        loader.LoadScene(DataPathOf(root, options.scenePath));
+        if (!options.playScript.empty()) script = engine::PlayScript::Load(options.playScript);
+    } catch (const engine::LoadError& e) {
+        PrintError(e.what());
+        return 1;
+    }
+    scene.FlushDestroyed();
+
+    engine::Application app(scene, options);
     engine::Renderer renderer;  // destroyed before the scene it draws
+
+    // The ball-throwing demo, while the yard has it.
+    engine::Ref<garage::DemoYardControls> controls;
+    for (engine::GameObject* object : scene.roots())
+        if (auto* found = object->GetComponentInChildren<garage::DemoYardControls>())
+            controls = found;
+    // A fixed-frame run without a script is a recording: throw balls on a timer so it shows dents.
+    if (controls && options.frames && options.playScript.empty())
+        controls->autoThrowInterval = 1.2f;
+
+    bool scriptFailed = false;
+    if (!options.playScript.empty()) {
+        script.writeDump = [&](const std::string& path) {
+            if (!WriteDump(scene, assets, loader, path)) throw std::runtime_error("dump failed");
+        };
+        app.AddFrameStartCallback([&](int frame) {
+            if (scriptFailed) return;
+            if (!script.Apply(scene, static_cast<std::uint64_t>(frame))) {
+                PrintError(script.error());
+                scriptFailed = true;
+                app.RequestQuit();
+            }
+        });
+    }
     app.AddRenderCallback([&] {
-        if (const garage::DemoYardControls* controls = yard.controls.get())
-            controls->DrawDebug(renderer.debugDraw());
+        if (const garage::DemoYardControls* c = controls.get()) c->DrawDebug(renderer.debugDraw());
         if (!renderer.Render(scene, app.DrawableSize()) && !renderer.error().empty()) {
-            std::fprintf(stderr, "garage: %s\n", renderer.error().c_str());
+            PrintError(renderer.error());
             app.RequestQuit();
         }
     });
     app.AddGuiCallback([&] {
-        if (const garage::DemoYardControls* controls = yard.controls.get()) controls->DrawGui();
+        if (const garage::DemoYardControls* c = controls.get()) c->DrawGui();
     });
-    return app.Run();
+    int code = app.Run();
+    if (code == 0 && !options.dumpPath.empty() &&
+        !WriteDump(scene, assets, loader, options.dumpPath))
+        code = 1;
+    if (code == 0 && scriptFailed) code = 1;
+    return code;
 }

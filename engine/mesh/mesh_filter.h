@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/mesh/mesh_codec.h"
 #include "engine/mesh/mesh.h"
 #include "engine/scene/component.h"
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "engine/mesh/mesh_codec.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/mesh_bake.h"
 

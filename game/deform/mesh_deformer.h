@@ -125,6 +125,7 @@ public:
         r.Field("maxCollisionVelocity", &MeshDeformer::maxCollisionVelocity);
         r.Field("deformationMagnitudeScale", &MeshDeformer::deformationMagnitudeScale);
         r.Field("useThreading", &MeshDeformer::useThreading);
+        r.Property("changeCount", &MeshDeformer::changeCount);
         r.Method("AddDeformPoint", &MeshDeformer::AddDeformPoint);
         r.Method("DeformMesh", &MeshDeformer::DeformMesh);
         r.Method("ReturnChunksToOriginal", &MeshDeformer::ReturnChunksToOriginal);

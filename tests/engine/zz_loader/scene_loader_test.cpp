@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "engine/core/load_error.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/reflect/data_asset_types.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_event.h"
@@ -313,6 +315,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"components": {"Lot": {"speed": null}}}]})",
                    "scenes/t.json: /objects/1/components/Lot/speed: expected a number"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoaderTest, AComponentThatRefusesToStartTakesTheWholeLoadBack) {
+    engine::TypeOf<engine::Rigidbody>();
+    engine::TypeOf<engine::MeshCollider>();
+    // A concave mesh cannot ride a moving body: the collider throws when it goes live.
+    Write("scenes/t.json", R"({"objects": [{"name": "fine", "components": {"Lot": {}}},
+        {"name": "bad", "components": {"Rigidbody": {},
+                                       "MeshCollider": {"sharedMesh": {"primitive": "box"}}}}]})");
+    const std::string error = LoadError("scenes/t.json");
+    EXPECT_EQ(error.rfind("scenes/t.json: /objects/1: cannot start: ", 0), 0u) << error;
+    EXPECT_EQ(LiveObjects(), 0u);
+}
 
 TEST_F(LoaderTest, DeepNestingIsRefusedNotOverflowed) {
     std::string deep = R"({"objects": [)";

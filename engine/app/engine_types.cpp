@@ -1,0 +1,33 @@
+#include "engine/app/engine_types.h"
+
+#include "engine/camera/follow_camera.h"
+#include "engine/mesh/mesh_filter.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/physics/trigger_events.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/game_object.h"  // Ref<GameObject> fields need the whole class
+
+namespace engine {
+
+void RegisterEngineTypes() {
+    TypeOf<MeshFilter>();
+    TypeOf<MeshRenderer>();
+    TypeOf<Camera>();
+    TypeOf<DirectionalLight>();
+    TypeOf<FollowCamera>();
+    TypeOf<BoxCollider>();
+    TypeOf<SphereCollider>();
+    TypeOf<CapsuleCollider>();
+    TypeOf<MeshCollider>();
+    TypeOf<Rigidbody>();
+    TypeOf<TriggerEvents>();
+}
+
+}  // namespace engine
