@@ -66,10 +66,11 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"OnDestroy creates an object with a component",
+    {"OnDestroy creates objects with components",
      [](Scene& s, GameObject& car, Log& log) {
          car.GetComponent<Probe>()->onDestroy = [&s, &log](Probe&) {
-             AddProbe(s.CreateObject("spawned"), log);
+             // Enough that the scene's component list must grow while it is walked.
+             for (int i = 0; i < 64; ++i) AddProbe(s.CreateObject("spawned"), log);
          };
      },
      {"spawned"},
@@ -177,6 +178,7 @@ TEST(TeardownHooksTest, HooksThatReshapeTheSceneWhileItIsTornDown) {
             GameObject& car = scene.CreateObject("car");
             AddProbe(car, log);
             c.arrange(scene, car, log);
+            AddProbe(scene.CreateObject("last"), log);  // the teardown walks on past the hooks
             scene.Tick(1.0f / 60.0f);
             logged = log.size();
         }
