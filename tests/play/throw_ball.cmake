@@ -1,14 +1,13 @@
 # Plays tests/play/throw_ball.json on the yard and checks that the car body's deformer has more
-# changes after the ball than before it. Run by CTest with GARAGE, SCRIPT, OUT and SOURCE set.
+# changes after the ball than before it. Run by CTest with GARAGE, SCRIPT and OUT set; the dumps land in OUT.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
-configure_file("${SCRIPT}" "${OUT}/script.json" @ONLY)
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
             ASAN_OPTIONS=detect_leaks=0
-            "${GARAGE}" --frames 130 --play "${OUT}/script.json" --dump "${OUT}/end.json"
+            "${GARAGE}" --frames 130 --play "${SCRIPT}" --dump "${OUT}/end.json"
             --screenshot "${OUT}/end.png" --size 640x360
-    WORKING_DIRECTORY "${SOURCE}"
+    WORKING_DIRECTORY "${OUT}"
     RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
     message(FATAL_ERROR "the play run failed with exit code ${code}")
@@ -37,8 +36,8 @@ function(change_count file out)
     message(FATAL_ERROR "${file}: no MeshDeformer on Car/Body")
 endfunction()
 
-change_count("${OUT}/before.json" before)
-change_count("${OUT}/after.json" after)
+change_count("${OUT}/throw_ball-before.json" before)
+change_count("${OUT}/throw_ball-after.json" after)
 change_count("${OUT}/end.json" end)
 message(STATUS "deformer changes: ${before} before the ball, ${after} after it, ${end} at the end")
 if(NOT before EQUAL 0 OR NOT after GREATER before)
