@@ -12,6 +12,8 @@ find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Only the asset generators under tools/ write glTF with it; the game reads glTF on its own.
+find_package(TinyGLTF REQUIRED CONFIG)
 
 if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
     find_package(GTest REQUIRED)

@@ -683,6 +683,14 @@ void Loader::ReadMaterials(GltfModel& model) {
         if (!alphaMode.empty() && alphaMode != "OPAQUE" && alphaMode != "MASK" &&
             alphaMode != "BLEND")
             Fail(place, "\"alphaMode\" must be OPAQUE, MASK or BLEND");
+        if (const auto emissive = OptionalNumbers<3>(m, "emissiveFactor", place)) {
+            // One glow strength: the lit shader shows a share of the base colour unlit.
+            const double glow = std::max({(*emissive)[0], (*emissive)[1], (*emissive)[2]});
+            if (glow < 0.0 || glow > 1.0 ||
+                std::min({(*emissive)[0], (*emissive)[1], (*emissive)[2]}) < 0.0)
+                Fail(place, "\"emissiveFactor\" values must be from 0 to 1");
+            material->emission = static_cast<float>(glow);
+        }
         const auto pbr = m.find("pbrMetallicRoughness");
         if (pbr != m.end()) {
             if (!pbr->is_object()) Fail(place, "\"pbrMetallicRoughness\" must be a JSON object");

@@ -59,10 +59,10 @@ Material ParseMaterialJson(std::string_view text, const std::string& file,
                                     "expected a number from 0 to 1");
                 material.color[static_cast<int>(c)] = v.get<float>();
             }
-        } else if (key == "specular") {
+        } else if (key == "specular" || key == "emission") {
             if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() <= 1.0))
                 throw LoadError(file, pointer, "expected a number from 0 to 1");
-            material.specular = value.get<float>();
+            (key == "specular" ? material.specular : material.emission) = value.get<float>();
         } else if (key == "texture") {
             if (!value.is_string())
                 throw LoadError(file, pointer,
@@ -74,9 +74,9 @@ Material ParseMaterialJson(std::string_view text, const std::string& file,
                 throw LoadError(file, pointer, std::string("cannot load the texture: ") + e.what());
             }
         } else {
-            throw LoadError(
-                file, pointer,
-                "unknown field \"" + key + "\" (a material has name, color, texture and specular)");
+            throw LoadError(file, pointer,
+                            "unknown field \"" + key +
+                                "\" (a material has name, color, texture, specular and emission)");
         }
     }
     return material;

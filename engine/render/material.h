@@ -25,6 +25,8 @@ struct Material {
     std::shared_ptr<Texture> baseColorTexture;
     /// Strength of the light's highlight, 0 (matt) to 1 (polished).
     float specular = 0.0f;
+    /// Share of the colour shown whatever the light, 0 to 1: lamps glow in the shade.
+    float emission = 0.0f;
 };
 
 /// Loads the texture a material file names, by its path as written there.
@@ -32,7 +34,7 @@ using MaterialTextureLoader = std::function<std::shared_ptr<Texture>(const std::
 
 /// Reads a material data file: a JSON object
 ///     {"name": "Paint", "color": [r, g, b, a], "texture": "assets/textures/x.png",
-///      "specular": 0.3}
+///      "specular": 0.3, "emission": 0}
 /// where every field may be left out (white, no texture, matt) and color may have 3 numbers.
 /// Throws LoadError(file, JSON pointer, message) for bad JSON, an unknown field, a value of the
 /// wrong kind or outside 0..1, or a texture that cannot be loaded.

@@ -190,7 +190,8 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
                 modelSet = true;
                 gpu.textures.Bind(material ? material->baseColorTexture.get() : nullptr,
                                   kBaseTextureUnit);
-                gpu.lit.SetSurface(color, material ? material->specular : r.specular);
+                gpu.lit.SetSurface(color, material ? material->specular : r.specular,
+                                   material ? material->emission : 0.0f);
                 buffers.Draw(s);
                 ++stats_.drawCalls;
             }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/load_error.h"
@@ -461,6 +465,81 @@ TEST(GltfModelTest, DamagedFilesAreRefusedWithALoadErrorAndNothingElse) {
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+std::vector<std::uint8_t> ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The committed car, as the yard uses it.
+TEST(CarModelTest, HasItsPartsWhereACarHasThem) {
+    const std::filesystem::path folder =
+        std::filesystem::path(__FILE__).parent_path() / "../../../assets/models";
+    const GltfModel car = LoadGltf(ReadWhole(folder / "car.gltf"), "assets/models/car.gltf",
+                                   [&](const std::string& uri) { return ReadWhole(folder / uri); });
+
+    std::vector<std::string> roots;
+    for (int r : car.roots) roots.push_back(car.nodes[static_cast<std::size_t>(r)].name);
+    EXPECT_EQ(roots,
+              (std::vector<std::string>{"Body", "Wheel FL", "Wheel FR", "Wheel BL", "Wheel BR",
+                                        "Bumper Front", "Bumper Back", "Spoiler"}));
+    const auto node = [&](const char* name) -> const GltfNode& {
+        return car.nodes.at(static_cast<std::size_t>(car.FindNode(name)));
+    };
+    // Front towards -z, left towards -x; the wheels stand on the ground and share one mesh.
+    const int wheelMesh = node("Wheel FL").mesh;
+    for (const auto& [name, x, z] : {std::tuple{"Wheel FL", -1, -1}, std::tuple{"Wheel FR", 1, -1},
+                                     std::tuple{"Wheel BL", -1, 1}, std::tuple{"Wheel BR", 1, 1}}) {
+        const GltfNode& wheel = node(name);
+        EXPECT_EQ(wheel.mesh, wheelMesh) << name;
+        EXPECT_GT(wheel.translation.x * static_cast<float>(x), 0.5f) << name;
+        EXPECT_GT(wheel.translation.z * static_cast<float>(z), 1.0f) << name;
+        const Bounds& b = car.meshes[static_cast<std::size_t>(wheelMesh)].mesh->bounds();
+        EXPECT_NEAR(wheel.translation.y - b.extents().y, 0.0f, 1e-4f) << name;
+    }
+    EXPECT_EQ(node("Bumper Front").mesh, node("Bumper Back").mesh);
+    EXPECT_LT(node("Bumper Front").translation.z, -1.9f);
+
+    // About a real car's size: the box around every part.
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (int r : car.roots) {
+        const GltfNode& n = car.nodes[static_cast<std::size_t>(r)];
+        for (const glm::vec3& v : car.meshes[static_cast<std::size_t>(n.mesh)].mesh->vertices()) {
+            const glm::vec3 p = n.translation + n.rotation * (n.scale * v);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    }
+    EXPECT_NEAR(hi.x - lo.x, 1.8f, 0.05f);
+    EXPECT_NEAR(hi.y - lo.y, 1.4f, 0.05f);
+    EXPECT_NEAR(hi.z - lo.z, 4.2f, 0.05f);
+    EXPECT_NEAR(lo.y, 0.0f, 1e-4f);
+
+    // A body to dent and paint: a few thousand vertices, uvs, a sub-mesh per material.
+    const GltfMesh& body = car.meshes.at(static_cast<std::size_t>(node("Body").mesh));
+    EXPECT_GT(body.mesh->vertices().size(), 3000u);
+    EXPECT_EQ(body.mesh->uv().size(), body.mesh->vertices().size());
+    std::vector<std::string> materials;
+    for (int m : body.materials)
+        materials.push_back(car.materials[static_cast<std::size_t>(m)]->name);
+    EXPECT_EQ(materials,
+              (std::vector<std::string>{"Paint", "Glass", "Trim", "Headlight", "Tail Light"}));
+    const SubMeshDescriptor glass = body.mesh->GetSubMesh(1);
+    EXPECT_GT(glass.bounds.min().y, 0.8f) << "windows above the belt line";
+    // The wheel's faces are textured with one shared picture.
+    const GltfMesh& wheel = car.meshes.at(static_cast<std::size_t>(wheelMesh));
+    ASSERT_EQ(wheel.materials.size(), 2u);
+    const auto& rim = car.materials[static_cast<std::size_t>(wheel.materials[1])];
+    ASSERT_NE(rim->baseColorTexture, nullptr);
+    EXPECT_EQ(rim->baseColorTexture,
+              car.materials[static_cast<std::size_t>(wheel.materials[0])]->baseColorTexture);
 }
 
 }  // namespace

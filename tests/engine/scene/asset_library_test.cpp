@@ -175,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaterialCase{R"({"color": [1, 0, 0)", "is not valid JSON (it goes wrong at line 1)"},
         MaterialCase{R"([1, 0, 0])", "must hold a JSON object such as {\"color\": [1, 0, 0, 1]}"},
         MaterialCase{R"({"colour": [1, 0, 0]})",
-                     "/colour: unknown field \"colour\" (a material has name, color, texture and "
-                     "specular)"},
+                     "/colour: unknown field \"colour\" (a material has name, color, texture, "
+                     "specular and emission)"},
         MaterialCase{R"({"color": [1, 0]})",
                      "/color: expected a list of 3 or 4 numbers (r, g, b, a)"},
         MaterialCase{R"({"color": [1, 0, 2]})", "/color/2: expected a number from 0 to 1"},
