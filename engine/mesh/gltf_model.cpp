@@ -316,7 +316,11 @@ std::int64_t Loader::RequiredInt(const json& object, const char* key, const std:
 
 int Loader::Index(const json& value, const std::string& place, const std::string& name,
                   std::size_t count, const char* what) const {
-    if (!value.is_number_integer()) Fail(place, name + " must be the number of a " + what);
+    if (!value.is_number_integer())
+        Fail(place, name + " must be the number of " +
+                        (std::string_view("aeiou").find(what[0]) != std::string_view::npos ? "an "
+                                                                                           : "a ") +
+                        what);
     const bool negative =
         value.is_number_integer() && !value.is_number_unsigned() && value.get<std::int64_t>() < 0;
     if (negative || value.get<std::uint64_t>() >= count)

@@ -385,6 +385,14 @@ INSTANTIATE_TEST_SUITE_P(
             "CountAsText",
             [] { return Modified([](GltfBuilder& b) { b.doc["accessors"][0]["count"] = "4"; }); },
             "test.gltf: accessor 0: \"count\" must be a whole number"},
+        BrokenCase{"AttributeNotANumber",
+                   [] {
+                       return Modified([](GltfBuilder& b) {
+                           b.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = "1";
+                       });
+                   },
+                   "test.gltf: mesh 0 primitive 0: attribute NORMAL must be the number of an "
+                   "accessor"},
         BrokenCase{"NodesNotAList",
                    [] { return Modified([](GltfBuilder& b) { b.doc["nodes"] = json::object(); }); },
                    "test.gltf: \"nodes\" must be a list"},
