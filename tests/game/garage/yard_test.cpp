@@ -71,7 +71,8 @@ TEST_F(YardTest, HoldsTheLotsInUnlockOrderTheBayTheCarAndWhatLightsAndFilmsIt) {
     EXPECT_NE(engine::FindObjectByPath(scene, "Ground"), nullptr);
     ASSERT_NE(body->GetComponent<engine::MeshCollider>(), nullptr);
     EXPECT_EQ(body->transform().parent()->gameObject().name(), "Car");
-    EXPECT_EQ(body->transform().parent()->childCount(), 5u);  // the body and four wheels
+    // The body, four wheels, two bumpers and the spoiler (put away until a bay fits it).
+    EXPECT_EQ(body->transform().parent()->childCount(), 8u);
     EXPECT_NE(engine::Camera::FindMain(scene), nullptr);
     EXPECT_NE(engine::FindObjectByPath(scene, "Sun")->GetComponent<engine::DirectionalLight>(),
               nullptr);
