@@ -17,8 +17,21 @@ set(GARAGE_THREADED_TESTS "engine/physics;game/deform;engine/schedule" CACHE STR
 set(GL_TEST_DIRS "app;engine/app;engine/render;engine/ui" CACHE STRING
     "Test folders (relative to tests/) whose tests run with ASAN_OPTIONS=detect_leaks=0")
 
+# libFuzzer targets in fuzz/: clang only. The libraries then get ASan + UBSan and the fuzzer's
+# coverage hooks, so a fuzz build is a build directory of its own (CC=clang CXX=clang++).
+option(GARAGE_BUILD_FUZZ "Build the libFuzzer targets in fuzz/ (clang; implies ASan + UBSan)" OFF)
+if(GARAGE_BUILD_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "GARAGE_BUILD_FUZZ needs clang (configure with CC=clang CXX=clang++), "
+                            "not ${CMAKE_CXX_COMPILER_ID}")
+    endif()
+    if(GARAGE_SANITIZE STREQUAL "thread")
+        message(FATAL_ERROR "GARAGE_BUILD_FUZZ runs under ASan + UBSan; it cannot be a thread sanitizer build")
+    endif()
+endif()
+
 # Timings from a sanitizer or debug build mean nothing, so benchmarks default to optimised builds.
-if(GARAGE_SANITIZE STREQUAL "" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+if(GARAGE_SANITIZE STREQUAL "" AND NOT GARAGE_BUILD_FUZZ AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
     set(_garage_bench_default ON)
 else()
     set(_garage_bench_default OFF)

@@ -6,13 +6,17 @@ if(GARAGE_WERROR)
     list(APPEND GARAGE_WARNINGS -Werror)
 endif()
 
-if(GARAGE_SANITIZE STREQUAL "address")
+if(GARAGE_SANITIZE STREQUAL "address" OR GARAGE_BUILD_FUZZ)
     set(GARAGE_SANITIZE_FLAGS
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 elseif(GARAGE_SANITIZE STREQUAL "thread")
     set(GARAGE_SANITIZE_FLAGS -fsanitize=thread)
 else()
     set(GARAGE_SANITIZE_FLAGS "")
+endif()
+# Coverage hooks for libFuzzer in everything; only the fuzz targets link its main().
+if(GARAGE_BUILD_FUZZ)
+    list(APPEND GARAGE_SANITIZE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
 
 # Warnings and sanitizers for one of our own targets. Static libraries ignore link options, so
