@@ -184,8 +184,12 @@ void Scene::Destroy(Component* component) {
 }
 
 GameObject* Scene::Find(std::string_view name) const {
-    for (const auto& o : objects_)
-        if (o->name() == name && !o->isDestroyQueued()) return o.get();
+    for (const auto& o : objects_) {
+        if (o->name() != name || o->isDestroyQueued()) continue;
+        const Transform* root = &o->transform();
+        while (root->parent()) root = root->parent();
+        if (!root->gameObject().isTemplate()) return o.get();
+    }
     return nullptr;
 }
 

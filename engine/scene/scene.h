@@ -63,7 +63,7 @@ public:
     void Destroy(GameObject* object);
     void Destroy(Component* component);
 
-    /// First live object with that name, or nullptr.
+    /// First live object with that name, or nullptr; objects of template trees do not count.
     GameObject* Find(std::string_view name) const;
     /// Objects without a parent, templates included, in creation order.
     std::vector<GameObject*> roots() const;

@@ -103,23 +103,37 @@ void DemoYardControls::ThrowBallAt(const glm::vec3& target) {
     const glm::vec3 gravity = engine::PhysicsWorld::Of(scene()).gravity();
     const glm::vec3 launch = toTarget / flight - 0.5f * gravity * flight;
 
-    engine::GameObject& ball = scene().CreateObject("Ball");
+    engine::GameObject& ball = MakeBall();
     ball.transform().SetPosition(start);
     ball.transform().SetLocalScale(glm::vec3(ballRadius));
+    if (auto* look = ball.GetComponent<engine::MeshRenderer>())
+        look->color =
+            kBallColours[static_cast<std::size_t>(ballsThrown_) % std::size(kBallColours)];
+    engine::Rigidbody* rb = ball.GetComponent<engine::Rigidbody>();
+    if (!rb) rb = &ball.AddComponent<engine::Rigidbody>();
+    rb->mass = ballMass;
+    rb->SetVelocity(launch);
+    DemoBall* life = ball.GetComponent<DemoBall>();
+    if (!life) life = &ball.AddComponent<DemoBall>();
+    life->lifetime = ballLifetime;
+    flying_.push_back(life);
+    ++ballsThrown_;
+}
+
+engine::GameObject& DemoYardControls::MakeBall() {
+    if (const engine::GameObject* original = ballTemplate.get()) {
+        engine::GameObject& ball = scene().Instantiate(*original);
+        ball.SetName("Ball");
+        return ball;
+    }
+    // No template in the scene: a plain ball of our own.
+    engine::GameObject& ball = scene().CreateObject("Ball");
     ball.AddComponent<engine::MeshFilter>().SetSharedMesh(ballMesh_);
-    engine::MeshRenderer& look = ball.AddComponent<engine::MeshRenderer>();
-    look.color = kBallColours[static_cast<std::size_t>(ballsThrown_) % std::size(kBallColours)];
-    look.specular = 0.5f;
+    ball.AddComponent<engine::MeshRenderer>().specular = 0.5f;
     engine::SphereCollider& shape = ball.AddComponent<engine::SphereCollider>();
     shape.radius = 1.0f;  // scaled with the object
     shape.bounciness = 0.4f;
-    engine::Rigidbody& rb = ball.AddComponent<engine::Rigidbody>();
-    rb.mass = ballMass;
-    rb.SetVelocity(launch);
-    DemoBall& life = ball.AddComponent<DemoBall>();
-    life.lifetime = ballLifetime;
-    flying_.push_back(&life);
-    ++ballsThrown_;
+    return ball;
 }
 
 void DemoYardControls::ShowNextChunk() {

@@ -40,6 +40,9 @@ public:
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::FollowCamera> followCamera;
 
+    /// What a thrown ball is a copy of (mesh, look, sphere collider, body, DemoBall; made one
+    /// unit across and scaled to ballRadius). None: a plain ball built in code.
+    engine::Ref<engine::GameObject> ballTemplate;
     /// Launch speed of a thrown ball, world units/s. It hits at about this speed, well above the
     /// deformer's minCollisionVelocity, so every hit on the body dents it.
     float throwSpeed = 11.0f;
@@ -82,6 +85,7 @@ public:
         r.Field("body", &DemoYardControls::body);
         r.Field("camera", &DemoYardControls::camera);
         r.Field("followCamera", &DemoYardControls::followCamera);
+        r.Field("ballTemplate", &DemoYardControls::ballTemplate);
         r.Field("throwSpeed", &DemoYardControls::throwSpeed);
         r.Field("ballRadius", &DemoYardControls::ballRadius);
         r.Field("ballMass", &DemoYardControls::ballMass);
@@ -97,6 +101,7 @@ public:
 
 private:
     void ThrowAtMouse();
+    engine::GameObject& MakeBall();
     void CollectHits();
 
     std::shared_ptr<engine::Mesh> ballMesh_;
