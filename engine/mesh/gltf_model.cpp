@@ -871,7 +871,7 @@ void Loader::ReadNodes(GltfModel& model) {
         const json& n = ObjectAt(list, i, place);
         GltfNode& node = model.nodes[i];
         node.name = OptionalString(n, "name", place);
-        node.mesh = OptionalIndex(n, "mesh", place, model.meshes.size(), "mesh");
+        node.mesh = OptionalIndex(n, "mesh", place, List(*doc_, "meshes", "").size(), "mesh");
         const auto matrix = OptionalNumbers<16>(n, "matrix", place);
         const auto t = OptionalNumbers<3>(n, "translation", place);
         const auto r = OptionalNumbers<4>(n, "rotation", place);
@@ -986,10 +986,11 @@ GltfModel Loader::Load(std::span<const std::uint8_t> bytes) {
     ReadAccessors();
     ReadImagesAndTextures();
     GltfModel model;
-    ReadMaterials(model);
-    ReadMeshes(model);
+    // The cheap structure first; images are decoded and meshes built last.
     ReadNodes(model);
     ReadScenes(model);
+    ReadMaterials(model);
+    ReadMeshes(model);
     doc_ = nullptr;
     return model;
 }

@@ -39,13 +39,18 @@ void GpuTextureCache::Bind(Texture* texture, int unit) {
         glBindTexture(GL_TEXTURE_2D, white_);
         return;
     }
-    Entry& entry = entries_[texture->GetInstanceID()];
+    Acquire(*texture);
+}
+
+unsigned int GpuTextureCache::Acquire(Texture& texture) {
+    Entry& entry = entries_[texture.GetInstanceID()];
     if (!entry.id) entry.id = NewTexture();
     glBindTexture(GL_TEXTURE_2D, entry.id);
-    if (entry.version != texture->version() || entry.width != texture->width() ||
-        entry.height != texture->height())
-        Upload(entry, *texture);
+    if (entry.version != texture.version() || entry.width != texture.width() ||
+        entry.height != texture.height())
+        Upload(entry, texture);
     entry.used = true;
+    return entry.id;
 }
 
 void GpuTextureCache::Upload(Entry& entry, Texture& texture) {

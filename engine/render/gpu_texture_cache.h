@@ -24,6 +24,9 @@ public:
     /// uploading what changed first, and marks it used this frame. Leaves `unit` active.
     /// Texture::ClearDirty is called after an upload.
     void Bind(Texture* texture, int unit);
+    /// The GL name of `texture`'s copy, uploading what changed first (with the texture bound to
+    /// the active unit), and marks it used this frame.
+    unsigned int Acquire(Texture& texture);
     /// Frees the copies not bound since the previous EndFrame.
     void EndFrame();
 

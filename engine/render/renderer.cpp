@@ -100,6 +100,14 @@ bool Renderer::EnsureGpu() {
     return true;
 }
 
+unsigned int Renderer::TextureId(Texture& texture) {
+    if (!EnsureGpu()) return 0;
+    glActiveTexture(GL_TEXTURE0 + kBaseTextureUnit);
+    const unsigned int id = gpu_->textures.Acquire(texture);
+    glActiveTexture(GL_TEXTURE0);
+    return id;
+}
+
 bool Renderer::Render(const Scene& scene, const glm::ivec2& viewportSize) {
     if (Camera* camera = Camera::FindMain(scene)) return Render(scene, *camera, viewportSize);
     glViewport(0, 0, viewportSize.x, viewportSize.y);

@@ -24,6 +24,7 @@ namespace engine {
 
 class Camera;
 class Scene;
+class Texture;
 
 class Renderer {
 public:
@@ -65,6 +66,12 @@ public:
     bool Render(const Scene& scene, const glm::ivec2& viewportSize);
     /// The same from a given camera, which learns the size it was drawn at (pixelSize).
     bool Render(const Scene& scene, Camera& camera, const glm::ivec2& viewportSize);
+
+    /// The GL name of `texture`'s GPU copy, sent up now if it is new or changed, for drawing it
+    /// outside the world in this frame (a sprite in the GUI). The copy is kept while it is asked
+    /// for (or drawn) every frame, like the textures of the world. 0 when the GL objects cannot
+    /// be made.
+    unsigned int TextureId(Texture& texture);
 
     /// Shapes to draw over the world in the next Render.
     GlDebugDraw& debugDraw() { return debugDraw_; }

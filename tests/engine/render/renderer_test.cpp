@@ -229,6 +229,33 @@ TEST_F(TexturedRendererTest, WrittenTexelsAloneAreUploadedAndAnUnusedTextureLeav
     EXPECT_TRUE(Near(PixelAtU(0.25f), Bytes(glm::vec3(0, 1, 0) * (kAmbient + kLight))));
 }
 
+// A sprite for the GUI: its GL texture holds its texels, follows its writes, and is let go
+// when nobody asks for it in a frame.
+TEST_F(RendererTest, ASpriteTextureIsSentUpForTheGuiAndFollowsItsWrites) {
+    AddCamera();
+    Texture sprite(4, 2, Rgba8(10, 20, 30, 255));
+    const auto texels = [](unsigned int id) {
+        std::vector<Rgba8> out(8);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    };
+    const unsigned int id = renderer.TextureId(sprite);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(texels(id), std::vector<Rgba8>(sprite.pixels().begin(), sprite.pixels().end()));
+
+    ASSERT_TRUE(Draw());
+    sprite.SetPixel(3, 1, Rgba8(255, 0, 0, 255));
+    EXPECT_EQ(renderer.TextureId(sprite), id);
+    EXPECT_EQ(texels(id)[7], Rgba8(255, 0, 0, 255));
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer.stats().texturesOnGpu, 1u);
+    EXPECT_EQ(renderer.stats().texelsUploaded, 8u + 1u);
+
+    ASSERT_TRUE(Draw());  // not asked for since the last frame
+    EXPECT_EQ(renderer.stats().texturesOnGpu, 0u);
+}
+
 TEST_F(TexturedRendererTest, ASeeThroughMaterialBlendsAndASubMeshWithoutOneKeepsItsColour) {
     AddCamera();
     AddLight();
