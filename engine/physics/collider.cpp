@@ -36,6 +36,12 @@ Bounds Collider::bounds() const {
     return Bounds::FromMinMax(detail::ToGlm(lo), detail::ToGlm(hi));
 }
 
+std::string Collider::error() const {
+    if (!entry_) return {};
+    world_->state_->Sync(false);
+    return world_->state_->ErrorOf(*entry_);
+}
+
 void Collider::OnEnable() { PhysicsWorld::Of(scene()).AddCollider(*this); }
 
 void Collider::OnDisable() {

@@ -13,6 +13,7 @@
 
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 
 #include "engine/core/bounds.h"
 #include "engine/scene/component.h"
@@ -45,8 +46,9 @@ class Collider : public Component {
 public:
     bool isTrigger = false;
     glm::vec3 center{0.0f};  ///< of the shape, in the object's local space
-    /// Surface response, 0..1; two touching colliders use the average of theirs. The solid
-    /// colliders of one body share the values of its first collider.
+    /// Surface response, 0..1 (values outside are taken as the nearer end; NaN is refused, see
+    /// error()); two touching colliders use the average of theirs. The solid colliders of one
+    /// body share the values of its first collider.
     float friction = 0.6f;
     float bounciness = 0.0f;
 
@@ -56,6 +58,12 @@ public:
     /// World-space box around the shape as the physics world holds it; a zero box while the
     /// collider is not in the world (disabled, or no shape).
     Bounds bounds() const;
+    /// Why the physics world keeps this enabled collider out, or empty while it takes part (or
+    /// is not live). Out are a collider with a value Bullet cannot take (a position, rotation,
+    /// scale, center or size that is not finite, a NaN friction or bounciness, a shape too large
+    /// to be finite; said once on stderr too, and back in once the value is mended) and a
+    /// concave mesh in a dynamic body (see MeshCollider). One bad collider never moves another.
+    std::string error() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -3,10 +3,9 @@
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <LinearMath/btConvexHullComputer.h>
 
-#include <cmath>
-
 #include "engine/mesh/mesh.h"
 #include "engine/physics/baked_mesh_shape.h"
+#include "engine/physics/finite.h"
 
 namespace engine {
 
@@ -30,10 +29,7 @@ MeshBakeInput MakeBakeInput(const Mesh& mesh, bool convex) {
 namespace {
 
 using Phase = detail::BakeProgress::Phase;
-
-bool IsFinite(const glm::vec3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+using detail::IsFinite;
 
 // Where a bake looks at its stop token and tells its watcher how far it got.
 class Chunks {

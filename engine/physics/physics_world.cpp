@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/finite.h"
 #include "engine/physics/world_state.h"
 #include "engine/scene/scene.h"
 
@@ -26,7 +27,12 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
 }
 
 glm::vec3 PhysicsWorld::gravity() const { return state_->gravity; }
-void PhysicsWorld::SetGravity(const glm::vec3& gravity) { state_->SetGravity(gravity); }
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    // It would reach every body at once.
+    if (!detail::IsFinite(gravity))
+        throw std::invalid_argument("gravity " + detail::Show(gravity) + " is not finite");
+    state_->SetGravity(gravity);
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     CheckLayer(a);

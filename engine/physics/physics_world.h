@@ -65,7 +65,8 @@ public:
     /// The scene's physics world, added on first use.
     static PhysicsWorld& Of(Scene& scene);
 
-    /// World units per second², default (0, -9.81, 0).
+    /// World units per second², default (0, -9.81, 0). SetGravity throws std::invalid_argument,
+    /// changing nothing, for a value that is not finite.
     glm::vec3 gravity() const;
     void SetGravity(const glm::vec3& gravity);
 

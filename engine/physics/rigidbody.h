@@ -12,10 +12,15 @@
 // The public fields are scene configuration and may be changed at any time; the world takes
 // them up before its next step. Velocities are in world units per second (radians per second
 // for angular ones) in world space. Main thread only.
+//
+// Nothing that is not finite reaches the simulation: the calls below throw
+// std::invalid_argument (changing nothing) for a value that is not finite, and a body whose mass,
+// drag or pose is not finite is kept out of the world (see error()) until it is mended.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <string>
 
 #include "engine/scene/component.h"
 
@@ -65,6 +70,11 @@ public:
 
     bool IsSleeping() const;
     void WakeUp();
+
+    /// Why the physics world keeps this enabled body out, or empty: a mass that is not finite, a
+    /// NaN drag or angular drag, or an object whose position or rotation is not finite (said
+    /// once on stderr too). Its solid colliders are out with it.
+    std::string error() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/finite.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/world_state.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 // Bullet's ray test needs an end point; past this nothing in a level is reachable anyway.
 constexpr float kMaxRayLength = 1.0e5f;
-
-bool IsFinite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 bool Accepts(const btCollisionObject* object, std::uint32_t layerMask, bool triggers) {
     int layer = 0;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider_shapes.h"
+#include "engine/physics/finite.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 
@@ -72,6 +75,71 @@ btTransform FrameInBody(const Collider& collider, const Transform& body) {
 }
 
 btTransform Offset(const glm::vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
+
+// A value refused is told once, when it starts keeping its owner out, not at every step.
+void Warn(const std::string& message) { std::fprintf(stderr, "physics: %s\n", message.c_str()); }
+
+std::string LeftOut(const Component& c, const std::string& why) {
+    return c.type().name() + " on '" + c.gameObject().name() + "': " + why +
+           "; it is left out of the physics world until that is mended";
+}
+
+// The first value of a collider that Bullet cannot take, or empty. `frameInBody`: where a solid
+// part of a body sits in it; static colliders and triggers are placed in the world instead.
+std::string ValueProblem(const Collider& c, const ColliderShapeDesc& desc, const glm::vec3& scale,
+                         const std::optional<btTransform>& frameInBody) {
+    using Kind = ColliderShapeDesc::Kind;
+    std::string why;
+    if (!IsFinite(scale)) {
+        why = "the scale " + Show(scale) + " is not finite";
+    } else if (!IsFinite(c.center)) {
+        why = "center " + Show(c.center) + " is not finite";
+    } else if (desc.kind == Kind::Box && !IsFinite(desc.size)) {
+        why = "size " + Show(desc.size) + " is not finite";
+    } else if ((desc.kind == Kind::Sphere || desc.kind == Kind::Capsule) &&
+               !IsFinite(desc.radius)) {
+        why = "radius " + Show(desc.radius) + " is not finite";
+    } else if (desc.kind == Kind::Capsule && !IsFinite(desc.height)) {
+        why = "height " + Show(desc.height) + " is not finite";
+    } else if (std::isnan(c.friction)) {
+        why = "friction is not a number";
+    } else if (std::isnan(c.bounciness)) {
+        why = "bounciness is not a number";
+    } else if (frameInBody) {
+        if (!IsFinite(*frameInBody)) why = "its place within its body is not finite";
+    } else if (const glm::vec3 p = c.transform().position(); !IsFinite(p)) {
+        why = "the position " + Show(p) + " is not finite";
+    } else if (const glm::quat r = c.transform().rotation(); !IsFinite(r)) {
+        why = "the rotation " + Show(r) + " is not finite";
+    }
+    return why.empty() ? why : LeftOut(c, why);
+}
+
+std::string ValueProblem(const Rigidbody& rb) {
+    const Transform& t = rb.transform();
+    std::string why;
+    if (!IsFinite(rb.mass)) {
+        why = "mass " + Show(rb.mass) + " is not finite";
+    } else if (std::isnan(rb.drag)) {
+        why = "drag is not a number";
+    } else if (std::isnan(rb.angularDrag)) {
+        why = "angularDrag is not a number";
+    } else if (const glm::vec3 p = t.position(); !IsFinite(p)) {
+        why = "the position " + Show(p) + " is not finite";
+    } else if (const glm::quat r = t.rotation(); !IsFinite(r)) {
+        why = "the rotation " + Show(r) + " is not finite";
+    }
+    return why.empty() ? why : LeftOut(rb, why);
+}
+
+bool HasFiniteBox(const btCollisionShape& shape) {
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    return IsFinite(lo) && IsFinite(hi);
+}
+
+// Documented as 0..1; Bullet takes anything and a bounciness above 1 gains energy.
+btScalar Unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
 
@@ -221,6 +289,13 @@ void WorldState::CheckConcave(const Collider& collider, bool concaveMesh) const 
         throw std::invalid_argument(ConcaveMessage(collider, *b->rigidbody));
 }
 
+std::string WorldState::ErrorOf(const ColliderEntry& e) const {
+    if (!e.problem.empty()) return e.problem;
+    if (!e.shapeProblem.empty()) return e.shapeProblem;
+    if (e.rejected && e.body) return ConcaveMessage(*e.collider, *e.body->rigidbody);
+    return {};
+}
+
 void WorldState::AddCollider(PhysicsWorld& owner, Collider& collider) {
     CheckConcave(collider, IsConcaveSolid(collider));
     auto e = std::make_unique<ColliderEntry>();
@@ -290,8 +365,16 @@ void WorldState::RemoveBody(Rigidbody& rb) {
 // --- taking up changes -----------------------------------------------------------------------
 
 std::vector<std::string> WorldState::Sync(bool forStep) {
-    for (auto& b : bodies)
-        if (ReadConfig(*b->rigidbody) != b->config) b->dirty = true;
+    for (auto& b : bodies) {
+        std::string problem = ValueProblem(*b->rigidbody);
+        if (problem != b->problem) {
+            if (!problem.empty()) Warn(problem);
+            b->problem = std::move(problem);
+            b->dirty = true;
+        } else if (b->problem.empty() && ReadConfig(*b->rigidbody) != b->config) {
+            b->dirty = true;
+        }
+    }
 
     for (auto& up : colliders) {
         ColliderEntry& e = *up;
@@ -306,12 +389,19 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
         const bool reject = !trigger && desc.kind == ColliderShapeDesc::Kind::TriangleMesh &&
                             want && !want->rigidbody->isKinematic;
         e.rejectionUntold = reject && (e.rejectionUntold || !e.rejected);
+        std::optional<btTransform> frameInBody;
+        if (want && !trigger) frameInBody = FrameInBody(c, want->rigidbody->transform());
+        std::string problem = ValueProblem(c, desc, scale, frameInBody);
 
-        const bool changed = !e.built || want != e.body || desc != e.desc || scale != e.scale ||
-                             c.center != e.center || trigger != e.trigger || layer != e.layer ||
-                             c.friction != e.friction || c.bounciness != e.bounciness ||
-                             reject != e.rejected;
+        // While a value is refused the others are not compared: a NaN never equals itself.
+        const bool changed =
+            !e.built || want != e.body || trigger != e.trigger || layer != e.layer ||
+            reject != e.rejected || problem != e.problem ||
+            (problem.empty() && (desc != e.desc || scale != e.scale || c.center != e.center ||
+                                 c.friction != e.friction || c.bounciness != e.bounciness));
         if (changed) {
+            if (!problem.empty() && problem != e.problem) Warn(problem);
+            e.problem = std::move(problem);
             e.desc = std::move(desc);
             e.scale = scale;
             e.center = c.center;
@@ -323,8 +413,7 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
             RebuildCollider(e, want);
         } else if (e.solidPartOfBody() && !e.body->dirty && e.body->inWorld) {
             // A part may have moved within its body (its own object moved relative to the body's).
-            const btTransform frame = FrameInBody(c, e.body->rigidbody->transform());
-            if (!(frame == e.body->childFrames[static_cast<std::size_t>(e.childIndex)]))
+            if (!(*frameInBody == e.body->childFrames[static_cast<std::size_t>(e.childIndex)]))
                 e.body->dirty = true;
         }
     }
@@ -362,7 +451,14 @@ void WorldState::RebuildCollider(ColliderEntry& e, BodyEntry* body) {
     e.childIndex = -1;
     e.placed = false;
     e.built = true;
-    if (!e.rejected) e.shape = BuildShape(e.desc, e.scale);
+    e.shapeProblem.clear();
+    if (!e.rejected && e.problem.empty()) e.shape = BuildShape(e.desc, e.scale);
+    if (e.shape && !HasFiniteBox(*e.shape)) {
+        // Finite values whose product is not (a huge size at a huge scale).
+        e.shapeProblem = LeftOut(*e.collider, "its shape is too large to be finite");
+        Warn(e.shapeProblem);
+        e.shape.reset();
+    }
     if (!e.shape) return;
 
     if (!e.trigger && body) {
@@ -378,8 +474,8 @@ void WorldState::RebuildCollider(ColliderEntry& e, BodyEntry* body) {
         e.object = std::make_unique<btCollisionObject>();
         e.object->setCollisionFlags(e.object->getCollisionFlags() |
                                     btCollisionObject::CF_STATIC_OBJECT);
-        e.object->setFriction(e.friction);
-        e.object->setRestitution(e.bounciness);
+        e.object->setFriction(Unit(e.friction));
+        e.object->setRestitution(Unit(e.bounciness));
         // Like a static rigid body: what rests on it may fall asleep.
         e.object->setActivationState(ISLAND_SLEEPING);
     }
@@ -403,6 +499,15 @@ void WorldState::TakeOutBody(BodyEntry& b) {
 
 void WorldState::RebuildBody(BodyEntry& b) {
     TakeOutBody(b);
+    if (!b.emptyShape) b.emptyShape = std::make_unique<btEmptyShape>();
+    if (!b.problem.empty()) {
+        // Kept out until its values are finite; nothing is left naming its parts' shapes.
+        if (b.body) b.body->setCollisionShape(b.emptyShape.get());
+        b.compound.reset();
+        b.solids.clear();
+        b.dirty = false;
+        return;
+    }
     Rigidbody& rb = *b.rigidbody;
     const Transform& t = rb.transform();
     b.config = ReadConfig(rb);
@@ -447,7 +552,6 @@ void WorldState::RebuildBody(BodyEntry& b) {
         compound->addChildShape(child, b.solids[i]->shape.get());
         b.solids[i]->childIndex = static_cast<int>(i);
     }
-    if (!b.emptyShape) b.emptyShape = std::make_unique<btEmptyShape>();
     btCollisionShape* shape = b.solids.empty() ? static_cast<btCollisionShape*>(b.emptyShape.get())
                               : b.direct       ? b.solids[0]->shape.get()
                                                : compound.get();
@@ -501,8 +605,8 @@ void WorldState::RebuildBody(BodyEntry& b) {
     b.body->setFlags(bodyFlags);
     b.body->setGravity(b.config.useGravity && !kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
     if (!b.solids.empty()) {
-        b.body->setFriction(b.solids.front()->friction);
-        b.body->setRestitution(b.solids.front()->bounciness);
+        b.body->setFriction(Unit(b.solids.front()->friction));
+        b.body->setRestitution(Unit(b.solids.front()->bounciness));
     }
     // Continuous collision against solids, so a fast small body does not pass through a wall.
     if (!kinematic && std::isfinite(b.minExtent) && b.minExtent > 0) {

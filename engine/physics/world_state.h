@@ -56,6 +56,10 @@ struct ColliderEntry {
     BodyEntry* body = nullptr;     // the body it is part of, solid or trigger
     bool rejected = false;         // a concave mesh in a dynamic body: kept out of the world
     bool rejectionUntold = false;  // rejected since the last step, which has not reported it yet
+    // Why a value of the collider keeps it out of the world (not finite), or empty; and why the
+    // shape built from finite values is kept out anyway (its size overflowed).
+    std::string problem;
+    std::string shapeProblem;
 
     std::unique_ptr<btCollisionShape> shape;  // already scaled; null for no shape
     // A static collider's object or a trigger's ghost; null for a solid part of a body.
@@ -89,6 +93,7 @@ struct BodyEntry {
     Handle handle;
 
     bool dirty = true;
+    std::string problem;  // why a value of the body keeps it out of the world, or empty
     BodyConfig config;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // the solids, unless `direct`
@@ -197,6 +202,8 @@ public:
     void AddBody(PhysicsWorld& owner, Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void CheckConcave(const Collider& collider, bool concaveMesh) const;
+    /// Why `e`'s collider is out of the world while registered, or empty (see Collider::error).
+    std::string ErrorOf(const ColliderEntry& e) const;
 
     /// Takes up every change since the last call. `forStep`: kinematic moves are started, and
     /// the messages of colliders kept out as concave meshes in dynamic bodies since the last

@@ -1,0 +1,44 @@
+#pragma once
+// Finite-value checks for what goes into Bullet, and the wording of a refused value. Bullet has
+// no defence against a NaN or an infinity: one in a shape, a pose or a velocity spreads through
+// the broad phase and the solver to everything near it. Internal to engine/physics.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdio>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+
+namespace engine::detail {
+
+inline bool IsFinite(float v) { return std::isfinite(v); }
+inline bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool IsFinite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+inline bool IsFinite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+inline bool IsFinite(const btTransform& t) {
+    const btMatrix3x3& m = t.getBasis();
+    return IsFinite(t.getOrigin()) && IsFinite(m[0]) && IsFinite(m[1]) && IsFinite(m[2]);
+}
+
+/// "1.5", "nan", "inf" as a message shows them.
+inline std::string Show(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+inline std::string Show(const glm::vec3& v) {
+    return "(" + Show(v.x) + ", " + Show(v.y) + ", " + Show(v.z) + ")";
+}
+inline std::string Show(const glm::quat& q) {
+    return "(" + Show(q.w) + ", " + Show(q.x) + ", " + Show(q.y) + ", " + Show(q.z) + ")";
+}
+
+}  // namespace engine::detail
