@@ -13,6 +13,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_dump.h"
+#include "engine/scene/scene_event.h"
 
 namespace engine {
 namespace {
@@ -287,25 +288,11 @@ void PlayScript::ApplyStep(Scene& scene, const Step& step) {
         std::string why;
         Component* target = FindComponent(scene, s, "call", why);
         if (!target) throw DataError("", why);
-        const std::string operation = StringAt(s, "operation");
-        const MethodInfo* method = target->type().FindMethod(operation);
-        if (!method)
-            throw DataError("/operation", target->type().name() + " has no operation named \"" +
-                                              operation + "\"");
-        const Json arguments = s.contains("arguments") ? s["arguments"] : Json::array();
-        if (arguments.size() != method->arity)
-            throw DataError("/arguments", target->type().name() + "." + operation + " takes " +
-                                              std::to_string(method->arity) + " argument(s), got " +
-                                              std::to_string(arguments.size()));
         ScriptReader reader(scene);
-        std::vector<Value> values;
-        for (std::size_t i = 0; i < arguments.size(); ++i) {
-            try {
-                values.push_back(method->readArgument(i, arguments[i], reader));
-            } catch (const DataError& e) {
-                throw e.Under(std::to_string(i)).Under("arguments");
-            }
-        }
+        const MethodInfo* method = nullptr;
+        const std::vector<Value> values =
+            ReadCallArguments(*target, StringAt(s, "operation"),
+                              s.contains("arguments") ? &s["arguments"] : nullptr, reader, method);
         method->invoke(*target, values);
     } else if (s.contains("set")) {
         std::string why;

@@ -5,23 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/load_error.h"
+#include "engine/reflect/json_codec.h"
 
 namespace engine {
 namespace {
 
 // A key as a JSON pointer step: '~' and '/' are escaped.
-std::string PointerStep(const std::string& key) {
-    std::string out = "/";
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
+std::string PointerStep(const std::string& key) { return "/" + DataError::EscapePointer(key); }
 
 }  // namespace
 

@@ -62,26 +62,37 @@ BoundCall ReadBoundCall(const Json& data, DataReader& reader) {
     }
     auto* targetComponent = dynamic_cast<Component*>(found);
     if (!targetComponent) throw DataError("/target", "the bound call's target is none");
-    const MethodInfo* method = targetComponent->type().FindMethod(operation);
+    const MethodInfo* method = nullptr;
+    std::vector<Value> values = ReadCallArguments(
+        *targetComponent, operation, data.contains("arguments") ? &data["arguments"] : nullptr,
+        reader, method);
+    return BoundCall{Ref<Component>(targetComponent), method, std::move(values)};
+}
+
+std::vector<Value> ReadCallArguments(const Component& target, std::string_view operation,
+                                     const Json* arguments, DataReader& reader,
+                                     const MethodInfo*& method) {
+    const std::string name(operation);
+    method = target.type().FindMethod(operation);
     if (!method)
-        throw DataError("/operation", targetComponent->type().name() +
-                                          " has no operation named \"" + operation + "\"");
+        throw DataError("/operation",
+                        target.type().name() + " has no operation named \"" + name + "\"");
     const Json none = Json::array();
-    const Json& arguments = data.contains("arguments") ? data["arguments"] : none;
-    if (!arguments.is_array()) throw DataError("/arguments", "expected a list of arguments");
-    if (arguments.size() != method->arity)
-        throw DataError("/arguments", targetComponent->type().name() + "." + operation + " takes " +
+    const Json& list = arguments ? *arguments : none;
+    if (!list.is_array()) throw DataError("/arguments", "expected a list of arguments");
+    if (list.size() != method->arity)
+        throw DataError("/arguments", target.type().name() + "." + name + " takes " +
                                           std::to_string(method->arity) + " argument(s), got " +
-                                          std::to_string(arguments.size()));
+                                          std::to_string(list.size()));
     std::vector<Value> values;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
         try {
-            values.push_back(method->readArgument(i, arguments[i], reader));
+            values.push_back(method->readArgument(i, list[i], reader));
         } catch (const DataError& e) {
             throw e.Under(std::to_string(i)).Under("arguments");
         }
     }
-    return BoundCall{Ref<Component>(targetComponent), method, std::move(values)};
+    return values;
 }
 
 Json ValueToJson(const Value& value, DataWriter& writer) {

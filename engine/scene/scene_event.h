@@ -35,6 +35,12 @@ BoundCall BindCall(Component& target, std::string_view operation, std::vector<Va
 /// Throws DataError.
 BoundCall ReadBoundCall(const Json& data, DataReader& reader);
 Json WriteBoundCall(const BoundCall& call, DataWriter& writer);
+/// The arguments `arguments` (null: none) for `operation` of `target`, checked against the
+/// operation's number and kinds; `method` is set to the operation. Throws DataError at
+/// "/operation" or "/arguments/i".
+std::vector<Value> ReadCallArguments(const Component& target, std::string_view operation,
+                                     const Json* arguments, DataReader& reader,
+                                     const MethodInfo*& method);
 /// A fixed argument as data writes it.
 Json ValueToJson(const Value& value, DataWriter& writer);
 

@@ -1,0 +1,114 @@
+// Play scripts: steps land on their frame, through the same input and registry paths a player
+// and a scene use; a bad script is refused when read, and a step that cannot be applied stops
+// the run naming the step.
+
+#include "engine/app/play_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/input.h"
+#include "engine/core/load_error.h"
+#include "engine/scene/scene.h"
+#include "tests/support/scene_fixture.h"
+
+namespace engine {
+namespace {
+
+class Counter : public Component {
+public:
+    int added = 0;
+    float speed = 1.0f;
+    bool spaceSeen = false;
+    void Add(int amount) { added += amount; }
+    void Update() override { spaceSeen = spaceSeen || Input::Of(scene()).GetKeyDown(Key::Space); }
+    static void Reflect(auto& r) {
+        r.Field("speed", &Counter::speed);
+        r.Method("Add", &Counter::Add);
+    }
+};
+
+class PlayScriptTest : public testing::SceneFixture {
+protected:
+    void SetUp() override {
+        GameObject& yard = scene.CreateObject("Yard");
+        counter = &scene.CreateObject("Lot", &yard).AddComponent<Counter>();
+    }
+    // Runs frames 0..last of `script` as the game does: the steps, then the frame.
+    std::string Play(const Json& script, int frames) {
+        PlayScript play = PlayScript::FromJson(script, "play.json");
+        for (int f = 0; f < frames; ++f) {
+            if (!play.Apply(scene, static_cast<std::uint64_t>(f))) return play.error();
+            StepFrames(1);
+        }
+        return "";
+    }
+    Counter* counter = nullptr;
+};
+
+TEST_F(PlayScriptTest, StepsCallSetAndPressOnTheirFrame) {
+    const std::string error = Play(Json::parse(R"({"steps": [
+        {"frame": 2, "call": "Yard/Lot", "component": "Counter", "operation": "Add", "arguments": [5]},
+        {"frame": 1, "set": "Yard/Lot", "component": "Counter", "field": "speed", "value": 3},
+        {"frame": 3, "key": "Space"}]})"),
+                                   5);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(counter->added, 5);
+    EXPECT_EQ(counter->speed, 3.0f);
+    EXPECT_TRUE(counter->spaceSeen);
+    EXPECT_FALSE(Input::Of(scene).GetKey(Key::Space));  // a tap lets go the frame after
+}
+
+TEST_F(PlayScriptTest, AStepThatCannotBeAppliedStopsTheRunNamingIt) {
+    struct Case {
+        const char* step;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"frame": 1, "call": "Yard/Nobody", "component": "Counter", "operation": "Add"})",
+         "play.json: /steps/0 (frame 1): no object at \"Yard/Nobody\""},
+        {R"({"frame": 1, "call": "Yard/Lot", "component": "Light", "operation": "Add"})",
+         "play.json: /steps/0 (frame 1): \"Yard/Lot\" has no Light"},
+        {R"({"frame": 1, "call": "Yard/Lot", "component": "Counter", "operation": "Sub"})",
+         "play.json: /steps/0 (frame 1): /operation: Counter has no operation named \"Sub\""},
+        {R"({"frame": 1, "call": "Yard/Lot", "component": "Counter", "operation": "Add"})",
+         "play.json: /steps/0 (frame 1): /arguments: Counter.Add takes 1 argument(s), got 0"},
+        {R"({"frame": 1, "call": "Yard/Lot", "component": "Counter", "operation": "Add", "arguments": ["x"]})",
+         "play.json: /steps/0 (frame 1): /arguments/0: expected an integer"},
+        {R"({"frame": 1, "set": "Yard/Lot", "component": "Counter", "field": "speeed", "value": 1})",
+         "play.json: /steps/0 (frame 1): /field: Counter has no field named \"speeed\" that data "
+         "can set"},
+        {R"({"frame": 1, "dump": "x.json"})",
+         "play.json: /steps/0 (frame 1): this run cannot write dumps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        EXPECT_EQ(Play(Json::parse(std::string(R"({"steps": [)") + c.step + "]}"), 3), c.error);
+    }
+    EXPECT_EQ(counter->added, 0);
+}
+
+TEST_F(PlayScriptTest, ABadScriptIsRefusedWhenRead) {
+    const char* scripts[] = {
+        R"([])",
+        R"({"steps": [{"key": "Space"}]})",
+        R"({"steps": [{"frame": -1, "key": "Space"}]})",
+        R"({"steps": [{"frame": 1, "key": "Spacebar"}]})",
+        R"({"steps": [{"frame": 1, "key": "Space", "action": "hold"}]})",
+        R"({"steps": [{"frame": 1, "key": "Space", "dump": "x.json"}]})",
+        R"({"steps": [{"frame": 1, "mouse": [1]}]})",
+        R"({"steps": [{"frame": 1, "button": "Thumb"}]})",
+        R"({"steps": [{"frame": 1, "call": "Yard/Lot", "operation": "Add"}]})",
+        R"({"steps": [{"frame": 1, "set": "Yard/Lot", "component": "Counter", "field": "speed"}]})",
+        R"({"steps": [{"frame": 1, "key": "Space", "typo": 1}]})",
+        R"({"steps": [], "extra": 1})",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        EXPECT_THROW(PlayScript::FromJson(Json::parse(script), "play.json"), LoadError);
+    }
+}
+
+}  // namespace
+}  // namespace engine
