@@ -34,7 +34,9 @@ Json JsonCodec<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>
     Json named = writer.NameOfAsset(material.get(), "Material");
     if (!named.is_null()) return named;
     const glm::vec4& c = material->color;
-    return Json{{"color", Json::array({c.r, c.g, c.b, c.a})}, {"specular", material->specular}};
+    return Json{{"color", Json::array({c.r, c.g, c.b, c.a})},
+                {"specular", material->specular},
+                {"emission", material->emission}};
 }
 
 }  // namespace engine
