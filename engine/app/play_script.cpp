@@ -145,7 +145,7 @@ PlayScript PlayScript::Load(const std::filesystem::path& file) {
     Json script;
     try {
         script = Json::parse(bytes.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         std::string message = e.what();
         const std::size_t bracket = message.find("] ");
         if (bracket != std::string::npos) message = message.substr(bracket + 2);

@@ -3,13 +3,20 @@
 // than the diameter), `radius` of the caps. Scale: the height follows the scale of its axis, the
 // radius the largest of the two others.
 
+#include <span>
+
 #include "engine/physics/collider.h"
+#include "engine/reflect/json_codec.h"
 
 namespace engine {
 
 class CapsuleCollider : public Collider {
 public:
     enum class Axis { X = 0, Y = 1, Z = 2 };
+    // Scene data may name the axis as well as number it.
+    static constexpr EnumEntry<Axis> kAxisNames[] = {
+        {"X", Axis::X}, {"Y", Axis::Y}, {"Z", Axis::Z}};
+    friend constexpr std::span<const EnumEntry<Axis>> EnumEntries(Axis) { return kAxisNames; }
 
     float radius = 0.5f;
     float height = 2.0f;

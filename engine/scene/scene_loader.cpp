@@ -71,8 +71,12 @@ public:
     auto At(const std::string& place, Fn&& fn) -> decltype(fn()) {
         try {
             return fn();
-        } catch (const LoadError&) {
-            throw;
+        } catch (const LoadError& e) {
+            if (e.file() == path_) throw;
+            // A file this one names is at fault: say where it is named, for the designer.
+            throw LoadError(
+                e.file(), e.place(),
+                e.message() + " (named at " + path_ + ": " + (place.empty() ? "/" : place) + ")");
         } catch (const DataError& e) {
             throw Fault(place + e.pointer(), e.what());
         } catch (const Json::exception& e) {

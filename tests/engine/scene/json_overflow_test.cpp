@@ -74,7 +74,9 @@ TEST_F(JsonOverflowTest, InATemplateASceneNamesItIsThatTemplatesFault) {
         ADD_FAILURE() << "loaded";
     } catch (const engine::LoadError& e) {
         EXPECT_EQ(e.file(), "scenes/t.json");
-        EXPECT_EQ(e.message(), "not valid JSON: number overflow parsing '1e999'");
+        EXPECT_EQ(e.message(),
+                  "not valid JSON: number overflow parsing '1e999' (named at scenes/a.json: "
+                  "/objects/0/components/FollowCamera/target)");
     }
     scene.FlushDestroyed();
     for (engine::GameObject* r : scene.roots()) ADD_FAILURE() << "left behind: " << r->name();

@@ -287,29 +287,36 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{
             "MissingTemplate",
             R"({"objects": [{"components": {"Lot": {"other": {"template": "scenes/templates/none.json"}}}}]})",
-            "scenes/templates/none.json: file not found"},
+            "scenes/templates/none.json: file not found (named at scenes/t.json: "
+            "/objects/0/components/Lot/other)"},
         BrokenFile{
             "TemplateContainsItself",
             R"({"objects": [{"components": {"Lot": {"other": {"template": "scenes/templates/loop.json"}}}}]})",
             "scenes/templates/loop.json: /root/components/Lot/other/template: template "
-            "\"scenes/templates/loop.json\" contains itself"},
+            "\"scenes/templates/loop.json\" contains itself (named at scenes/t.json: "
+            "/objects/0/components/Lot/other)"},
         BrokenFile{
             "BrokenTemplate",
             R"({"objects": [{"components": {"Lot": {"other": {"template": "scenes/templates/bad.json"}}}}]})",
-            "scenes/templates/bad.json: /root/components/Lot/price: expected an integer"},
+            "scenes/templates/bad.json: /root/components/Lot/price: expected an integer "
+            "(named at scenes/t.json: /objects/0/components/Lot/other)"},
         BrokenFile{
             "PathOutOfRoot",
             R"({"objects": [{"components": {"Lot": {"other": {"template": "../outside.json"}}}}]})",
-            "../outside.json: path leads out of the data folder"},
+            "../outside.json: path leads out of the data folder (named at scenes/t.json: "
+            "/objects/0/components/Lot/other)"},
         BrokenFile{"AbsolutePath",
                    R"({"objects": [{"components": {"Lot": {"car": "/etc/passwd"}}}]})",
-                   "/etc/passwd: absolute paths are not allowed; name files from the data folder"},
+                   "/etc/passwd: absolute paths are not allowed; name files from the data folder "
+                   "(named at scenes/t.json: /objects/0/components/Lot/car)"},
         BrokenFile{"BrokenDataAsset",
                    R"({"objects": [{"components": {"Lot": {"car": "assets/data/car.json"}}}]})",
-                   "assets/data/car.json: /doors: expected an integer"},
+                   "assets/data/car.json: /doors: expected an integer (named at scenes/t.json: "
+                   "/objects/0/components/Lot/car)"},
         BrokenFile{"WrongDataAsset",
                    R"({"objects": [{"components": {"Lot": {"car": "assets/data/other.json"}}}]})",
-                   "assets/data/other.json: /asset: this file holds a Lot, not a CarRecord"},
+                   "assets/data/other.json: /asset: this file holds a Lot, not a CarRecord "
+                   "(named at scenes/t.json: /objects/0/components/Lot/car)"},
         BrokenFile{"FaultAfterGoodObjects",
                    R"({"objects": [{"name": "fine", "components": {"Lot": {}}},
                                    {"components": {"Lot": {"speed": null}}}]})",
