@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/app/input.h"
@@ -108,6 +110,21 @@ TEST_F(PlayScriptTest, ABadScriptIsRefusedWhenRead) {
         SCOPED_TRACE(script);
         EXPECT_THROW(PlayScript::FromJson(Json::parse(script), "play.json"), LoadError);
     }
+}
+
+TEST_F(PlayScriptTest, AScriptFileThatIsNotJsonIsALoadErrorNamingIt) {
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / "overflow.json";
+    std::ofstream(file) << R"({"steps": [{"frame": 1e309, "key": "Space"}]})";
+    try {
+        PlayScript::Load(file);
+        ADD_FAILURE() << "loaded";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.file(), file.string());
+        EXPECT_EQ(e.message().rfind("not valid JSON: number overflow", 0), 0u) << e.message();
+    }
+    std::filesystem::remove(file);
+    EXPECT_THROW(PlayScript::Load(file), LoadError);  // and a missing one
 }
 
 }  // namespace
