@@ -15,7 +15,9 @@
 //
 // Nothing that is not finite reaches the simulation: the calls below throw
 // std::invalid_argument (changing nothing) for a value that is not finite, and a body whose mass,
-// drag or pose is not finite is kept out of the world (see error()) until it is mended.
+// drag or pose is not finite is kept out of the world (see error()) until it is mended. A force
+// or impulse that is finite but too large for the body's mass (its velocity would overflow) stops
+// the body at the next step instead: its velocities and forces are dropped, and stderr says so.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

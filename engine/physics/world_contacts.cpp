@@ -113,6 +113,7 @@ void WorldState::Step(float dt) {
                     : glm::vec3(0.0f);
         }
     }
+    StopRunawayBodies(dt);
     dispatcher->setNearCallback(&SkipTriggersNearCallback);
     world->stepSimulation(dt, 0, dt);
     dispatcher->setNearCallback(&btCollisionDispatcher::defaultNearCallback);

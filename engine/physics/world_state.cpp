@@ -743,6 +743,27 @@ void WorldState::WriteBack() {
     }
 }
 
+void WorldState::StopRunawayBodies(float dt) {
+    // Finite forces and impulses can still overflow a light body's velocity; the solver would
+    // hand the infinity to everything it touches.
+    for (auto& up : bodies) {
+        BodyEntry& b = *up;
+        if (!b.inWorld || !b.dynamic()) continue;
+        btRigidBody& body = *b.body;
+        const btVector3 v = body.getLinearVelocity();
+        const btVector3 w = body.getAngularVelocity();
+        const btVector3 vNext = v + body.getTotalForce() * (body.getInvMass() * dt);
+        const btVector3 wNext = w + body.getInvInertiaTensorWorld() * body.getTotalTorque() * dt;
+        if (IsFinite(vNext) && IsFinite(wNext)) continue;
+        Warn(b.rigidbody->type().name() + " on '" + b.rigidbody->gameObject().name() +
+             "': a force or impulse too large for its mass made its velocity not finite; it "
+             "was stopped instead");
+        body.clearForces();
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
 void WorldState::MarkAllForRebuild() {
     for (auto& e : colliders) e->built = false;
     for (auto& b : bodies) b->dirty = true;

@@ -269,6 +269,7 @@ private:
     void PlaceCollider(ColliderEntry& e);
     void PlaceBody(BodyEntry& b, bool forStep);
     void WriteBack();
+    void StopRunawayBodies(float dt);
     void WakeNeighbours(btCollisionObject& object);
     void MarkAllForRebuild();
 

@@ -366,6 +366,53 @@ TEST_F(BadValueTest, CallsThatWouldHandBulletANonFiniteValueAreRefused) {
     EXPECT_EQ(world().gravity(), glm::vec3(0.0f, -9.81f, 0.0f));
 }
 
+TEST_F(BadValueTest, PushTooLargeForTheMassStopsTheBodyInstead) {
+    // Finite, but on a body of 0.1 g a velocity beyond any float: the body is stopped at the
+    // next step rather than hand an infinity to the ball resting on it.
+    struct Case {
+        const char* name;
+        void (*push)(Rigidbody&);
+    };
+    const Case cases[] = {
+        {"impulse",
+         [](Rigidbody& rb) {
+             rb.AddForce({3e38f, 0, 0}, ForceMode::Impulse);
+         }},
+        {"force",
+         [](Rigidbody& rb) {
+             rb.AddForce({0, 0, -3e38f});
+         }},
+        {"torque impulse",
+         [](Rigidbody& rb) {
+             rb.AddTorque({0, 3e38f, 0}, ForceMode::Impulse);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Floor(0.0f);
+        GameObject& ball = Ball("Ball", {0.0f, 1.0f, 0.0f});
+        Body(ball);
+        GameObject& bad = Box("Bad", {0.0f, 0.25f, 0.0f}, {1.0f, 0.5f, 1.0f});
+        Rigidbody& rb = Body(bad);
+        rb.mass = 1e-4f;
+        StepPhysics(30);
+        c.push(rb);
+        ::testing::internal::CaptureStderr();
+        StepPhysics();
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("'Bad'"), std::string::npos) << told;
+        EXPECT_TRUE(IsFinite(rb.velocity()));
+        EXPECT_LT(glm::length(rb.velocity()), 1.0f) << "stopped";
+        StepPhysics(60);
+        const glm::vec3 p = ball.transform().position();
+        ASSERT_TRUE(IsFinite(p));
+        EXPECT_GT(p.y, 0.2f) << "not through the floor";
+        EXPECT_TRUE(IsFinite(bad.transform().position()));
+        for (GameObject* o : scene.roots()) scene.Destroy(o);
+        scene.FlushDestroyed();
+    }
+}
+
 TEST_F(BadValueTest, FrictionAndBouncinessAreHeldToZeroToOne) {
     // Out of range behaves as the nearer end: a box sliding with friction 7 stops where one
     // with 1 does, one with -2 slides as if frictionless; a ball of bounciness 10 comes back no
