@@ -104,6 +104,63 @@ TEST_F(TriggerTest, SideThatGoesAwayInsideGivesItsLeaveAtOnce) {
     }
 }
 
+/// Destroys its own object (or only its collider) from its own OnTriggerEnter.
+class DestroyOnEnter : public Component {
+public:
+    bool onlyCollider = false;
+    void OnTriggerEnter(Collider&) override {
+        if (onlyCollider)
+            scene().Destroy(gameObject().GetComponent<Collider>());
+        else
+            scene().Destroy(&gameObject());
+    }
+};
+
+TEST_F(TriggerTest, ObjectDestroyedFromItsOwnEnterIsFreedAndItsPairEnds) {
+    // The test program runs with the leak check on: whatever the pair held must go with it.
+    struct Case {
+        const char* name;
+        bool gateDies, ballDies, onlyCollider;
+        float speed;  // of the ball, from x = -2; 150 m/s crosses the thin gate within a step
+    };
+    const Case cases[] = {
+        {"the trigger's object", true, false, false, 5.0f},
+        {"the entering body's object", false, true, false, 5.0f},
+        {"both", true, true, false, 5.0f},
+        {"the body crossing within a step", false, true, false, 150.0f},
+        {"only the body's collider", false, true, true, 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& gate = Gate("Gate", {0.0f, 0.0f, 0.0f}, {0.05f, 2.0f, 2.0f});
+        GameObject& ball = Ball("Ball", {-2.0f, 0.0f, 0.0f});
+        ball.AddComponent<EventLog>();
+        Body(ball, false).SetVelocity({c.speed, 0.0f, 0.0f});
+        if (c.gateDies) gate.AddComponent<DestroyOnEnter>();
+        if (c.ballDies) ball.AddComponent<DestroyOnEnter>().onlyCollider = c.onlyCollider;
+        const Ref<GameObject> gateRef(&gate), ballRef(&ball);
+        const Ref<Collider> ballCollider(ball.GetComponent<Collider>());
+
+        StepFrames(40);  // through the gate; the frame ends with the destroy queue flushed
+        EXPECT_EQ(!gateRef, c.gateDies);
+        EXPECT_EQ(!ballRef, c.ballDies && !c.onlyCollider);
+        EXPECT_EQ(!ballCollider, c.ballDies);
+        // The survivor heard the enter and, once the other side was gone, the leave: once.
+        if (!c.gateDies) {
+            EXPECT_EQ(LogOf(gate), (Log{"enter Ball", "exit Ball"}));
+        }
+        if (!c.ballDies) {
+            EXPECT_EQ(LogOf(ball), (Log{"enter Gate", "exit Gate"}));
+        }
+        StepFrames(30);
+        if (!c.gateDies) {
+            EXPECT_EQ(LogOf(gate).size(), 2u) << "nothing after";
+        }
+        for (GameObject* o : scene.roots()) scene.Destroy(o);
+        scene.FlushDestroyed();
+    }
+}
+
 TEST_F(TriggerTest, BodyRemovedInsideLeavesAtTheNextStep) {
     // Without its body the ball is a static collider, and a static collider does not meet a
     // static trigger: the pair ends by the usual rules, at the step.
