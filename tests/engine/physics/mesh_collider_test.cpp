@@ -166,6 +166,7 @@ TEST_F(MeshColliderTest, ConcaveMeshInADynamicBodyIsAClearError) {
     struct Case {
         const char* name;
         void (*setUp)(Scene&, GameObject& car);
+        bool keptOut = false;  // registered, but left out of the world (see Collider::error)
     };
     const Case cases[] = {
         {"body added to a concave mesh collider",
@@ -193,7 +194,8 @@ TEST_F(MeshColliderTest, ConcaveMeshInADynamicBodyIsAClearError) {
              scene.StepPhysics();  // fine while kinematic
              car.GetComponent<Rigidbody>()->isKinematic = false;
              scene.StepPhysics();
-         }},
+         },
+         true},
         {"kinematic body made dynamic, then a ray cast before the step",
          [](Scene& scene, GameObject& car) {
              car.AddComponent<Rigidbody>().isKinematic = true;
@@ -203,7 +205,8 @@ TEST_F(MeshColliderTest, ConcaveMeshInADynamicBodyIsAClearError) {
              RaycastHit hit;
              PhysicsWorld::Of(scene).Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit);
              scene.StepPhysics();  // the query took the change up; the step still tells of it
-         }},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +216,9 @@ TEST_F(MeshColliderTest, ConcaveMeshInADynamicBodyIsAClearError) {
             ADD_FAILURE() << "no error";
         } catch (const std::invalid_argument& e) {
             EXPECT_NE(std::string(e.what()).find("'Car'"), std::string::npos) << e.what();
+            if (c.keptOut) {
+                EXPECT_EQ(car.GetComponent<MeshCollider>()->error(), e.what());
+            }
         }
         StepPhysics(2);  // and the world carries on
         DestroyNow({&car});
