@@ -1,6 +1,9 @@
 #include "engine/app/engine_types.h"
 
 #include "engine/camera/follow_camera.h"
+#include "engine/character/character.h"
+#include "engine/character/character_movement.h"
+#include "engine/character/character_run.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -28,6 +31,9 @@ void RegisterEngineTypes() {
     TypeOf<MeshCollider>();
     TypeOf<Rigidbody>();
     TypeOf<TriggerEvents>();
+    TypeOf<Character>();
+    TypeOf<CharacterMovement>();
+    TypeOf<CharacterRun>();
 }
 
 }  // namespace engine
