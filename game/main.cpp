@@ -20,6 +20,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/ui_drawer.h"
 #include "game/game_types.h"
 #include "game/garage/demo_yard_controls.h"
 
@@ -113,6 +114,8 @@ bool WriteDump(const engine::Scene& scene, engine::AssetLibrary& assets,
             ref = assets.RefOf(static_cast<const engine::Mesh*>(asset));
         else if (kind == "Material")
             ref = assets.RefOf(static_cast<const engine::Material*>(asset));
+        else if (kind == "Texture")
+            ref = assets.RefOf(static_cast<const engine::Texture*>(asset));
         else
             ref = loader.DataAssetPath(asset);
         return ref.empty() ? engine::Json(nullptr) : engine::Json(ref);
@@ -150,8 +153,10 @@ int main(int argc, char** argv) {
     engine::AssetLibrary assets(root);
     engine::SceneLoader loader(scene, root, &assets);
     engine::PlayScript script;
+    engine::UiDrawer ui;
     try {
         loader.LoadScene(DataPathOf(root, options.scenePath));
+        ui.LoadFont(assets);
         if (!options.playScript.empty()) script = engine::PlayScript::Load(options.playScript);
     } catch (const engine::LoadError& e) {
         PrintError(e.what());
@@ -171,6 +176,8 @@ int main(int argc, char** argv) {
     if (controls && options.frames && options.playScript.empty())
         controls->autoThrowInterval = 1.2f;
 
+    // The font joins Dear ImGui's atlas before the GUI's first frame builds its texture.
+    app.AddFrameStartCallback([&](int) { ui.PrepareFrame(); });
     bool scriptFailed = false;
     if (!options.playScript.empty()) {
         script.writeDump = [&](const std::string& path) {
@@ -193,6 +200,7 @@ int main(int argc, char** argv) {
         }
     });
     app.AddGuiCallback([&] {
+        ui.Draw(scene, app.DrawableSize(), renderer);
         if (const garage::DemoYardControls* c = controls.get()) c->DrawGui();
     });
     int code = app.Run();

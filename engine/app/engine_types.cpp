@@ -16,6 +16,11 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"  // Ref<GameObject> fields need the whole class
+#include "engine/ui/offscreen_indicator.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_slider.h"
 
 namespace engine {
 
@@ -31,6 +36,11 @@ void RegisterEngineTypes() {
     TypeOf<MeshCollider>();
     TypeOf<Rigidbody>();
     TypeOf<TriggerEvents>();
+    TypeOf<UiLabel>();
+    TypeOf<UiImage>();
+    TypeOf<UiSlider>();
+    TypeOf<UiButton>();
+    TypeOf<OffscreenIndicator>();
     TypeOf<Character>();
     TypeOf<CharacterMovement>();
     TypeOf<CharacterRun>();

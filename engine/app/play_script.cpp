@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_event.h"
+#include "engine/ui/ui_button.h"
 
 namespace engine {
 namespace {
@@ -172,7 +173,7 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
         if (!step.is_object()) throw fault("expected an object");
         if (!step.contains("frame") || !step["frame"].is_number_unsigned())
             throw fault("expected a \"frame\": 0 or more");
-        const char* kinds[] = {"key", "mouse", "button", "call", "set", "dump"};
+        const char* kinds[] = {"key", "mouse", "button", "tap", "call", "set", "dump"};
         int kindCount = 0;
         std::string kind;
         for (const char* k : kinds)
@@ -180,7 +181,8 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
                 ++kindCount;
                 kind = k;
             }
-        if (kindCount != 1) throw fault("a step does one of key, mouse, button, call, set, dump");
+        if (kindCount != 1)
+            throw fault("a step does one of key, mouse, button, tap, call, set, dump");
         bool keysOk = true;
         if (kind == "key") {
             keysOk = HasOnly(step, {"frame", "key", "action", "comment"}, bad);
@@ -194,6 +196,10 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
             if (!ok)
                 throw fault("unknown mouse button " + step["button"].dump() +
                             " (Left, Right, Middle)");
+        } else if (kind == "tap") {
+            keysOk = HasOnly(step, {"frame", "tap", "action", "comment"}, bad);
+            if (StringAt(step, "tap").empty())
+                throw fault("expected \"tap\": the object path of an on-screen button");
         } else if (kind == "mouse") {
             keysOk = HasOnly(step, {"frame", "mouse", "comment"}, bad);
             const Json& m = step["mouse"];
@@ -219,7 +225,7 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
             if (StringAt(step, "dump").empty()) throw fault("expected the file to dump to");
         }
         if (!keysOk) throw fault("unknown key \"" + bad + "\" in a " + kind + " step");
-        if (kind == "key" || kind == "button") {
+        if (kind == "key" || kind == "button" || kind == "tap") {
             const std::string action = step.contains("action") ? StringAt(step, "action") : "tap";
             if (action != "press" && action != "release" && action != "tap")
                 throw fault("expected \"action\": press, release or tap");
@@ -281,6 +287,26 @@ void PlayScript::ApplyStep(Scene& scene, const Step& step) {
         } else {
             input.Press(button);
             if (action == "tap") buttonTaps_.emplace_back(button, step.frame + 1);
+        }
+    } else if (s.contains("tap")) {
+        // The pointer goes to the button's centre and the left button acts there, as a
+        // person's finger would: the button sees it through Input like any click.
+        const std::string path = StringAt(s, "tap");
+        GameObject* object = FindObjectByPath(scene, path);
+        if (!object) throw DataError("", "no object at \"" + path + "\"");
+        const UiButton* button = object->GetComponent<UiButton>();
+        if (!button) throw DataError("", "\"" + path + "\" has no UiButton");
+        const std::optional<UiRect> rect = button->ScreenRect();
+        if (!rect)
+            throw DataError("", "the button at \"" + path +
+                                    "\" is not on screen (inactive, disabled, behind the "
+                                    "camera, or nothing drawn yet)");
+        input.MoveMouse(rect->center());
+        if (action == "release") {
+            input.Release(MouseButton::Left);
+        } else {
+            input.Press(MouseButton::Left);
+            if (action == "tap") buttonTaps_.emplace_back(MouseButton::Left, step.frame + 1);
         }
     } else if (s.contains("mouse")) {
         input.MoveMouse({s["mouse"][0].get<float>(), s["mouse"][1].get<float>()});

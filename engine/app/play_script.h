@@ -7,6 +7,7 @@
 //     {"frame": 30, "key": "Space", "action": "tap"},             press, release or tap
 //     {"frame": 40, "mouse": [640, 360]},                           move the pointer (pixels)
 //     {"frame": 41, "button": "Left", "action": "press"},
+//     {"frame": 50, "tap": "Interface/Throw Button", "action": "tap"},  a UiButton, by path
 //     {"frame": 60, "call": "Yard/Car", "component": "MeshDeformer",
 //      "operation": "ReturnChunksToOriginal", "arguments": []},
 //     {"frame": 70, "set": "Yard/Car", "component": "MeshDeformer",

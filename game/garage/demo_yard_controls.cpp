@@ -18,6 +18,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/ui_button.h"
 
 namespace garage {
 namespace {
@@ -42,7 +43,9 @@ void DemoYardControls::Start() {
 void DemoYardControls::Update() {
     engine::Input& input = engine::Input::Of(scene());
     if (input.GetKeyDown(engine::Key::Space)) ThrowBall();
-    if (input.GetMouseButtonDown(engine::MouseButton::Left)) ThrowAtMouse();
+    // A click on an on-screen button is the button's, not a throw.
+    if (input.GetMouseButtonDown(engine::MouseButton::Left) && !engine::IsPointerOverUi(scene()))
+        ThrowAtMouse();
     if (input.GetKeyDown(engine::Key::R)) RestoreDents();
     if (input.GetKeyDown(engine::Key::G)) showGizmos = !showGizmos;
     if (input.GetKeyDown(engine::Key::C)) ShowNextChunk();

@@ -1,0 +1,216 @@
+#include "engine/ui/ui_drawer.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/load_error.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_walk.h"
+#include "engine/scene/asset_library.h"
+#include "engine/ui/offscreen_indicator.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_screen.h"
+#include "engine/ui/ui_slider.h"
+
+namespace engine {
+namespace {
+
+ImU32 Color(const glm::vec4& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+ImVec2 Vec(glm::vec2 v) { return ImVec2(v.x, v.y); }
+
+ImTextureID SpriteId(Renderer& renderer, Texture* sprite) {
+    if (!sprite) return nullptr;
+    const unsigned int id = renderer.TextureId(*sprite);
+    return id ? reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id)) : nullptr;
+}
+
+class Painter {
+public:
+    Painter(ImDrawList& list, ImFont* font, Renderer& renderer, float scale)
+        : list_(list), font_(font ? font : ImGui::GetFont()), renderer_(renderer), scale_(scale) {}
+
+    // Text centred in a rectangle, with a soft shadow so it reads over a bright sky too.
+    void Text(const UiRect& rect, const std::string& text, float pixels, const glm::vec4& color) {
+        if (text.empty() || pixels <= 0.0f) return;
+        const ImVec2 extent = font_->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text.c_str());
+        const glm::vec2 at = rect.center() - glm::vec2(extent.x, extent.y) * 0.5f;
+        const float shadow = std::max(1.0f, pixels / 16.0f);
+        list_.AddText(font_, pixels, Vec(at + glm::vec2(shadow)),
+                      Color({0.0f, 0.0f, 0.0f, 0.6f * color.a}), text.c_str());
+        list_.AddText(font_, pixels, Vec(at), Color(color), text.c_str());
+    }
+
+    void Label(const UiLabel& label, const UiRect& rect) {
+        if (label.backgroundColor.a > 0.0f)
+            list_.AddRectFilled(Vec(rect.min), Vec(rect.max()), Color(label.backgroundColor),
+                                8.0f * scale_);
+        Text(rect, label.text, label.fontSize * scale_, label.color);
+    }
+
+    void Image(const UiImage& image, const UiRect& rect) {
+        const ImTextureID id = SpriteId(renderer_, image.sprite.get());
+        const ImU32 color = Color(image.color);
+        auto at = [&](glm::vec2 unit) { return Vec(rect.min + unit * rect.size); };
+        if (image.fillMethod == UiFillMethod::Radial) {
+            const std::vector<glm::vec2> outline = RadialFillOutline(image.fillAmount);
+            const glm::vec2 c(0.5f);
+            for (std::size_t i = 1; i < outline.size(); ++i) {
+                const glm::vec2 a = outline[i - 1], b = outline[i];
+                if (id)
+                    list_.AddImageQuad(id, at(c), at(a), at(b), at(b), Vec(c), Vec(a), Vec(b),
+                                       Vec(b), color);
+                else
+                    list_.AddTriangleFilled(at(c), at(a), at(b), color);
+            }
+            return;
+        }
+        const UnitRect part = LinearFillRect(image.fillMethod, image.fillAmount);
+        if (part.max.x <= part.min.x || part.max.y <= part.min.y) return;
+        if (id)
+            list_.AddImage(id, at(part.min), at(part.max), Vec(part.min), Vec(part.max), color);
+        else
+            list_.AddRectFilled(at(part.min), at(part.max), color);
+    }
+
+    void Slider(const UiSlider& slider, const UiRect& rect) {
+        const float rounding = std::min(rect.size.y * 0.5f, 10.0f * scale_);
+        list_.AddRectFilled(Vec(rect.min), Vec(rect.max()), Color(slider.backgroundColor),
+                            rounding);
+        const float filled = slider.normalizedValue();
+        if (filled > 0.0f)
+            list_.AddRectFilled(Vec(rect.min),
+                                Vec({rect.min.x + rect.size.x * filled, rect.max().y}),
+                                Color(slider.fillColor), rounding);
+    }
+
+    void Button(const UiButton& button, const UiRect& rect) {
+        const float rounding = std::min(rect.size.y * 0.3f, 16.0f * scale_);
+        list_.AddRectFilled(Vec(rect.min), Vec(rect.max()),
+                            Color(button.pressed() ? button.pressedColor : button.color), rounding);
+        list_.AddRect(Vec(rect.min), Vec(rect.max()), Color({1.0f, 1.0f, 1.0f, 0.55f}), rounding, 0,
+                      std::max(1.0f, 2.0f * scale_));
+        Text(rect, button.text, button.fontSize * scale_, button.textColor);
+    }
+
+    void Indicator(const OffscreenIndicator& indicator, const IndicatorPlacement& place) {
+        const ImU32 color = Color(indicator.arrowColor);
+        const float arrow = indicator.arrowSize * scale_;
+        const float icon = indicator.iconSize * scale_;
+        const ImTextureID id = SpriteId(renderer_, indicator.icon.get());
+        glm::vec2 iconCentre;
+        if (place.onScreen) {
+            if (!indicator.showMarkerOnScreen) return;
+            // A downward arrow over the target with the icon above it.
+            const glm::vec2 tip = place.position;
+            list_.AddTriangleFilled(Vec(tip), Vec(tip + glm::vec2(0.5f, -0.8f) * arrow),
+                                    Vec(tip + glm::vec2(-0.5f, -0.8f) * arrow), color);
+            iconCentre = tip - glm::vec2(0.0f, 0.8f * arrow + 0.5f * icon);
+        } else {
+            const glm::vec2 d = place.direction;
+            const glm::vec2 side(-d.y, d.x);
+            const glm::vec2 tip = place.position + d * (0.5f * arrow);
+            const glm::vec2 back = place.position - d * (0.5f * arrow);
+            list_.AddTriangleFilled(Vec(tip), Vec(back + side * (0.5f * arrow)),
+                                    Vec(back - side * (0.5f * arrow)), color);
+            iconCentre = back - d * (0.55f * icon);
+        }
+        if (icon <= 0.0f) return;
+        if (id) {
+            const glm::vec2 half(0.5f * icon);
+            list_.AddImage(id, Vec(iconCentre - half), Vec(iconCentre + half));
+        } else {
+            list_.AddCircleFilled(Vec(iconCentre), 0.5f * icon, color, 24);
+            list_.AddCircle(Vec(iconCentre), 0.5f * icon, Color({0.0f, 0.0f, 0.0f, 0.5f}), 24,
+                            std::max(1.0f, 2.0f * scale_));
+        }
+    }
+
+private:
+    ImDrawList& list_;
+    ImFont* font_;
+    Renderer& renderer_;
+    float scale_;
+};
+
+}  // namespace
+
+void UiDrawer::LoadFont(const AssetLibrary& assets, std::string_view path) {
+    std::string bytes = assets.ReadFile(path);
+    // A TrueType font starts 00 01 00 00 or "true"; an OpenType one with TrueType outlines too.
+    const bool trueType =
+        bytes.size() > 12 &&
+        (bytes.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 || bytes.compare(0, 4, "true") == 0);
+    if (!trueType) throw LoadError(std::string(path), "", "not a TrueType font");
+    fontBytes_ = std::move(bytes);
+    fontPath_ = std::string(path);
+    font_ = nullptr;
+    fontContext_ = nullptr;
+}
+
+void UiDrawer::PrepareFrame() {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    if (!context || fontBytes_.empty() || context == fontContext_) return;
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;  // the bytes stay ours
+    config.OversampleH = 2;
+    font_ = io.Fonts->AddFontFromMemoryTTF(fontBytes_.data(), static_cast<int>(fontBytes_.size()),
+                                           kBakedFontPixels, &config);
+    fontContext_ = context;
+    // The back-end builds the atlas texture on its first frame; one already made lacks the font.
+    if (font_ && io.BackendRendererUserData && io.Fonts->TexID) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+}
+
+void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
+    elementsDrawn_ = 0;
+    UiScreen& screen = UiScreen::Of(scene);
+    screen.size = glm::vec2(screenSize);
+    const float scale = screen.scale();
+    if (scale <= 0.0f) return;
+    ImFont* font = ImGui::GetCurrentContext() == fontContext_ ? font_ : nullptr;
+    Painter painter(*ImGui::GetBackgroundDrawList(), font, renderer, scale);
+
+    for (const UiSpace pass : {UiSpace::World, UiSpace::Screen}) {
+        ForEachActiveObject(scene, [&](GameObject& object) {
+            for (const auto& component : object.components()) {
+                const auto* element = dynamic_cast<const UiElement*>(component.get());
+                if (!element || element->space != pass) continue;
+                const std::optional<UiRect> rect = element->ScreenRect();
+                if (!rect) continue;
+                if (const auto* label = dynamic_cast<const UiLabel*>(element))
+                    painter.Label(*label, *rect);
+                else if (const auto* image = dynamic_cast<const UiImage*>(element))
+                    painter.Image(*image, *rect);
+                else if (const auto* slider = dynamic_cast<const UiSlider*>(element))
+                    painter.Slider(*slider, *rect);
+                else if (const auto* button = dynamic_cast<const UiButton*>(element))
+                    painter.Button(*button, *rect);
+                else
+                    continue;
+                ++elementsDrawn_;
+            }
+        });
+    }
+    ForEachActiveObject(scene, [&](GameObject& object) {
+        for (const auto& component : object.components())
+            if (const auto* indicator = dynamic_cast<const OffscreenIndicator*>(component.get()))
+                if (const auto place = indicator->Placement()) {
+                    painter.Indicator(*indicator, *place);
+                    ++elementsDrawn_;
+                }
+    });
+}
+
+}  // namespace engine

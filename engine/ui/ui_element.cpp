@@ -1,0 +1,38 @@
+#include "engine/ui/ui_element.h"
+
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/ui_screen.h"
+
+namespace engine {
+
+glm::vec2 AnchorFraction(UiAnchor anchor) {
+    const int i = static_cast<int>(anchor);
+    if (i < 0 || i > static_cast<int>(UiAnchor::BottomRight)) return {0.5f, 0.5f};
+    return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+}
+
+UiRect LayoutScreenRect(UiAnchor anchor, glm::vec2 offset, glm::vec2 size, glm::vec2 screen,
+                        float scale) {
+    const glm::vec2 fraction = AnchorFraction(anchor);
+    const glm::vec2 pixels = size * scale;
+    return {fraction * screen + offset * scale - fraction * pixels, pixels};
+}
+
+std::optional<UiRect> UiElement::ScreenRect() const {
+    if (!isActiveAndEnabled()) return std::nullopt;
+    const UiScreen& screen = UiScreen::Of(scene());
+    const float scale = screen.scale();
+    if (scale <= 0.0f) return std::nullopt;
+    if (space == UiSpace::Screen) return LayoutScreenRect(anchor, offset, size, screen.size, scale);
+    const Camera* camera = Camera::FindMain(scene());
+    if (!camera) return std::nullopt;
+    const glm::vec3 at =
+        camera->WorldToScreenPoint(transform().position() + worldOffset, glm::ivec2(screen.size));
+    if (!(at.z > camera->nearClipPlane)) return std::nullopt;
+    const glm::vec2 pixels = size * scale;
+    return UiRect{glm::vec2(at) + offset * scale - pixels * 0.5f, pixels};
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// A sprite (or a plain colour where it has none) tinted by a colour and shown in part by a fill
+// amount: from the left, from the bottom, or as a clockwise pie from the top. Main thread only.
+
+#include <glm/vec4.hpp>
+#include <memory>
+
+#include "engine/render/texture.h"
+#include "engine/ui/sprite_codec.h"
+#include "engine/ui/ui_element.h"
+#include "engine/ui/ui_fill.h"
+
+namespace engine {
+
+class UiImage : public UiElement {
+public:
+    /// None: a plain rectangle of `color`.
+    std::shared_ptr<Texture> sprite;
+    /// Multiplies the sprite, rgba 0..1.
+    glm::vec4 color{1.0f};
+    /// 0..1 (data refuses others; code's values are clamped when drawn).
+    float fillAmount = 1.0f;
+    UiFillMethod fillMethod = UiFillMethod::Horizontal;
+
+    static void Reflect(auto& r) {
+        UiElement::Reflect(r);
+        r.Field("sprite", &UiImage::sprite);
+        r.Field("color", &UiImage::color);
+        r.Field("fillAmount", &UiImage::fillAmount).Range(0.0, 1.0);
+        r.Field("fillMethod", &UiImage::fillMethod);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/ui/ui_drawer.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <memory>
+
+#include "engine/core/load_error.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/asset_library.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_label.h"
+#include "engine/ui/ui_screen.h"
+#include "tests/engine/render/gl_window.h"
+
+namespace engine {
+namespace {
+
+using testing::Near;
+
+TEST(UiDrawerFontTest, AMissingOrWrongFontFileIsALoadErrorNamingIt) {
+    const AssetLibrary assets(GARAGE_SOURCE_DIR);
+    UiDrawer drawer;
+    EXPECT_NO_THROW(drawer.LoadFont(assets));
+    struct Case {
+        const char* path;
+        const char* message;
+    };
+    for (const Case& c : {Case{"assets/fonts/missing.ttf", "assets/fonts/missing.ttf"},
+                          Case{"scenes/yard.json", "scenes/yard.json: not a TrueType font"}}) {
+        try {
+            drawer.LoadFont(assets, c.path);
+            ADD_FAILURE() << c.path << " loaded";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Dear ImGui with its OpenGL back-end on the test window, drawing one frame of the scene's
+// interface over a cleared background.
+class UiDrawerTest : public testing::GlWindowTest {
+protected:
+    void SetUp() override {
+        GlWindowTest::SetUp();
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;
+        drawer.LoadFont(AssetLibrary(GARAGE_SOURCE_DIR));
+        drawer.PrepareFrame();
+        ASSERT_TRUE(ImGui_ImplOpenGL3_Init("#version 330"));
+        // 1/10 of the reference size both ways: scale 0.075 would be tiny; use a matching
+        // reference so one reference pixel is one pixel.
+        UiScreen::Of(scene).referenceSize = {kWidth, kHeight};
+    }
+    void TearDown() override {
+        renderer.ReleaseGpuResources();
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext();
+        GlWindowTest::TearDown();
+    }
+    void DrawFrame() {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(kWidth, kHeight);
+        io.DeltaTime = 1.0f / 60.0f;
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui::NewFrame();
+        drawer.Draw(scene, kViewport, renderer);
+        ImGui::Render();
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(kBackground.r, kBackground.g, kBackground.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+
+    static constexpr glm::vec3 kBackground{0.0f, 0.0f, 0.3f};
+    Scene scene;
+    Renderer renderer;
+    UiDrawer drawer;
+};
+
+TEST_F(UiDrawerTest, ImagesAndLabelsShowWhereTheyAreLaidOut) {
+    // A sprite image on the left, half filled from the left; a label on the right.
+    GameObject& imageObject = scene.CreateObject("image");
+    UiImage& image = imageObject.AddComponent<UiImage>();
+    image.anchor = UiAnchor::Left;
+    image.size = {40, 40};
+    image.sprite = std::make_shared<Texture>(4, 4, Rgba8(0, 255, 0, 255));
+    image.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    image.fillAmount = 0.5f;
+    GameObject& labelObject = scene.CreateObject("label");
+    UiLabel& label = labelObject.AddComponent<UiLabel>();
+    label.anchor = UiAnchor::Right;
+    label.size = {40, 40};
+    label.text = "$$$";
+    label.fontSize = 30.0f;
+    label.color = {1.0f, 1.0f, 0.0f, 1.0f};
+
+    DrawFrame();
+    EXPECT_EQ(drawer.elementsDrawn(), 2);
+    // The image spans x 0..40, rows 12..52; its filled half is x 0..20.
+    EXPECT_TRUE(Near(Pixel(10, 32), {0, 255, 0}));
+    EXPECT_TRUE(Near(Pixel(30, 32), Bytes(kBackground))) << "beyond the fill";
+    // Some of the label's box is text.
+    int lit = 0;
+    for (int y = 12; y < 52; ++y)
+        for (int x = kWidth - 40; x < kWidth; ++x)
+            if (Pixel(x, y).r > 128 && Pixel(x, y).g > 128) ++lit;
+    EXPECT_GT(lit, 10);
+
+    labelObject.SetActive(false);
+    DrawFrame();
+    EXPECT_EQ(drawer.elementsDrawn(), 1);
+}
+
+}  // namespace
+}  // namespace engine
