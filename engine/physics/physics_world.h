@@ -93,6 +93,16 @@ public:
                                       std::uint32_t layerMask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Ignore);
 
+    /// Sweeps an upright capsule (y axis, `height` end to end, caps included) from `from` to
+    /// `to` (its centre) and reports the first solid collider it would touch, with `distance`
+    /// along the way. Colliders of `ignore`'s body (or `ignore` itself when it has none) are
+    /// passed through, so a character can sweep its own shape. A capsule that starts touching
+    /// something reports it at distance 0 only when moving into it. Non-finite input hits
+    /// nothing.
+    bool CapsuleCast(const glm::vec3& from, const glm::vec3& to, float radius, float height,
+                     RaycastHit& hit, const Collider* ignore = nullptr,
+                     std::uint32_t layerMask = kAllLayers);
+
     /// One physics step; see above. Throws std::invalid_argument (before stepping) when a
     /// change of configuration made a concave mesh part of a dynamic body; that collider is
     /// left out of the world until the configuration allows it again.

@@ -1,0 +1,57 @@
+#pragma once
+// One move input for the whole scene, whatever the device: the keyboard (WASD and the arrow
+// keys), an on-screen joystick and a game controller's stick, added up and held within the
+// unit circle. x is to the right, y is forward (away from the player).
+//
+// Control: only the object that holds control reads the input; every other reader gets zero,
+// so a worker stands still while its car is driven and the other way round. With no holder set
+// any reader gets it (a scene with one character needs no set-up). Main thread only.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/scene/scene_system.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+class MoveInput final : public SceneSystem {
+public:
+    /// The scene's move input, added on first use.
+    static MoveInput& Of(Scene& scene);
+
+    /// Gives control to `object` (nullptr: to anyone who asks).
+    void Hold(GameObject* object);
+    GameObject* holder() const;
+    /// Whether `object` gets the input now.
+    bool Holds(const GameObject& object) const;
+
+    /// The on-screen joystick's and the controller stick's deflection, each within the unit
+    /// circle (longer values are shortened; non-finite ones count as centred).
+    void SetJoystick(const glm::vec2& value) { joystick_ = Clamp(value); }
+    void SetAxis(const glm::vec2& value) { axis_ = Clamp(value); }
+    glm::vec2 joystick() const { return joystick_; }
+    glm::vec2 axis() const { return axis_; }
+
+    /// Every device added up, within the unit circle; zero for an object without control.
+    glm::vec2 Read(Scene& scene, const GameObject& reader) const;
+    /// What the keyboard alone says: WASD or arrows, diagonals shortened to length 1.
+    static glm::vec2 Keyboard(Scene& scene);
+    static glm::vec2 Clamp(const glm::vec2& value);
+
+private:
+    Ref<GameObject> holder_;
+    glm::vec2 joystick_{0.0f};
+    glm::vec2 axis_{0.0f};
+};
+
+/// A stick's or keys' `move` (x right, y forward) as a horizontal world direction seen from
+/// `view`: forward is where the view looks, flattened onto the ground (its up direction when it
+/// looks straight down). No view: y is world -z. The length of `move` is kept.
+glm::vec3 CameraRelative(const glm::vec2& move, const Transform* view);
+
+}  // namespace engine
