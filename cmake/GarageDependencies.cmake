@@ -7,6 +7,8 @@ find_package(PkgConfig REQUIRED)
 # packages here.
 find_package(Bullet REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
+# Sound effects (WAV) for the feedback players.
+find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(glm REQUIRED CONFIG)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

@@ -1,6 +1,8 @@
 #include "engine/app/engine_types.h"
 
 #include "engine/camera/follow_camera.h"
+#include "engine/fx/feedback_player.h"
+#include "engine/fx/particle_system.h"
 #include "engine/character/character.h"
 #include "engine/character/character_movement.h"
 #include "engine/character/character_run.h"
@@ -36,6 +38,8 @@ void RegisterEngineTypes() {
     TypeOf<MeshCollider>();
     TypeOf<Rigidbody>();
     TypeOf<TriggerEvents>();
+    TypeOf<ParticleSystem>();
+    TypeOf<FeedbackPlayer>();
     TypeOf<UiLabel>();
     TypeOf<UiImage>();
     TypeOf<UiSlider>();

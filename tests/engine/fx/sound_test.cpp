@@ -1,0 +1,156 @@
+// Sounds: a scene naming a missing or broken WAV does not load and says which file; with no
+// audio device a sound asked for is silence and one line on stderr, not an error; with the
+// dummy device it plays.
+#include "engine/fx/sound.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/load_error.h"
+#include "engine/fx/audio_device.h"
+#include "engine/fx/feedback_player.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/scene/asset_library.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A mono 16-bit WAV of `samples` silent samples at 22050 Hz.
+std::string Wav(std::uint32_t samples) {
+    std::string out;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xff);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out += char(v & 0xff);
+        out += char(v >> 8);
+    };
+    out += "RIFF";
+    u32(36 + samples * 2);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(samples * 2);
+    out.append(samples * 2, '\0');
+    return out;
+}
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TypeOf<FeedbackPlayer>();
+        root = fs::temp_directory_path() /
+               ("garage_sound_test_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "assets/sounds");
+        fs::create_directories(root / "scenes");
+        Write("assets/sounds/ok.wav", Wav(441));
+        Write("assets/sounds/text.wav", "this is not a sound");
+    }
+    void TearDown() override {
+        audio::Close();
+        fs::remove_all(root);
+    }
+    void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(root / path, std::ios::binary) << bytes;
+    }
+    std::string SceneNaming(const std::string& sound) {
+        const std::string path = "scenes/s.json";
+        Write(path, R"({"objects": [{"name": "F", "components": {"FeedbackPlayer": {"effects": [
+            {"kind": "Sound", "sound": ")" +
+                        sound + R"("}]}}}]})");
+        return path;
+    }
+
+    fs::path root;
+};
+
+TEST_F(SoundTest, AMissingOrBrokenFileIsALoadErrorNamingIt) {
+    struct Case {
+        const char* sound;
+        const char* file;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"assets/sounds/missing.wav", "assets/sounds/missing.wav", ""},
+        {"assets/sounds/text.wav", "assets/sounds/text.wav", "not a WAV file"},
+        {"../outside.wav", "../outside.wav", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound);
+        Scene scene;
+        AssetLibrary assets(root);
+        SceneLoader loader(scene, root, &assets);
+        try {
+            loader.LoadScene(SceneNaming(c.sound));
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+        }
+        scene.FlushDestroyed();
+        EXPECT_TRUE(scene.roots().empty());  // nothing half-loaded
+    }
+}
+
+TEST_F(SoundTest, ASceneNamingAGoodFileLoadsAndPlaysItOnTheDummyDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Scene scene;
+    AssetLibrary assets(root);
+    SceneLoader loader(scene, root, &assets);
+    loader.LoadScene(SceneNaming("assets/sounds/ok.wav"));
+    scene.FlushDestroyed();
+    auto* player = scene.roots().at(0)->GetComponent<FeedbackPlayer>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->effects.at(0).sound);
+    EXPECT_EQ(player->effects[0].sound->path(), "assets/sounds/ok.wav");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(audio::Play(*player->effects[0].sound));
+    EXPECT_TRUE(audio::IsOpen());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(SoundTest, NoDeviceIsSilenceSaidOnce) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    AssetLibrary assets(root);
+    auto sound = Sound::Load(assets, "assets/sounds/ok.wav");
+    ::testing::internal::CaptureStderr();
+    const int before = audio::playsRequested();
+    EXPECT_FALSE(audio::Play(*sound));
+    EXPECT_FALSE(audio::Play(*sound));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(audio::playsRequested(), before + 2);
+    EXPECT_FALSE(audio::IsOpen());
+    EXPECT_FALSE(audio::error().empty());
+    EXPECT_NE(said.find("runs silent"), std::string::npos) << said;
+    EXPECT_EQ(said.find("runs silent"), said.rfind("runs silent")) << said;  // once
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST_F(SoundTest, OneFileIsLoadedOnceWhileInUse) {
+    AssetLibrary assets(root);
+    auto a = Sound::Load(assets, "assets/sounds/ok.wav");
+    auto b = Sound::Load(assets, "assets/sounds/./ok.wav");
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace
+}  // namespace engine
