@@ -13,8 +13,11 @@
 #include "engine/app/application.h"
 #include "engine/app/play_script.h"
 #include "engine/core/load_error.h"
+#include "engine/fx/audio_device.h"
 #include "engine/reflect/data_asset_types.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/scene.h"
@@ -166,6 +169,7 @@ int main(int argc, char** argv) {
 
     engine::Application app(scene, options);
     engine::Renderer renderer;  // destroyed before the scene it draws
+    engine::ParticleRenderer particles;
 
     // The ball-throwing demo, while the yard has it.
     engine::Ref<garage::DemoYardControls> controls;
@@ -198,12 +202,18 @@ int main(int argc, char** argv) {
             PrintError(renderer.error());
             app.RequestQuit();
         }
+        if (engine::Camera* camera = engine::Camera::FindMain(scene))
+            if (!particles.Draw(scene, *camera, app.DrawableSize())) {
+                PrintError(particles.error());
+                app.RequestQuit();
+            }
     });
     app.AddGuiCallback([&] {
         ui.Draw(scene, app.DrawableSize(), renderer);
         if (const garage::DemoYardControls* c = controls.get()) c->DrawGui();
     });
     int code = app.Run();
+    engine::audio::Close();  // before the window's SDL goes; sounds left over free safely after
     if (code == 0 && !options.dumpPath.empty() &&
         !WriteDump(scene, assets, loader, options.dumpPath))
         code = 1;

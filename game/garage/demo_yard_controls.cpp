@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/app/input.h"
 #include "engine/core/random.h"
@@ -121,6 +122,12 @@ void DemoYardControls::ThrowBallAt(const glm::vec3& target) {
     life->lifetime = ballLifetime;
     flying_.push_back(life);
     ++ballsThrown_;
+    if (engine::FeedbackPlayer* feedback = feedbackThrow.get()) {
+        engine::Transform& at = feedback->transform();
+        at.SetPosition(start);
+        at.SetRotation(glm::quat(glm::vec3(0.0f, 1.0f, 0.0f), glm::normalize(launch)));
+        feedback->Play();
+    }
 }
 
 engine::GameObject& DemoYardControls::MakeBall() {

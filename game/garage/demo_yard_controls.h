@@ -20,6 +20,7 @@
 
 #include "engine/camera/follow_camera.h"
 #include "engine/core/ref.h"
+#include "engine/fx/feedback_player.h"
 #include "engine/mesh/mesh.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
@@ -43,6 +44,9 @@ public:
     /// What a thrown ball is a copy of (mesh, look, sphere collider, body, DemoBall; made one
     /// unit across and scaled to ballRadius). None: a plain ball built in code.
     engine::Ref<engine::GameObject> ballTemplate;
+    /// Played at each throw, its object moved to where the ball leaves the hand and turned so
+    /// its up is the throw's direction (a sound and a puff of sparks there). None: a silent throw.
+    engine::Ref<engine::FeedbackPlayer> feedbackThrow;
     /// Launch speed of a thrown ball, world units/s. It hits at about this speed, well above the
     /// deformer's minCollisionVelocity, so every hit on the body dents it.
     float throwSpeed = 11.0f;
@@ -86,6 +90,7 @@ public:
         r.Field("camera", &DemoYardControls::camera);
         r.Field("followCamera", &DemoYardControls::followCamera);
         r.Field("ballTemplate", &DemoYardControls::ballTemplate);
+        r.Field("feedbackThrow", &DemoYardControls::feedbackThrow);
         r.Field("throwSpeed", &DemoYardControls::throwSpeed);
         r.Field("ballRadius", &DemoYardControls::ballRadius);
         r.Field("ballMass", &DemoYardControls::ballMass);
