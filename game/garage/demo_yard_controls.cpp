@@ -53,11 +53,11 @@ void DemoYardControls::Update() {
 
     if (engine::FollowCamera* follow = followCamera.get()) {
         const float step = orbitSpeed * time().deltaTime;
-        // The camera walks towards the side whose arrow is held.
-        const float yaw = (input.GetKey(engine::Key::Right) ? step : 0.0f) -
-                          (input.GetKey(engine::Key::Left) ? step : 0.0f);
-        const float pitch = (input.GetKey(engine::Key::Up) ? step : 0.0f) -
-                            (input.GetKey(engine::Key::Down) ? step : 0.0f);
+        // J / L swing it round, I / K up and down: WASD and the arrows walk the worker.
+        const float yaw = (input.GetKey(engine::Key::L) ? step : 0.0f) -
+                          (input.GetKey(engine::Key::J) ? step : 0.0f);
+        const float pitch = (input.GetKey(engine::Key::I) ? step : 0.0f) -
+                            (input.GetKey(engine::Key::K) ? step : 0.0f);
         if (yaw != 0.0f || pitch != 0.0f) follow->Orbit(yaw, pitch);
     }
 
@@ -203,9 +203,8 @@ void DemoYardControls::DrawGui() const {
     ImGui::SetNextWindowBgAlpha(0.55f);
     if (ImGui::Begin("##demo-keys", nullptr, kFlags)) {
         ImGui::TextUnformatted(
-            "Space / click: throw a ball    R: restore dents    G: debug shapes    C: next chunk   "
-            " arrows: orbit "
-            "camera    Esc: quit");
+            "WASD / arrows: walk (Shift: run)    Space / click: throw a ball    R: restore dents    "
+            "G: debug shapes    C: next chunk    J L I K: orbit camera    Esc: quit");
         ImGui::Text("balls thrown: %d", ballsThrown_);
     }
     ImGui::End();

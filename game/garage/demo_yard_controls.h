@@ -8,7 +8,7 @@
 //   R                   restore every dent
 //   G                   debug shapes on / off (the deformer's gizmos, the body's bounds, hits)
 //   C                   show the deformer's next chunk (its box and vertices)
-//   arrow keys          orbit the camera around the car
+//   J / L, I / K        orbit the camera around what it follows (WASD and arrows walk)
 //
 // A temporary stand-in for the garage's real play until the scene loader exists. Main thread.
 
@@ -58,7 +58,7 @@ public:
     float autoThrowInterval = 0.0f;
     /// Game time of the first ball thrown on its own, s.
     float firstAutoThrow = 0.3f;
-    /// Camera orbit speed with the arrow keys, degrees per second.
+    /// Camera orbit speed with J / L / I / K, degrees per second.
     float orbitSpeed = 75.0f;
     bool showGizmos = false;
     /// Seed given to engine::random when the controls start, so a run's aim can be repeated.
