@@ -160,6 +160,8 @@ void UiDrawer::PrepareFrame() {
     ImGuiContext* context = ImGui::GetCurrentContext();
     if (!context || fontBytes_.empty() || context == fontContext_) return;
     ImGuiIO& io = ImGui::GetIO();
+    // The first font is ImGui's default for every window; developer overlays keep the small one.
+    if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;  // the bytes stay ours
     config.OversampleH = 2;
@@ -180,7 +182,7 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
     const float scale = screen.scale();
     if (scale <= 0.0f) return;
     ImFont* font = ImGui::GetCurrentContext() == fontContext_ ? font_ : nullptr;
-    Painter painter(*ImGui::GetBackgroundDrawList(), font, renderer, scale);
+    Painter painter(*ImGui::GetForegroundDrawList(), font, renderer, scale);
 
     for (const UiSpace pass : {UiSpace::World, UiSpace::Screen}) {
         ForEachActiveObject(scene, [&](GameObject& object) {

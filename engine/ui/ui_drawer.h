@@ -1,8 +1,9 @@
 #pragma once
 // Draws the interface after the 3D pass with Dear ImGui: every shown label, image, slider and
 // button (world-space ones first, so the screen's own sit on top of them), then the off-screen
-// indicators. Everything goes on ImGui's background draw list, which takes no input: presses
-// stay the game's (engine::Input), so buttons work the same for a person and a play script.
+// indicators. Everything goes on ImGui's foreground draw list (over developer overlays), which
+// takes no input: presses stay the game's (engine::Input), so buttons work the same for a
+// person and a play script.
 //
 // The font is a TTF file of the data folder, read by LoadFont before the window opens (a
 // missing file is a LoadError naming it) and handed to Dear ImGui by PrepareFrame, which must

@@ -1,0 +1,48 @@
+# Plays tests/play/tap_button.json on the yard at a phone's portrait size and checks, through the
+# dumps, that the tap clicked the Throw button once and threw one ball, and that the hold slid
+# off the button without a click. Run by CTest with GARAGE, SCRIPT and OUT set.
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+            ASAN_OPTIONS=detect_leaks=0
+            "${GARAGE}" --frames 70 --play "${SCRIPT}" --dump "${OUT}/end.json"
+            --size 720x1280
+    WORKING_DIRECTORY "${OUT}"
+    RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the play run failed with exit code ${code}")
+endif()
+
+# The Throw button's click count and the number of balls in a dump.
+function(read_dump file clicks balls)
+    file(READ "${file}" dump)
+    string(JSON count LENGTH "${dump}" objects)
+    math(EXPR last "${count} - 1")
+    set(ball_count 0)
+    set(click_count "")
+    foreach(i RANGE ${last})
+        string(JSON path GET "${dump}" objects ${i} path)
+        if(path MATCHES "^Ball")
+            math(EXPR ball_count "${ball_count} + 1")
+        elseif(path STREQUAL "Interface/Throw Button")
+            string(JSON click_count GET "${dump}" objects ${i} components 0 fields clickCount)
+        endif()
+    endforeach()
+    if(click_count STREQUAL "")
+        message(FATAL_ERROR "${file}: no Interface/Throw Button")
+    endif()
+    set(${clicks} ${click_count} PARENT_SCOPE)
+    set(${balls} ${ball_count} PARENT_SCOPE)
+endfunction()
+
+read_dump("${OUT}/tap_button-after-tap.json" tap_clicks tap_balls)
+read_dump("${OUT}/end.json" end_clicks end_balls)
+message(STATUS "after the tap: ${tap_clicks} click(s), ${tap_balls} ball(s); "
+               "after the hold: ${end_clicks} click(s), ${end_balls} ball(s)")
+if(NOT tap_clicks EQUAL 1 OR NOT tap_balls EQUAL 1)
+    message(FATAL_ERROR "the tap should click once and throw one ball")
+endif()
+if(NOT end_clicks EQUAL 1 OR NOT end_balls EQUAL 1)
+    message(FATAL_ERROR "a hold that slides off the button should not click")
+endif()
