@@ -101,7 +101,7 @@ void DemoYardControls::ThrowBallAt(const glm::vec3& target) {
     const glm::vec3 start = eye.position() + eye.forward() * 0.8f - eye.up() * 0.5f;
     const glm::vec3 toTarget = target - start;
     const float distance = glm::length(toTarget);
-    if (distance < 1e-3f || throwSpeed <= 0.0f) return;
+    if (distance < 1e-3f || !(throwSpeed > 0.0f) || !std::isfinite(throwSpeed)) return;
     // Aim above the target by what gravity takes away over the flight, so the ball gets there.
     const float flight = distance / throwSpeed;
     const glm::vec3 gravity = engine::PhysicsWorld::Of(scene()).gravity();
@@ -203,7 +203,8 @@ void DemoYardControls::DrawGui() const {
     ImGui::SetNextWindowBgAlpha(0.55f);
     if (ImGui::Begin("##demo-keys", nullptr, kFlags)) {
         ImGui::TextUnformatted(
-            "WASD / arrows: walk (Shift: run)    Space / click: throw a ball    R: restore dents    "
+            "WASD / arrows: walk (Shift: run)    Space / click: throw a ball    R: restore dents   "
+            " "
             "G: debug shapes    C: next chunk    J L I K: orbit camera    Esc: quit");
         ImGui::Text("balls thrown: %d", ballsThrown_);
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/engine/physics/physics_fixture.h"
@@ -47,7 +48,11 @@ TEST_F(TriggerEventsTest, FiltersByObjectAndLayer) {
         events.onlyLayer = c.layer;
 
         StepPhysics();
-        EXPECT_EQ(heard, c.heard);
+        // Two enters of one step come in no promised order.
+        Log expected = c.heard;
+        std::sort(heard.begin(), heard.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(heard, expected);
         DestroyNow({&gate, &worker, &ball});
     }
 }
