@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/app/input.h"
+#include "engine/app/move_input.h"
 #include "engine/core/load_error.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/game_object.h"
@@ -173,7 +174,8 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
         if (!step.is_object()) throw fault("expected an object");
         if (!step.contains("frame") || !step["frame"].is_number_unsigned())
             throw fault("expected a \"frame\": 0 or more");
-        const char* kinds[] = {"key", "mouse", "button", "tap", "call", "set", "dump"};
+        const char* kinds[] = {"key", "mouse", "button",   "tap", "call",
+                               "set", "dump",  "joystick", "axis"};
         int kindCount = 0;
         std::string kind;
         for (const char* k : kinds)
@@ -182,7 +184,8 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
                 kind = k;
             }
         if (kindCount != 1)
-            throw fault("a step does one of key, mouse, button, tap, call, set, dump");
+            throw fault(
+                "a step does one of key, mouse, button, tap, call, set, dump, joystick, axis");
         bool keysOk = true;
         if (kind == "key") {
             keysOk = HasOnly(step, {"frame", "key", "action", "comment"}, bad);
@@ -220,6 +223,15 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
                 StringAt(step, "field").empty() || !step.contains("value"))
                 throw fault(
                     "a set names \"set\" (an object path), \"component\", \"field\" and \"value\"");
+        } else if (kind == "joystick" || kind == "axis") {
+            keysOk = HasOnly(step, {"frame", kind.c_str(), "frames", "comment"}, bad);
+            const Json& v = step[kind];
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                throw fault("expected \"" + kind + "\": [x, y], each -1..1 (x right, y forward)");
+            if (!step.contains("frames") || !step["frames"].is_number_unsigned() ||
+                step["frames"].get<std::uint64_t>() == 0)
+                throw fault(
+                    "expected \"frames\": how many frames the direction is held, 1 or more");
         } else if (kind == "dump") {
             keysOk = HasOnly(step, {"frame", "dump", "comment"}, bad);
             if (StringAt(step, "dump").empty()) throw fault("expected the file to dump to");
@@ -252,6 +264,14 @@ bool PlayScript::Apply(Scene& scene, std::uint64_t frame) {
     Input& input = Input::Of(scene);
     for (const auto& [key, releaseFrame] : taps_)
         if (releaseFrame == frame) input.Release(key);
+    MoveInput& move = MoveInput::Of(scene);
+    for (const auto& [stick, releaseFrame] : moveHolds_)
+        if (releaseFrame == frame) {
+            if (stick == 0)
+                move.SetJoystick(glm::vec2(0.0f));
+            else
+                move.SetAxis(glm::vec2(0.0f));
+        }
     for (const auto& [button, releaseFrame] : buttonTaps_)
         if (releaseFrame == frame) input.Release(button);
     while (next_ < steps_.size() && steps_[next_].frame < frame) ++next_;  // frames skipped
@@ -335,6 +355,15 @@ void PlayScript::ApplyStep(Scene& scene, const Step& step) {
         } catch (const DataError& e) {
             throw e.Under("value");
         }
+    } else if (s.contains("joystick") || s.contains("axis")) {
+        const bool joystick = s.contains("joystick");
+        const Json& v = s[joystick ? "joystick" : "axis"];
+        const glm::vec2 value(v[0].get<float>(), v[1].get<float>());
+        if (joystick)
+            MoveInput::Of(scene).SetJoystick(value);
+        else
+            MoveInput::Of(scene).SetAxis(value);
+        moveHolds_.emplace_back(joystick ? 0 : 1, step.frame + s["frames"].get<std::uint64_t>());
     } else if (s.contains("dump")) {
         if (!writeDump) throw DataError("", "this run cannot write dumps");
         writeDump(StringAt(s, "dump"));

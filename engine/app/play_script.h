@@ -12,6 +12,8 @@
 //      "operation": "ReturnChunksToOriginal", "arguments": []},
 //     {"frame": 70, "set": "Yard/Car", "component": "MeshDeformer",
 //      "field": "deformationMagnitudeScale", "value": 2},
+//     {"frame": 80, "joystick": [0, 1], "frames": 60},             the on-screen stick held
+//     {"frame": 80, "axis": [0.5, 0], "frames": 60},               a controller's stick held
 //     {"frame": 90, "dump": "build/yard-90.json"}]}
 //
 // The whole script is checked when it is read (LoadError at the first bad step); a step that
@@ -66,6 +68,8 @@ private:
     std::vector<std::pair<Key, std::uint64_t>> taps_;  // key, frame to let go
     std::vector<std::pair<MouseButton, std::uint64_t>>
         buttonTaps_;  // in frame order, file order within a frame
+    // Joystick (0) or controller axis (1) held until a frame, then centred.
+    std::vector<std::pair<int, std::uint64_t>> moveHolds_;
     std::size_t next_ = 0;
     std::string error_;
 };

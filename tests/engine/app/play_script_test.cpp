@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/app/input.h"
+#include "engine/app/move_input.h"
 #include "engine/core/load_error.h"
 #include "engine/scene/scene.h"
 #include "tests/support/scene_fixture.h"
@@ -91,6 +92,27 @@ TEST_F(PlayScriptTest, AStepThatCannotBeAppliedStopsTheRunNamingIt) {
     EXPECT_EQ(counter->added, 0);
 }
 
+TEST_F(PlayScriptTest, AJoystickOrAxisIsHeldForItsFramesThenCentred) {
+    PlayScript play = PlayScript::FromJson(Json::parse(R"({"steps": [
+        {"frame": 1, "joystick": [0, 2], "frames": 2},
+        {"frame": 2, "axis": [-0.5, 0], "frames": 3}]})"),
+                                           "play.json");
+    MoveInput& move = MoveInput::Of(scene);
+    glm::vec2 joystick[6], axis[6];
+    for (int f = 0; f < 6; ++f) {
+        ASSERT_TRUE(play.Apply(scene, static_cast<std::uint64_t>(f))) << play.error();
+        joystick[f] = move.joystick();
+        axis[f] = move.axis();
+        StepFrames(1);
+    }
+    const float held[6] = {0, 1, 1, 0, 0, 0};  // shortened to the unit circle
+    const float pushed[6] = {0, 0, -0.5f, -0.5f, -0.5f, 0};
+    for (int f = 0; f < 6; ++f) {
+        EXPECT_EQ(joystick[f], glm::vec2(0.0f, held[f])) << "frame " << f;
+        EXPECT_EQ(axis[f], glm::vec2(pushed[f], 0.0f)) << "frame " << f;
+    }
+}
+
 TEST_F(PlayScriptTest, ABadScriptIsRefusedWhenRead) {
     const char* scripts[] = {
         R"([])",
@@ -105,6 +127,10 @@ TEST_F(PlayScriptTest, ABadScriptIsRefusedWhenRead) {
         R"({"steps": [{"frame": 1, "set": "Yard/Lot", "component": "Counter", "field": "speed"}]})",
         R"({"steps": [{"frame": 1, "key": "Space", "typo": 1}]})",
         R"({"steps": [], "extra": 1})",
+        R"({"steps": [{"frame": 1, "joystick": [0, 1]}]})",
+        R"({"steps": [{"frame": 1, "joystick": [0, 1], "frames": 0}]})",
+        R"({"steps": [{"frame": 1, "axis": [1], "frames": 3}]})",
+        R"({"steps": [{"frame": 1, "axis": [0, "up"], "frames": 3}]})",
     };
     for (const char* script : scripts) {
         SCOPED_TRACE(script);
