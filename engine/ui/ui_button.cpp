@@ -25,11 +25,12 @@ void UiButton::Update() {
     } else if (over) {
         inside_ = true;
     }
-    // Down and up in one frame (a quick tap between frames) is a click too.
+    // Down and up in one frame (a quick tap between frames) is a click too. A press let go
+    // without an up (the window lost focus) ends without a click: nobody lifted a finger.
     if (up || !held) {
         pressed_ = false;
         onPointerUp.Invoke();
-        if (over) {
+        if (up && over) {
             ++clicks_;
             onClick.Invoke();
         }

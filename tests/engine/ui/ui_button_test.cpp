@@ -78,6 +78,16 @@ TEST_F(UiButtonTest, DownAndUpBetweenTwoFramesIsStillAClick) {
     EXPECT_EQ(button->clickCount(), 1);
 }
 
+TEST_F(UiButtonTest, APressLostWithTheWindowsFocusEndsWithoutAClick) {
+    input().MoveMouse(kOver);
+    input().Press(MouseButton::Left);
+    StepFrames(1);
+    input().ReleaseAll();
+    StepFrames(1);
+    EXPECT_EQ(events, (Events{"down", "up"}));
+    EXPECT_FALSE(button->pressed());
+}
+
 TEST_F(UiButtonTest, AHiddenButtonTakesNoPressAndOneHiddenWhileHeldForgetsIt) {
     button->gameObject().transform().parent()->gameObject().SetActive(false);
     input().MoveMouse(kOver);

@@ -1,0 +1,96 @@
+// The yard's whole interface (labels, the button, the world-space car label, the garage door's
+// indicator) laid out and turned into Dear ImGui draw lists per frame, against an empty ImGui
+// frame of the same size. Runs without a window: ImGui builds its draw data on the CPU, which
+// is what the interface adds to a frame; the GPU's part is the same few triangles either way.
+
+#include <imgui.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "bench/ratio_reporter.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/asset_library.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/ui_drawer.h"
+#include "game/game_types.h"
+
+namespace {
+
+const std::filesystem::path& DataRoot() {
+    static const std::filesystem::path root =
+        std::filesystem::path(__FILE__).parent_path().parent_path();
+    return root;
+}
+
+constexpr glm::ivec2 kScreen{1280, 720};
+
+struct Yard {
+    engine::Scene scene;
+    engine::AssetLibrary assets{DataRoot()};
+    engine::SceneLoader loader{scene, DataRoot(), &assets};
+    engine::UiDrawer drawer;
+    engine::Renderer renderer;  // hands out sprites only; the yard's interface has none
+
+    Yard() {
+        loader.LoadScene("scenes/yard.json");
+        scene.Tick(1.0f / 60.0f);
+        drawer.LoadFont(assets);
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;
+        drawer.PrepareFrame();
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    }
+    ~Yard() { ImGui::DestroyContext(); }
+
+    void Frame(bool withInterface) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(kScreen.x, kScreen.y);
+        io.DeltaTime = 1.0f / 60.0f;
+        ImGui::NewFrame();
+        if (withInterface) drawer.Draw(scene, kScreen, renderer);
+        ImGui::Render();
+        benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
+    }
+};
+
+template <bool WithInterface>
+void Frame(benchmark::State& state) {
+    Yard yard;
+    for (auto _ : state) yard.Frame(WithInterface);
+    if (WithInterface) {
+        yard.Frame(true);
+        state.counters["elements"] = yard.drawer.elementsDrawn();
+        state.counters["vertices"] = ImGui::GetDrawData()->TotalVtxCount;
+    }
+}
+
+BENCHMARK(Frame<false>)->Name("empty_imgui_frame")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Frame<true>)->Name("yard_interface")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    garage::RegisterGameTypes();
+    try {
+        Yard check;  // a yard or font that does not load would time nothing
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the yard's interface does not load: %s\n", e.what());
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double empty = reporter.Time("empty_imgui_frame");
+    const double yard = reporter.Time("yard_interface");
+    std::printf("\nRatios (time / time):\n");
+    if (empty > 0 && yard > 0)
+        std::printf("  yard_interface / empty_imgui_frame = %6.2f\n", yard / empty);
+    return 0;
+}
