@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/app/input.h"
+#include "engine/app/move_input.h"
 #include "engine/app/screenshot.h"
 #include "engine/scene/scene.h"
 
@@ -159,6 +160,8 @@ int Application::Run() {
         return 1;
     }
     const SdlQuit sdlQuit;
+    // Controllers are optional: without the subsystem the game simply sees none.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // With no display SDL falls back to its invisible off-screen driver; a window nobody can
     // see or close would run forever, so that driver is only used when asked for by name.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -211,8 +214,8 @@ int Application::RunOpenWindow(SDL_Window* window) {
 
     Input& input = Input::Of(scene_);
     for (int frame = 0;; ++frame) {
-        int windowWidth = 0;
-        SDL_GetWindowSize(window, &windowWidth, nullptr);
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
         const float pixelScale = windowWidth > 0 && drawableSize_.x > 0
                                      ? static_cast<float>(drawableSize_.x) / windowWidth
                                      : 1.0f;
@@ -224,7 +227,12 @@ int Application::RunOpenWindow(SDL_Window* window) {
             const ImGuiIO& io = ImGui::GetIO();
             const bool guiTakes = (event.type == SDL_KEYDOWN && io.WantCaptureKeyboard) ||
                                   (event.type == SDL_MOUSEBUTTONDOWN && io.WantCaptureMouse);
-            if (!guiTakes) FeedSdlEvent(input, event, pixelScale);
+            // A drag of the on-screen joystick is not a click on the world.
+            const bool joystickTakes =
+                !guiTakes && FeedSdlMoveEvent(MoveInput::Of(scene_), event,
+                                              {static_cast<float>(windowWidth),
+                                               static_cast<float>(windowHeight)});
+            if (!guiTakes && !joystickTakes) FeedSdlEvent(input, event, pixelScale);
             const bool closed =
                 event.type == SDL_QUIT ||
                 (event.type == SDL_WINDOWEVENT && event.window.windowID == windowId &&
@@ -260,6 +268,7 @@ int Application::RunOpenWindow(SDL_Window* window) {
         ImGui::NewFrame();
         DrawOverlay();
         CallAll(guiCallbacks_);
+        DrawJoystick();
         ImGui::Render();
         glViewport(0, 0, drawableSize_.x, drawableSize_.y);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -277,6 +286,24 @@ int Application::RunOpenWindow(SDL_Window* window) {
         if (lastFrame) break;
     }
     return 0;
+}
+
+void Application::DrawJoystick() {
+    // The on-screen stick: where the drag began, or its resting place in the bottom-left
+    // corner, with the knob where the joystick points (a script's joystick shows there too).
+    const MoveInput& move = MoveInput::Of(scene_);
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const float radius = 0.12f * std::min(screen.x, screen.y);
+    const ImVec2 center = move.dragging() ? ImVec2(move.dragCenter().x, move.dragCenter().y)
+                                          : ImVec2(radius * 1.6f, screen.y - radius * 1.6f);
+    const float r = move.dragging() ? move.dragRadius() : radius;
+    const glm::vec2 v = move.joystick();
+    const bool active = move.dragging() || v != glm::vec2(0.0f);
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    draw->AddCircleFilled(center, r, IM_COL32(20, 24, 30, active ? 110 : 50), 48);
+    draw->AddCircle(center, r, IM_COL32(255, 255, 255, active ? 180 : 70), 48, 3.0f);
+    const ImVec2 knob(center.x + v.x * r, center.y - v.y * r);
+    draw->AddCircleFilled(knob, r * 0.42f, IM_COL32(255, 255, 255, active ? 200 : 80), 32);
 }
 
 void Application::DrawOverlay() const {

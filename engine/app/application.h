@@ -61,6 +61,7 @@ public:
 private:
     int RunOpenWindow(SDL_Window* window);
     void DrawOverlay() const;
+    void DrawJoystick();
 
     Scene& scene_;
     AppOptions options_;

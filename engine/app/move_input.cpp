@@ -1,5 +1,8 @@
 #include "engine/app/move_input.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -43,6 +46,106 @@ glm::vec2 MoveInput::Keyboard(Scene& scene) {
 glm::vec2 MoveInput::Read(Scene& scene, const GameObject& reader) const {
     if (!Holds(reader)) return glm::vec2(0.0f);
     return Clamp(Keyboard(scene) + joystick_ + axis_);
+}
+
+void MoveInput::BeginDrag(const glm::vec2& at, float radius) {
+    dragging_ = true;
+    dragCenter_ = at;
+    dragRadius_ = radius > 1.0f ? radius : 1.0f;
+    joystick_ = glm::vec2(0.0f);
+}
+
+void MoveInput::Drag(const glm::vec2& at) {
+    if (!dragging_) return;
+    // Screen y grows downwards; forward is up the screen.
+    const glm::vec2 offset = (at - dragCenter_) / dragRadius_;
+    SetJoystick({offset.x, -offset.y});
+}
+
+void MoveInput::EndDrag() {
+    dragging_ = false;
+    joystick_ = glm::vec2(0.0f);
+}
+
+namespace {
+
+// Sticks rest a little off centre; less than this much deflection is none.
+constexpr float kDeadZone = 0.15f;
+
+float StickValue(Sint16 raw) {
+    const float v = static_cast<float>(raw) / 32767.0f;
+    if (std::abs(v) < kDeadZone) return 0.0f;
+    return (v - std::copysign(kDeadZone, v)) / (1.0f - kDeadZone);
+}
+
+bool InJoystickCorner(const glm::vec2& at, const glm::vec2& window) {
+    return at.x < window.x * 0.5f && at.y > window.y * 0.5f;
+}
+
+float DragRadius(const glm::vec2& window) { return 0.12f * std::min(window.x, window.y); }
+
+}  // namespace
+
+bool FeedSdlMoveEvent(MoveInput& move, const SDL_Event& event, const glm::vec2& windowSize) {
+    static glm::vec2 stick(0.0f);  // the left stick of whichever controller moved last
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            // Opened for as long as the game runs or it stays plugged in; SDL hands it back
+            // by instance id on removal.
+            if (SDL_IsGameController(event.cdevice.which))
+                SDL_GameControllerOpen(event.cdevice.which);
+            return false;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (SDL_GameController* c = SDL_GameControllerFromInstanceID(event.cdevice.which))
+                SDL_GameControllerClose(c);
+            stick = glm::vec2(0.0f);
+            move.SetAxis(stick);
+            return false;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stick.x = StickValue(event.caxis.value);
+            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stick.y = -StickValue(event.caxis.value);  // SDL's y is down
+            else
+                return false;
+            move.SetAxis(stick);
+            return false;
+        case SDL_MOUSEBUTTONDOWN: {
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return false;
+            const glm::vec2 at(static_cast<float>(event.button.x),
+                               static_cast<float>(event.button.y));
+            if (!InJoystickCorner(at, windowSize)) return false;
+            move.BeginDrag(at, DragRadius(windowSize));
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            if (!move.dragging() || event.motion.which == SDL_TOUCH_MOUSEID) return false;
+            move.Drag({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            return false;
+        case SDL_MOUSEBUTTONUP:
+            if (!move.dragging() || event.button.which == SDL_TOUCH_MOUSEID ||
+                event.button.button != SDL_BUTTON_LEFT)
+                return false;
+            move.EndDrag();
+            return false;  // the release still reaches Input, so nothing stays held
+        case SDL_FINGERDOWN: {
+            const glm::vec2 at(event.tfinger.x * windowSize.x, event.tfinger.y * windowSize.y);
+            if (move.dragging() || !InJoystickCorner(at, windowSize)) return false;
+            move.BeginDrag(at, DragRadius(windowSize));
+            return true;
+        }
+        case SDL_FINGERMOTION:
+            if (move.dragging())
+                move.Drag({event.tfinger.x * windowSize.x, event.tfinger.y * windowSize.y});
+            return move.dragging();
+        case SDL_FINGERUP:
+            if (!move.dragging()) return false;
+            move.EndDrag();
+            return true;
+        default:
+            return false;
+    }
 }
 
 glm::vec3 CameraRelative(const glm::vec2& move, const Transform* view) {

@@ -13,6 +13,8 @@
 #include "engine/core/ref.h"
 #include "engine/scene/scene_system.h"
 
+union SDL_Event;
+
 namespace engine {
 
 class GameObject;
@@ -35,6 +37,16 @@ public:
     void SetJoystick(const glm::vec2& value) { joystick_ = Clamp(value); }
     void SetAxis(const glm::vec2& value) { axis_ = Clamp(value); }
     glm::vec2 joystick() const { return joystick_; }
+
+    /// The on-screen joystick dragged with the mouse or a finger (window pixels): a drag that
+    /// begins in the bottom-left quarter of the window puts the stick's centre there, and the
+    /// pointer's offset from it, over `radius`, is the deflection, until it lets go.
+    void BeginDrag(const glm::vec2& at, float radius);
+    void Drag(const glm::vec2& at);
+    void EndDrag();
+    bool dragging() const { return dragging_; }
+    glm::vec2 dragCenter() const { return dragCenter_; }
+    float dragRadius() const { return dragRadius_; }
     glm::vec2 axis() const { return axis_; }
 
     /// Every device added up, within the unit circle; zero for an object without control.
@@ -46,8 +58,18 @@ public:
 private:
     Ref<GameObject> holder_;
     glm::vec2 joystick_{0.0f};
+    bool dragging_ = false;
+    glm::vec2 dragCenter_{0.0f};
+    float dragRadius_ = 1.0f;
     glm::vec2 axis_{0.0f};
 };
+
+/// Feeds one SDL event that moves: a game controller plugged in is opened (and closed when it
+/// goes, its stick centred), its left stick is the axis; a mouse press or finger in the
+/// bottom-left quarter of the window starts the on-screen joystick, and its motion and release
+/// drive and end it. `windowSize` in the event's pixels. Returns true when the event started
+/// or belongs to a joystick drag, which is then not a click for the game.
+bool FeedSdlMoveEvent(MoveInput& move, const SDL_Event& event, const glm::vec2& windowSize);
 
 /// A stick's or keys' `move` (x right, y forward) as a horizontal world direction seen from
 /// `view`: forward is where the view looks, flattened onto the ground (its up direction when it

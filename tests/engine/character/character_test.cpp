@@ -211,3 +211,24 @@ TEST(MoveInputTest, DevicesAddUpWithinTheUnitCircle) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST(MoveInputTest, ADragUpTheScreenIsForwardAndLettingGoCentres) {
+    auto clock = std::make_shared<ManualClock>();
+    Scene scene{clock};
+    MoveInput& move = MoveInput::Of(scene);
+    move.BeginDrag({100.0f, 600.0f}, 50.0f);
+    move.Drag({100.0f, 575.0f});  // half the radius up
+    EXPECT_NEAR(glm::length(move.joystick() - glm::vec2(0.0f, 0.5f)), 0.0f, 1e-5f);
+    move.Drag({400.0f, 600.0f});  // far right: held at full deflection
+    EXPECT_NEAR(glm::length(move.joystick() - glm::vec2(1.0f, 0.0f)), 0.0f, 1e-5f);
+    move.EndDrag();
+    EXPECT_EQ(move.joystick(), glm::vec2(0.0f));
+    move.Drag({100.0f, 500.0f});  // no drag: nothing
+    EXPECT_EQ(move.joystick(), glm::vec2(0.0f));
+}
+
+}  // namespace
+}  // namespace engine::testing
