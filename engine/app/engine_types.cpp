@@ -1,11 +1,11 @@
 #include "engine/app/engine_types.h"
 
 #include "engine/camera/follow_camera.h"
-#include "engine/fx/feedback_player.h"
-#include "engine/fx/particle_system.h"
 #include "engine/character/character.h"
 #include "engine/character/character_movement.h"
 #include "engine/character/character_run.h"
+#include "engine/fx/feedback_player.h"
+#include "engine/fx/particle_system.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
