@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -19,8 +20,14 @@ glm::mat4 Camera::viewMatrix() const {
 glm::mat4 Camera::projectionMatrix(float aspect) const {
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    return glm::perspective(glm::radians(fieldOfView), std::max(aspect, 1e-4f), nearPlane,
-                            farPlane);
+    aspect = std::isfinite(aspect) ? std::clamp(aspect, 1e-4f, 1e4f) : 1.0f;
+    // A phone held upright keeps the width a square picture would show, instead of narrowing
+    // the view to a slit: the vertical angle opens until the horizontal one is fieldOfView.
+    const float half =
+        glm::radians(std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.0f, 170.0f) : 60.0f) *
+        0.5f;
+    const float vertical = aspect < 1.0f ? 2.0f * std::atan(std::tan(half) / aspect) : 2.0f * half;
+    return glm::perspective(std::min(vertical, glm::radians(170.0f)), aspect, nearPlane, farPlane);
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& pixel, const glm::ivec2& viewportSize) const {

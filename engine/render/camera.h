@@ -22,7 +22,8 @@ struct Ray {
 
 class Camera : public Component {
 public:
-    /// Vertical field of view, degrees.
+    /// Vertical field of view, degrees (1 to 170). In a portrait picture it is the horizontal
+    /// one instead, so an upright phone sees as wide as a square screen.
     float fieldOfView = 60.0f;
     /// Nearest and farthest distances drawn, world units, 0 < near < far.
     float nearClipPlane = 0.1f;
