@@ -1,18 +1,8 @@
 # Plays tests/play/tap_button.json on the yard at a phone's portrait size and checks, through the
 # dumps, that the tap clicked the Throw button once and threw one ball, and that the hold slid
 # off the button without a click. Run by CTest with GARAGE, SCRIPT and OUT set.
-file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}")
-execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-            ASAN_OPTIONS=detect_leaks=0
-            "${GARAGE}" --frames 70 --play "${SCRIPT}" --dump "${OUT}/end.json"
-            --size 720x1280
-    WORKING_DIRECTORY "${OUT}"
-    RESULT_VARIABLE code)
-if(NOT code EQUAL 0)
-    message(FATAL_ERROR "the play run failed with exit code ${code}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
+play_run(70 --dump "${OUT}/end.json" --size 720x1280)
 
 # The Throw button's click count and the number of balls in a dump.
 function(read_dump file clicks balls)

@@ -1,39 +1,12 @@
 # Plays tests/play/throw_ball.json on the yard and checks that the car body's deformer has more
 # changes after the ball than before it. Run by CTest with GARAGE, SCRIPT and OUT set; the dumps land in OUT.
-file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}")
-execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-            ASAN_OPTIONS=detect_leaks=0
-            "${GARAGE}" --frames 130 --play "${SCRIPT}" --dump "${OUT}/end.json"
-            --screenshot "${OUT}/end.png" --size 640x360
-    WORKING_DIRECTORY "${OUT}"
-    RESULT_VARIABLE code)
-if(NOT code EQUAL 0)
-    message(FATAL_ERROR "the play run failed with exit code ${code}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
+play_run(130 --dump "${OUT}/end.json" --screenshot "${OUT}/end.png" --size 640x360)
 
 # The deformer's change count in a dump.
 function(change_count file out)
-    file(READ "${file}" dump)
-    string(JSON count LENGTH "${dump}" objects)
-    math(EXPR last "${count} - 1")
-    foreach(i RANGE ${last})
-        string(JSON path GET "${dump}" objects ${i} path)
-        if(path STREQUAL "Car/Body")
-            string(JSON components LENGTH "${dump}" objects ${i} components)
-            math(EXPR lastComponent "${components} - 1")
-            foreach(c RANGE ${lastComponent})
-                string(JSON type GET "${dump}" objects ${i} components ${c} type)
-                if(type STREQUAL "MeshDeformer")
-                    string(JSON changes GET "${dump}" objects ${i} components ${c} fields changeCount)
-                    set(${out} ${changes} PARENT_SCOPE)
-                    return()
-                endif()
-            endforeach()
-        endif()
-    endforeach()
-    message(FATAL_ERROR "${file}: no MeshDeformer on Car/Body")
+    component_field("${file}" "Car/Body" MeshDeformer changeCount value)
+    set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
 change_count("${OUT}/throw_ball-before.json" before)
@@ -45,28 +18,6 @@ if(NOT before EQUAL 0 OR NOT after GREATER before)
 endif()
 
 # The throw played its feedback: the player ran once and its burst of sparks was born.
-function(component_field file objectPath type field out)
-    file(READ "${file}" dump)
-    string(JSON count LENGTH "${dump}" objects)
-    math(EXPR last "${count} - 1")
-    foreach(i RANGE ${last})
-        string(JSON path GET "${dump}" objects ${i} path)
-        if(path STREQUAL "${objectPath}")
-            string(JSON components LENGTH "${dump}" objects ${i} components)
-            math(EXPR lastComponent "${components} - 1")
-            foreach(c RANGE ${lastComponent})
-                string(JSON kind GET "${dump}" objects ${i} components ${c} type)
-                if(kind STREQUAL "${type}")
-                    string(JSON value GET "${dump}" objects ${i} components ${c} fields ${field})
-                    set(${out} ${value} PARENT_SCOPE)
-                    return()
-                endif()
-            endforeach()
-        endif()
-    endforeach()
-    message(FATAL_ERROR "${file}: no ${type} on ${objectPath}")
-endfunction()
-
 component_field("${OUT}/throw_ball-before.json" "Throw Feedback" FeedbackPlayer timesPlayed playedBefore)
 component_field("${OUT}/throw_ball-after.json" "Throw Feedback" FeedbackPlayer timesPlayed playedAfter)
 component_field("${OUT}/throw_ball-after.json" "Throw Feedback" ParticleSystem particlesEmitted sparks)

@@ -3,42 +3,8 @@
 #   wall: walked at the garage, it stands at the building's front wall (z = 7), not inside;
 #   run:  a second of running (Shift) takes it further than a second of walking;
 #   same: the route ends where tests/play/walk_wall.json's does (REFERENCE: that run's OUT).
-file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}")
-execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-            ASAN_OPTIONS=detect_leaks=0
-            "${GARAGE}" --frames 262 --play "${SCRIPT}" --screenshot "${OUT}/end.png"
-            --size 640x360
-    WORKING_DIRECTORY "${OUT}"
-    RESULT_VARIABLE code)
-if(NOT code EQUAL 0)
-    message(FATAL_ERROR "the play run failed with exit code ${code}")
-endif()
-
-# The world position of the object at `path` in a dump, as three variables out_x, out_y, out_z.
-function(position_of file path out)
-    file(READ "${file}" dump)
-    string(JSON count LENGTH "${dump}" objects)
-    math(EXPR last "${count} - 1")
-    foreach(i RANGE ${last})
-        string(JSON p GET "${dump}" objects ${i} path)
-        if(p STREQUAL "${path}")
-            foreach(axis 0 1 2)
-                string(JSON v GET "${dump}" objects ${i} position ${axis})
-                list(APPEND xyz ${v})
-            endforeach()
-            list(GET xyz 0 x)
-            list(GET xyz 1 y)
-            list(GET xyz 2 z)
-            set(${out}_x ${x} PARENT_SCOPE)
-            set(${out}_y ${y} PARENT_SCOPE)
-            set(${out}_z ${z} PARENT_SCOPE)
-            return()
-        endif()
-    endforeach()
-    message(FATAL_ERROR "${file}: no object at ${path}")
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
+play_run(262 --screenshot "${OUT}/end.png" --size 640x360)
 
 # CMake's math is integers only: compare in millimetres.
 function(mm value out)

@@ -1,0 +1,66 @@
+# Shared by the play checks: run the game on a script, and read values out of its dumps.
+
+# Runs the game off-screen in a fresh OUT folder (where the script's dumps land) for `frames`
+# frames of SCRIPT, with any further options; fails the check when the run fails.
+function(play_run frames)
+    file(REMOVE_RECURSE "${OUT}")
+    file(MAKE_DIRECTORY "${OUT}")
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                ASAN_OPTIONS=detect_leaks=0
+                "${GARAGE}" --frames ${frames} --play "${SCRIPT}" ${ARGN}
+        WORKING_DIRECTORY "${OUT}"
+        RESULT_VARIABLE code)
+    if(NOT code EQUAL 0)
+        message(FATAL_ERROR "the play run failed with exit code ${code}")
+    endif()
+endfunction()
+
+# The index in a dump's object list of the object at `path` (-1 when there is none).
+function(dump_object dump path out)
+    set(${out} -1 PARENT_SCOPE)
+    string(JSON count LENGTH "${dump}" objects)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+        string(JSON p GET "${dump}" objects ${i} path)
+        if(p STREQUAL "${path}")
+            set(${out} ${i} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+endfunction()
+
+# A registered field (or read-only property) of the first `type` component on the object at
+# `path` in a dump file.
+function(component_field file path type field out)
+    file(READ "${file}" dump)
+    dump_object("${dump}" "${path}" i)
+    if(i GREATER -1)
+        string(JSON components LENGTH "${dump}" objects ${i} components)
+        math(EXPR last "${components} - 1")
+        foreach(c RANGE ${last})
+            string(JSON kind GET "${dump}" objects ${i} components ${c} type)
+            if(kind STREQUAL "${type}")
+                string(JSON value GET "${dump}" objects ${i} components ${c} fields ${field})
+                set(${out} ${value} PARENT_SCOPE)
+                return()
+            endif()
+        endforeach()
+    endif()
+    message(FATAL_ERROR "${file}: no ${type} on ${path}")
+endfunction()
+
+# The world position of the object at `path` in a dump file, as out_x, out_y and out_z.
+function(position_of file path out)
+    file(READ "${file}" dump)
+    dump_object("${dump}" "${path}" i)
+    if(i LESS 0)
+        message(FATAL_ERROR "${file}: no object at ${path}")
+    endif()
+    set(axes x y z)
+    foreach(n RANGE 2)
+        list(GET axes ${n} axis)
+        string(JSON v GET "${dump}" objects ${i} position ${n})
+        set(${out}_${axis} ${v} PARENT_SCOPE)
+    endforeach()
+endfunction()
