@@ -15,6 +15,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_event.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_button.h"
 
 namespace engine {
@@ -104,11 +105,7 @@ public:
         }
         GameObject* object = FindObjectByPath(scene_, path);
         if (!object) throw DataError("", "no object at \"" + path + "\"");
-        if (target.accepts(*object)) return object;
-        std::size_t seen = 0;
-        for (const auto& c : object->components())
-            if (!c->isDestroyQueued() && target.accepts(*c) && seen++ == index) return c.get();
-        throw DataError("", "\"" + path + "\" has no " + target.kind);
+        return PickRefTarget(*object, target, index, path);
     }
     std::shared_ptr<const void> DataAsset(
         std::string_view, std::type_index, std::string_view,
@@ -144,15 +141,7 @@ PlayScript PlayScript::Load(const std::filesystem::path& file) {
     if (!in) throw LoadError(name, "", "cannot open the play script");
     std::stringstream bytes;
     bytes << in.rdbuf();
-    Json script;
-    try {
-        script = Json::parse(bytes.str());
-    } catch (const Json::exception& e) {
-        std::string message = e.what();
-        const std::size_t bracket = message.find("] ");
-        if (bracket != std::string::npos) message = message.substr(bracket + 2);
-        throw LoadError(name, "", "not valid JSON: " + message);
-    }
+    const Json script = ParseJson(bytes.str(), name);
     return FromJson(script, name);
 }
 

@@ -13,9 +13,9 @@ namespace {
 constexpr float kMaxSize = 10000.0f;
 constexpr int kMaxSegments = 256;
 
-class Spec {
+class ShapeFields {
 public:
-    explicit Spec(const Json& j) : j_(j) {}
+    explicit ShapeFields(const Json& j) : j_(j) {}
 
     void Only(std::initializer_list<const char*> keys) const {
         for (auto it = j_.begin(); it != j_.end(); ++it) {
@@ -119,7 +119,7 @@ std::shared_ptr<Mesh> MakePrimitiveFromJson(const Json& j) {
         throw DataError("",
                         "expected {\"primitive\": box, sphere, ellipsoid, plane, cylinder, "
                         "roundedBox or carBody, ...}");
-    const Spec s(j);
+    const ShapeFields s(j);
     const std::string kind = s.Kind();
     if (kind == "box") {
         s.Only({"size", "segments"});

@@ -19,7 +19,7 @@
 namespace engine {
 
 /// Builds the built-in shape a {"primitive": ...} object describes. Throws DataError.
-std::shared_ptr<Mesh> MakePrimitiveFromJson(const Json& spec);
+std::shared_ptr<Mesh> MakePrimitiveFromJson(const Json& shape);
 
 template <>
 struct JsonCodec<std::shared_ptr<Mesh>> {

@@ -40,18 +40,35 @@ void CheckKeys(const Json& j, std::initializer_list<const char*> allowed, const 
 
 }  // namespace
 
-Json ReadJsonFile(const std::filesystem::path& root, std::string_view path) {
-    const std::string bytes = ReadDataFile(root, path);
+Json ParseJson(std::string_view bytes, const std::string& file) {
     try {
         return Json::parse(bytes, nullptr, true, false);
     } catch (const Json::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> the rest.
-        // A number too large for a double ("1e400") is an out_of_range error, not a parse_error.
+        // A number too large for a double comes as out_of_range: bad JSON all the same.
         std::string message = e.what();
         const std::size_t bracket = message.find("] ");
         if (bracket != std::string::npos) message = message.substr(bracket + 2);
-        throw LoadError(std::string(path), "", "not valid JSON: " + message);
+        throw LoadError(file, "", "not valid JSON: " + message);
     }
+}
+
+Json ReadJsonFile(const std::filesystem::path& root, std::string_view path) {
+    return ParseJson(ReadDataFile(root, path), std::string(path));
+}
+
+Object* PickRefTarget(GameObject& object, const RefTarget& target, std::size_t index,
+                      std::string_view named) {
+    if (target.accepts(object)) {
+        if (index == 0) return &object;
+        throw DataError("", "an object reference has no index");
+    }
+    std::size_t seen = 0;
+    for (const auto& c : object.components())
+        if (!c->isDestroyQueued() && target.accepts(*c) && seen++ == index) return c.get();
+    if (seen == 0) throw DataError("", "object " + Quoted(named) + " has no " + target.kind);
+    throw DataError(
+        "", "object " + Quoted(named) + " has only " + std::to_string(seen) + " " + target.kind);
 }
 
 // One file being read: its ids, the components whose fields are still to be set, and the
@@ -222,16 +239,7 @@ public:
                             "expected an object id, {\"id\": ..., \"index\": n}, "
                             "{\"template\": path} or null");
         }
-        if (target.accepts(*object)) {
-            if (index == 0) return object;
-            throw DataError("", "an object reference has no index");
-        }
-        std::size_t seen = 0;
-        for (const auto& c : object->components())
-            if (!c->isDestroyQueued() && target.accepts(*c) && seen++ == index) return c.get();
-        if (seen == 0) throw DataError("", "object " + Quoted(named) + " has no " + target.kind);
-        throw DataError("", "object " + Quoted(named) + " has only " + std::to_string(seen) + " " +
-                                target.kind);
+        return PickRefTarget(*object, target, index, named);
     }
 
     std::shared_ptr<const void> DataAsset(

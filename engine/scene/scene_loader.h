@@ -82,8 +82,15 @@ private:
     std::vector<std::string> loading_;  // templates being loaded, to catch cycles
 };
 
-/// Reads a whole data file as JSON (comments not allowed). Throws LoadError naming the line
-/// and column of a syntax error.
+/// Parses JSON text (comments not allowed). Throws LoadError(file, "", ...) naming the line and
+/// column of a syntax error.
+Json ParseJson(std::string_view bytes, const std::string& file);
+/// Reads a whole data file as JSON; throws LoadError.
 Json ReadJsonFile(const std::filesystem::path& root, std::string_view path);
+
+/// What a reference to `object` means for a field of `target`'s kind: the object itself, or the
+/// index-th of its components of that kind. Throws DataError naming `named` when there is none.
+Object* PickRefTarget(GameObject& object, const RefTarget& target, std::size_t index,
+                      std::string_view named);
 
 }  // namespace engine
