@@ -241,8 +241,10 @@ public:
 private:
     template <class... Args, class F>
     TypeBuilder& AddMethod(std::string name, F call) {
-        static_assert((kIsValueType<detail::Stored<Args>> && ...),
-                      "operation arguments must be bool, int, float, string, vec3, enum or Ref");
+        static_assert((kIsArgumentType<detail::Stored<Args>> && ...),
+                      "operation arguments must be copyable");
+        static_assert((HasJsonCodec<detail::Stored<Args>> && ...),
+                      "operation arguments must be kinds that data can write");
         MethodInfo method;
         method.name = name;
         method.arity = sizeof...(Args);
@@ -277,7 +279,12 @@ private:
     static Value ReadOne(const Json& j, DataReader& r) {
         A value{};
         JsonCodec<A>::Read(j, value, r);
-        return ToValue(value);
+        if constexpr (kIsValueType<A>)
+            return ToValue(value);
+        else
+            return Value(
+                BoxedValue{std::make_shared<const std::any>(value),
+                           [value](DataWriter& w) { return JsonCodec<A>::Write(value, w); }});
     }
 
     template <class... Args, class F, std::size_t... I>

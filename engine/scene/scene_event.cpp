@@ -105,6 +105,8 @@ Json ValueToJson(const Value& value, DataWriter& writer) {
                 return JsonCodec<glm::vec3>::Write(v, writer);
             else if constexpr (std::is_same_v<V, RefBase>)
                 return writer.NameOf(v.object());
+            else if constexpr (std::is_same_v<V, BoxedValue>)
+                return v.write ? v.write(writer) : Json(nullptr);
             else if constexpr (std::is_same_v<V, float>)
                 return JsonCodec<float>::Write(v, writer);
             else

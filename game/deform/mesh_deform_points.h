@@ -1,0 +1,38 @@
+#pragma once
+// The dent points of one car body. Denting at the points and hammering them out come with the
+// garage bay; until then Init, ShowTargets and ReturnAllToOriginal do nothing.
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "game/deform/mesh_deformer.h"
+
+namespace garage {
+
+class MeshDeformPoints : public engine::Component {
+public:
+    engine::Ref<MeshDeformer::MeshDeformer> deformer;
+
+    void Init() {}
+    void ShowTargets() {}
+    void ReturnAllToOriginal() {}
+    /// Passes a dent to the deformer, if there is one.
+    void DeformMesh(const glm::vec3& point, engine::Ref<engine::GameObject> cause,
+                    const glm::vec3& velocity) {
+        if (auto* d = deformer.get()) d->AddDeformPoint(point, cause, velocity);
+    }
+    int NumOfPoints() const { return 0; }
+
+    static void Reflect(auto& r) {
+        r.Field("deformer", &MeshDeformPoints::deformer);
+        r.Method("Init", &MeshDeformPoints::Init);
+        r.Method("ShowTargets", &MeshDeformPoints::ShowTargets);
+        r.Method("ReturnAllToOriginal", &MeshDeformPoints::ReturnAllToOriginal);
+        r.Method("DeformMesh", &MeshDeformPoints::DeformMesh);
+        r.Property("NumOfPoints", &MeshDeformPoints::NumOfPoints);
+    }
+};
+
+}  // namespace garage
