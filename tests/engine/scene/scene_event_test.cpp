@@ -24,7 +24,50 @@ struct Panel : Component {
     }
 };
 
+enum class Shade { Red = 1, Blue = 4 };
+constexpr EnumEntry<Shade> kShadeNames[] = {{"Red", Shade::Red}, {"Blue", Shade::Blue}};
+constexpr std::span<const EnumEntry<Shade>> EnumEntries(Shade) { return kShadeNames; }
+
+// Takes a list, which no plain value kind carries: its argument travels boxed.
+struct Palette : Component {
+    std::vector<Shade> offered;
+    void Offer(std::vector<Shade> shades) { offered = std::move(shades); }
+    static void Reflect(auto& r) { r.Method("Offer", &Palette::Offer); }
+};
+
+struct NoRefs : DataReader {
+    Object* ResolveRef(const Json&, const RefTarget&) override { return nullptr; }
+    std::shared_ptr<const void> DataAsset(
+        std::string_view, std::type_index, std::string_view,
+        const std::function<std::shared_ptr<const void>(const Json&)>&) override {
+        return nullptr;
+    }
+    AssetLibrary& assets() override { throw std::logic_error("no assets here"); }
+};
+struct NoNames : DataWriter {
+    Json NameOf(const Object*) override { return nullptr; }
+    Json NameOfAsset(const void*, std::string_view) override { return nullptr; }
+};
+
 class SceneEventTest : public testing::SceneFixture {};
+
+TEST_F(SceneEventTest, ListArgumentsAreReadCalledAndWrittenBack) {
+    Palette& palette = scene.CreateObject("palette").AddComponent<Palette>();
+    NoRefs reader;
+    const MethodInfo* method = nullptr;
+    const Json arguments = Json::parse(R"([["Blue", 1]])");
+    std::vector<Value> values = ReadCallArguments(palette, "Offer", &arguments, reader, method);
+    ASSERT_EQ(method->arity, 1u);
+    method->invoke(palette, values);
+    EXPECT_EQ(palette.offered, (std::vector<Shade>{Shade::Blue, Shade::Red}));
+    NoNames writer;
+    EXPECT_EQ(ValueToJson(values[0], writer), Json::parse(R"(["Blue", "Red"])"));
+
+    // A plain value where the list belongs is refused, and so is a bad list in data.
+    EXPECT_THROW(method->invoke(palette, std::vector<Value>{Value(3)}), std::invalid_argument);
+    const Json bad = Json::parse(R"([["Green"]])");
+    EXPECT_THROW(ReadCallArguments(palette, "Offer", &bad, reader, method), DataError);
+}
 
 TEST_F(SceneEventTest, BoundCallsThenListenersInOrder) {
     std::vector<std::string> log;
