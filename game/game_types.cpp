@@ -5,6 +5,13 @@
 #include "engine/reflect/data_asset_types.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/game_object.h"  // Ref<GameObject> fields need the whole class
+#include "game/business/car_deal.h"
+#include "game/business/car_owner.h"
+#include "game/business/car_owner_detector.h"
+#include "game/business/job_request_panel.h"
+#include "game/business/parking_lot.h"
+#include "game/business/waiting_car.h"
+#include "game/business/wheel_target.h"
 #include "game/data/broken_car_info.h"
 #include "game/data/car_info.h"
 #include "game/data/part_info.h"
@@ -21,6 +28,13 @@ void RegisterGameTypes() {
     engine::RegisterDataAsset<BrokenCarInfo>();
     engine::TypeOf<CarInfo>();
     engine::TypeOf<PartInfo>();
+    engine::TypeOf<ParkingLot>();
+    engine::TypeOf<CarDeal>();
+    engine::TypeOf<CarOwner>();
+    engine::TypeOf<CarOwnerDetector>();
+    engine::TypeOf<WaitingCar>();
+    engine::TypeOf<WheelTarget>();
+    engine::TypeOf<JobRequestPanel>();
     engine::TypeOf<MeshDeformer::MeshDeformer>();
     engine::TypeOf<MeshDeformPoints>();
     engine::TypeOf<DemoBall>();
