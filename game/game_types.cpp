@@ -17,8 +17,12 @@
 #include "game/data/part_info.h"
 #include "game/deform/mesh_deform_points.h"
 #include "game/deform/mesh_deformer.h"
+#include "game/garage/choice_panel.h"
 #include "game/garage/demo_ball.h"
 #include "game/garage/demo_yard_controls.h"
+#include "game/garage/garage_character.h"
+#include "game/garage/garage_room.h"
+#include "game/garage/spray_paint_colors.h"
 
 namespace garage {
 
@@ -39,6 +43,10 @@ void RegisterGameTypes() {
     engine::TypeOf<MeshDeformPoints>();
     engine::TypeOf<DemoBall>();
     engine::TypeOf<DemoYardControls>();
+    engine::TypeOf<GarageRoom>();
+    engine::TypeOf<GarageCharacter>();
+    engine::TypeOf<ChoicePanel>();
+    engine::TypeOf<SprayPaintColors>();
 }
 
 }  // namespace garage

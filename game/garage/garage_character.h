@@ -1,0 +1,97 @@
+#pragma once
+// The worker's state in the garage: what it holds (a wheel, the hammer, a part) and the events
+// and effects of starting a fix, entering a bay or a car. It sits on the worker's object beside
+// engine::Character, which moves it. Its behaviour comes with the garage bay; until then every
+// operation does nothing and the hands stay empty.
+
+#include "engine/core/ref.h"
+#include "engine/fx/feedback_player.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_event.h"
+#include "game/data/part_info.h"
+#include "game/data/upgrades.h"
+#include "game/garage/spray_paint_colors.h"
+
+namespace garage {
+
+class GarageCharacter : public engine::Component {
+public:
+    engine::SceneEvent<> OnRepairStart;
+    engine::SceneEvent<> OnWashStart;  ///< raised by no operation; the bay listens to it
+    engine::SceneEvent<> OnPaintStart;
+    engine::SceneEvent<> OnGrabWheelStart;
+    engine::SceneEvent<> OnClearState;
+    engine::Ref<SprayPaintColors> sprayPaintColors;
+
+    void OnCarApproved() {}
+    void OnEnterGarage() {}
+    void OnEnterCar() {}
+    void OnExitCar() {}
+    void StartFix(Upgrades fix) { (void)fix; }
+    void PauseFix(Upgrades fix) { (void)fix; }
+    void PickUpHammer() {}
+    void GrabPart(engine::Ref<PartInfo> partInfo) { (void)partInfo; }
+    void ReleasePart() {}
+    void ClearState() {}
+
+    bool IsHoldingWheel() const { return isHoldingWheel; }
+    bool IsHoldingHammer() const { return isHoldingHammer; }
+    bool IsHoldingPart() const { return isHoldingPart; }
+    engine::Ref<PartInfo> GrabbedPartInfo() const { return grabbedPartInfo; }
+
+    static void Reflect(auto& r) {
+        r.Field("parentGrab", &GarageCharacter::parentGrab);
+        r.Field("hammer", &GarageCharacter::hammer);
+        r.Field("feedbackOnEnterGarage", &GarageCharacter::feedbackOnEnterGarage);
+        r.Field("feedbackOnCarApprove", &GarageCharacter::feedbackOnCarApprove);
+        r.Field("feedbackOnEnterCar", &GarageCharacter::feedbackOnEnterCar);
+        r.Field("feedbackOnExitCar", &GarageCharacter::feedbackOnExitCar);
+        r.Field("feedbackOnHammerPickUp", &GarageCharacter::feedbackOnHammerPickUp);
+        r.Field("feedbackRepair", &GarageCharacter::feedbackRepair);
+        r.Field("feedbackWash", &GarageCharacter::feedbackWash);
+        r.Field("feedbackPaint", &GarageCharacter::feedbackPaint);
+        r.Field("feedbackGrabWheel", &GarageCharacter::feedbackGrabWheel);
+        r.Field("feedbackClearState", &GarageCharacter::feedbackClearState);
+        r.Field("OnRepairStart", &GarageCharacter::OnRepairStart);
+        r.Field("OnWashStart", &GarageCharacter::OnWashStart);
+        r.Field("OnPaintStart", &GarageCharacter::OnPaintStart);
+        r.Field("OnGrabWheelStart", &GarageCharacter::OnGrabWheelStart);
+        r.Field("OnClearState", &GarageCharacter::OnClearState);
+        r.Field("sprayPaintColors", &GarageCharacter::sprayPaintColors);
+        r.Property("IsHoldingWheel", &GarageCharacter::IsHoldingWheel);
+        r.Property("IsHoldingHammer", &GarageCharacter::IsHoldingHammer);
+        r.Property("IsHoldingPart", &GarageCharacter::IsHoldingPart);
+        r.Property("GrabbedPartInfo", &GarageCharacter::GrabbedPartInfo);
+        r.Method("OnCarApproved", &GarageCharacter::OnCarApproved);
+        r.Method("OnEnterGarage", &GarageCharacter::OnEnterGarage);
+        r.Method("OnEnterCar", &GarageCharacter::OnEnterCar);
+        r.Method("OnExitCar", &GarageCharacter::OnExitCar);
+        r.Method("StartFix", &GarageCharacter::StartFix);
+        r.Method("PauseFix", &GarageCharacter::PauseFix);
+        r.Method("PickUpHammer", &GarageCharacter::PickUpHammer);
+        r.Method("GrabPart", &GarageCharacter::GrabPart);
+        r.Method("ReleasePart", &GarageCharacter::ReleasePart);
+        r.Method("ClearState", &GarageCharacter::ClearState);
+    }
+
+private:
+    engine::Ref<engine::GameObject> parentGrab;  ///< hand anchor a carried part is created under
+    engine::Ref<engine::GameObject> hammer;      ///< shown while the hammer is held
+    engine::Ref<engine::FeedbackPlayer> feedbackOnEnterGarage;   ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackOnCarApprove;    ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackOnEnterCar;      ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackOnExitCar;       ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackOnHammerPickUp;  ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackRepair;
+    engine::Ref<engine::FeedbackPlayer> feedbackWash;  ///< played by no operation
+    engine::Ref<engine::FeedbackPlayer> feedbackPaint;
+    engine::Ref<engine::FeedbackPlayer> feedbackGrabWheel;
+    engine::Ref<engine::FeedbackPlayer> feedbackClearState;
+    bool isHoldingWheel = false;
+    bool isHoldingHammer = false;
+    bool isHoldingPart = false;
+    engine::Ref<PartInfo> grabbedPartInfo;
+};
+
+}  // namespace garage

@@ -1,0 +1,245 @@
+#pragma once
+// One garage bay: takes in a car driven onto its stage, runs its fix stages (repair, paint,
+// wheels, body parts) and hands it back; its level, raised by upgrades, shows more props and
+// offers more paint colours. Upgrade and ShowStageIndication work now; the rest of its
+// behaviour comes with the garage bay, and until then every other operation does nothing.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/fx/feedback_player.h"
+#include "engine/paint/channel_counter.h"
+#include "engine/reflect/json_codec.h"
+#include "engine/render/material_codec.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/offscreen_indicator.h"
+#include "engine/ui/ui_label.h"
+#include "game/business/waiting_car.h"
+#include "game/data/broken_car_info.h"
+#include "game/data/car_info.h"
+#include "game/data/paint_color.h"
+#include "game/data/part_info.h"
+#include "game/data/part_type.h"
+#include "game/data/upgrades.h"
+#include "game/garage/garage_character.h"
+
+namespace garage {
+
+class GarageRoom : public engine::Component {
+public:
+    /// The channel of the car's paint counter that a stage counts.
+    enum class CountRGBA : std::int32_t { CountA = 0, CountR = 1, CountG = 2, CountB = 3 };
+
+    static constexpr int kMaxLevel = 3;
+
+    engine::Ref<engine::GameObject> parentCar;  ///< the car anchor; a car brought in sits under it
+    engine::Ref<engine::GameObject> CarStage;   ///< where deals point their guide arrow
+    engine::Ref<GarageCharacter> garageAICharacter;
+
+    /// Takes in a car; `carObj` is its model object, or none to create one from `carInfo`.
+    void EnterNewCar(std::shared_ptr<const BrokenCarInfo> carInfo, engine::Ref<WaitingCar> waitCar,
+                     engine::Ref<engine::GameObject> carObj) {
+        (void)carInfo, (void)waitCar, (void)carObj;
+    }
+    void FinishCurrentFix() {}
+    void FinishCar() {}
+    /// Target of the delayed call that hands the finished car back.
+    void EnterCarForExit() {}
+    void UpdateFixStatusPanel() {}
+    void OnCharacterEnterRoom() {}
+    void OnCharacterExitRoom() {}
+    void OnUpgradeTriggerEnter() {}
+    void OnUpgradeTriggerExit() {}
+    void SetUpgradeButton(bool enabled) { (void)enabled; }
+    /// Raises Level by one, to at most 3, and shows the props of the levels reached.
+    void Upgrade();
+    /// Marks the bay's stage: enables targetStage and plays feedbackShowStageIndication.
+    void ShowStageIndication();
+
+    /// Whether the wheel was fitted.
+    bool AddWheelToCar(PartType wheelType, engine::Ref<GarageCharacter> garageCharacter) {
+        (void)wheelType, (void)garageCharacter;
+        return false;
+    }
+    void OnGrabbedHammer() {}
+    /// Whether it was the last dent.
+    bool RepairCarDeform() { return false; }
+    void OnPlayerEnterPaintCollider() {}
+    void OnPlayerExitPaintCollider() {}
+    void OnSelectPaintColor() {}
+    void AddCharacterPartToCar() {}
+
+    Upgrades CurrentFix() const { return currentFix; }
+    int NumOfWheels() const { return numOfWheels; }
+    void SetNumOfWheels(int wheels) { numOfWheels = wheels; }
+    bool IsCurrentCarFinished() const { return isCurrentCarFinished; }
+    bool IsChosedPaint() const { return isChosedPaint; }
+    int Level() const { return level; }
+    void SetLevel(int value) { level = value; }
+
+    static void Reflect(auto& r) {
+        r.Field("feedbackOnEnterGarage", &GarageRoom::feedbackOnEnterGarage);
+        r.Field("feedbackOnExitGarage", &GarageRoom::feedbackOnExitGarage);
+        r.Field("feedbackWheelStart", &GarageRoom::feedbackWheelStart);
+        r.Field("feedbackWash", &GarageRoom::feedbackWash);
+        r.Field("feedbackPaint", &GarageRoom::feedbackPaint);
+        r.Field("feedbackOnPaintEnd", &GarageRoom::feedbackOnPaintEnd);
+        r.Field("feedbackPutWheel", &GarageRoom::feedbackPutWheel);
+        r.Field("feedbackOnFixEnd", &GarageRoom::feedbackOnFixEnd);
+        r.Field("feedbackFinishCar", &GarageRoom::feedbackFinishCar);
+        r.Field("feedbackShowStageIndication", &GarageRoom::feedbackShowStageIndication);
+        r.Field("feedbackHideStageIndication", &GarageRoom::feedbackHideStageIndication);
+        r.Field("feedbackShowPaintCanvas", &GarageRoom::feedbackShowPaintCanvas);
+        r.Field("feedbackHidePaintCanvas", &GarageRoom::feedbackHidePaintCanvas);
+        r.Field("feedbackShowWheelsCanvas", &GarageRoom::feedbackShowWheelsCanvas);
+        r.Field("feedbackHideWheelsCanvas", &GarageRoom::feedbackHideWheelsCanvas);
+        r.Field("feedbackShowRepairCanvas", &GarageRoom::feedbackShowRepairCanvas);
+        r.Field("feedbackHideRepairCanvas", &GarageRoom::feedbackHideRepairCanvas);
+        r.Field("parentLevelProps", &GarageRoom::parentLevelProps);
+        r.Field("parentWashTools", &GarageRoom::parentWashTools);
+        r.Field("parentRepairTools", &GarageRoom::parentRepairTools);
+        r.Field("parentPaintTools", &GarageRoom::parentPaintTools);
+        r.Field("parentPutWheelTools", &GarageRoom::parentPutWheelTools);
+        r.Field("targetHammer", &GarageRoom::targetHammer);
+        r.Field("targetStage", &GarageRoom::targetStage);
+        r.Field("targetPaint", &GarageRoom::targetPaint);
+        r.Field("targetsWheels", &GarageRoom::targetsWheels);
+        r.Field("objUpgrade", &GarageRoom::objUpgrade);
+        r.Field("txtMoneyGained", &GarageRoom::txtMoneyGained);
+        r.Field("canvasPaintCounter", &GarageRoom::canvasPaintCounter);
+        r.Field("paintCounterImage", &GarageRoom::paintCounterImage);
+        r.Field("paintCounterText", &GarageRoom::paintCounterText);
+        r.Field("countTypeWash", &GarageRoom::countTypeWash);
+        r.Field("countTypePaint", &GarageRoom::countTypePaint);
+        r.Field("finishedColor", &GarageRoom::finishedColor);
+        r.Field("parentCar", &GarageRoom::parentCar);
+        r.Field("delayDestroyCar", &GarageRoom::delayDestroyCar);
+        r.Field("delayEnterFinishedCar", &GarageRoom::delayEnterFinishedCar);
+        r.Field("delayFinishPaintCar", &GarageRoom::delayFinishPaintCar);
+        r.Field("CarStage", &GarageRoom::CarStage);
+        r.Field("garageAICharacter", &GarageRoom::garageAICharacter);
+        r.Property("CurrentFix", &GarageRoom::CurrentFix);
+        r.Property("NumOfWheels", &GarageRoom::NumOfWheels);
+        r.Property("IsCurrentCarFinished", &GarageRoom::IsCurrentCarFinished);
+        r.Property("IsChosedPaint", &GarageRoom::IsChosedPaint);
+        r.Property("Level", &GarageRoom::Level);
+        r.Field("fixesExecuted", &GarageRoom::fixesExecuted);
+        r.Field("carPaintCounter", &GarageRoom::carPaintCounter);
+        r.Field("currentCarInfo", &GarageRoom::currentCarInfo);
+        r.Field("currentCarAnimator", &GarageRoom::currentCarAnimator);
+        r.Field("currentCarObj", &GarageRoom::currentCarObj);
+        r.Field("currentWaitCar", &GarageRoom::currentWaitCar);
+        r.Field("deformsRepaired", &GarageRoom::deformsRepaired);
+        r.Field("paintColors", &GarageRoom::paintColors);
+        r.Field("currentPartInfos", &GarageRoom::currentPartInfos);
+        r.Field("partToAdd", &GarageRoom::partToAdd);
+        r.Field("paintCount", &GarageRoom::paintCount);
+        r.Field("washCount", &GarageRoom::washCount);
+        r.Field("calledFinishPaintCar", &GarageRoom::calledFinishPaintCar);
+
+        r.Method("EnterNewCar", &GarageRoom::EnterNewCar);
+        r.Method("FinishCurrentFix", &GarageRoom::FinishCurrentFix);
+        r.Method("FinishCar", &GarageRoom::FinishCar);
+        r.Method("EnterCarForExit", &GarageRoom::EnterCarForExit);
+        r.Method("UpdateFixStatusPanel", &GarageRoom::UpdateFixStatusPanel);
+        r.Method("OnCharacterEnterRoom", &GarageRoom::OnCharacterEnterRoom);
+        r.Method("OnCharacterExitRoom", &GarageRoom::OnCharacterExitRoom);
+        r.Method("OnUpgradeTriggerEnter", &GarageRoom::OnUpgradeTriggerEnter);
+        r.Method("OnUpgradeTriggerExit", &GarageRoom::OnUpgradeTriggerExit);
+        r.Method("SetUpgradeButton", &GarageRoom::SetUpgradeButton);
+        r.Method("Upgrade", &GarageRoom::Upgrade);
+        r.Method("ShowStageIndication", &GarageRoom::ShowStageIndication);
+        r.Method("AddWheelToCar", &GarageRoom::AddWheelToCar);
+        r.Method("OnGrabbedHammer", &GarageRoom::OnGrabbedHammer);
+        r.Method("RepairCarDeform", &GarageRoom::RepairCarDeform);
+        r.Method("OnPlayerEnterPaintCollider", &GarageRoom::OnPlayerEnterPaintCollider);
+        r.Method("OnPlayerExitPaintCollider", &GarageRoom::OnPlayerExitPaintCollider);
+        r.Method("OnSelectPaintColor", &GarageRoom::OnSelectPaintColor);
+        r.Method("AddCharacterPartToCar", &GarageRoom::AddCharacterPartToCar);
+        r.Method("FinishPaintCar", &GarageRoom::FinishPaintCar);
+    }
+
+private:
+    /// Target of the delayed call that ends the paint stage.
+    void FinishPaintCar() {}
+
+    engine::Ref<engine::FeedbackPlayer> feedbackOnEnterGarage;  ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackOnExitGarage;   ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackWheelStart;     ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackWash;           ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackPaint;          ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackOnPaintEnd;
+    engine::Ref<engine::FeedbackPlayer> feedbackPutWheel;   ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackOnFixEnd;   ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackFinishCar;  ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackShowStageIndication;
+    engine::Ref<engine::FeedbackPlayer> feedbackHideStageIndication;
+    engine::Ref<engine::FeedbackPlayer> feedbackShowPaintCanvas;
+    engine::Ref<engine::FeedbackPlayer> feedbackHidePaintCanvas;
+    engine::Ref<engine::FeedbackPlayer> feedbackShowWheelsCanvas;
+    engine::Ref<engine::FeedbackPlayer> feedbackHideWheelsCanvas;
+    engine::Ref<engine::FeedbackPlayer> feedbackShowRepairCanvas;
+    engine::Ref<engine::FeedbackPlayer> feedbackHideRepairCanvas;
+    /// Shown from level 2 (entry 0) and level 3 (entry 1).
+    std::vector<engine::Ref<engine::GameObject>> parentLevelProps;
+    engine::Ref<engine::GameObject> parentWashTools;
+    engine::Ref<engine::GameObject> parentRepairTools;  ///< holds the hammer pick-up
+    engine::Ref<engine::GameObject> parentPaintTools;
+    engine::Ref<engine::GameObject> parentPutWheelTools;  ///< its children are the wheel pick-ups
+    engine::Ref<engine::OffscreenIndicator> targetHammer;
+    engine::Ref<engine::OffscreenIndicator> targetStage;
+    engine::Ref<engine::OffscreenIndicator> targetPaint;
+    std::vector<engine::Ref<engine::OffscreenIndicator>> targetsWheels;
+    engine::Ref<engine::GameObject> objUpgrade;   ///< the upgrade spot
+    engine::Ref<engine::UiLabel> txtMoneyGained;  ///< read by no operation
+    engine::Ref<engine::GameObject> canvasPaintCounter;
+    // The paint progress displays (as a fill and as text); the objects that carry them until
+    // the paint toolkit brings its counter displays.
+    engine::Ref<engine::GameObject> paintCounterImage;
+    engine::Ref<engine::GameObject> paintCounterText;
+    CountRGBA countTypeWash = CountRGBA::CountR;  ///< read by no operation
+    CountRGBA countTypePaint = CountRGBA::CountR;
+    std::shared_ptr<engine::Material> finishedColor;  ///< read by no operation
+    float delayDestroyCar = 0.0f;                     ///< read by no operation
+    float delayEnterFinishedCar = 0.0f;
+    float delayFinishPaintCar = 0.0f;
+    Upgrades currentFix = Upgrades::None;
+    int numOfWheels = 0;
+    bool isCurrentCarFinished = false;
+    bool isChosedPaint = false;
+    int level = 1;
+    std::vector<Upgrades> fixesExecuted;
+    engine::Ref<engine::ChannelCounter> carPaintCounter;
+    engine::Ref<CarInfo> currentCarInfo;
+    /// The waiting car's animation controller; read by no operation.
+    engine::Ref<engine::Component> currentCarAnimator;
+    engine::Ref<engine::GameObject> currentCarObj;
+    engine::Ref<WaitingCar> currentWaitCar;
+    int deformsRepaired = 0;
+    std::vector<PaintColor> paintColors;
+    // Per wheel slot, by wheel PartType: a wheel is fitted. Bay state only, not registered: the
+    // list codec cannot read a vector<bool>.
+    std::vector<bool> wheelsState = std::vector<bool>(4, false);
+    std::vector<engine::Ref<PartInfo>> currentPartInfos;
+    engine::Ref<PartInfo> partToAdd;
+    int paintCount = 0;
+    int washCount = 0;
+    bool calledFinishPaintCar = false;
+};
+
+inline constexpr engine::EnumEntry<GarageRoom::CountRGBA> kCountRGBANames[] = {
+    {"CountA", GarageRoom::CountRGBA::CountA},
+    {"CountR", GarageRoom::CountRGBA::CountR},
+    {"CountG", GarageRoom::CountRGBA::CountG},
+    {"CountB", GarageRoom::CountRGBA::CountB},
+};
+constexpr std::span<const engine::EnumEntry<GarageRoom::CountRGBA>> EnumEntries(
+    GarageRoom::CountRGBA) {
+    return kCountRGBANames;
+}
+
+}  // namespace garage
