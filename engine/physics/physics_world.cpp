@@ -81,6 +81,8 @@ void PhysicsWorld::AddCollider(Collider& collider) { state_->AddCollider(*this, 
 void PhysicsWorld::RemoveCollider(Collider& collider) { state_->RemoveCollider(collider); }
 void PhysicsWorld::AddBody(Rigidbody& body) { state_->AddBody(*this, body); }
 void PhysicsWorld::RemoveBody(Rigidbody& body) { state_->RemoveBody(body); }
+void PhysicsWorld::AddVehicle(Vehicle& vehicle) { state_->AddVehicle(*this, vehicle); }
+void PhysicsWorld::RemoveVehicle(Vehicle& vehicle) { state_->RemoveVehicle(vehicle); }
 void PhysicsWorld::CheckConcave(const Collider& collider, bool concaveMesh) const {
     state_->CheckConcave(collider, concaveMesh);
 }

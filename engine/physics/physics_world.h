@@ -47,6 +47,7 @@ class Collider;
 class MeshCollider;
 class Rigidbody;
 class Scene;
+class Vehicle;
 
 namespace detail {
 class WorldState;
@@ -112,6 +113,7 @@ private:
     friend class Collider;
     friend class MeshCollider;
     friend class Rigidbody;
+    friend class Vehicle;
 
     // Registration by the components' OnEnable / OnDisable. Add throws std::invalid_argument,
     // registering nothing, when the addition would put a concave mesh into a dynamic body.
@@ -119,6 +121,8 @@ private:
     void RemoveCollider(Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
+    void AddVehicle(Vehicle& vehicle);
+    void RemoveVehicle(Vehicle& vehicle);
     /// Throws std::invalid_argument when `collider`, configured as given, would be a concave
     /// mesh in a dynamic body.
     void CheckConcave(const Collider& collider, bool concaveMesh) const;

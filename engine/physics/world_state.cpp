@@ -171,6 +171,8 @@ WorldState::WorldState() {
 
 WorldState::~WorldState() {
     // Components unregister before the scene drops its systems; this is for anything left.
+    for (auto& v : vehicles) UnbindVehicle(*v);
+    vehicles.clear();
     for (auto& e : colliders)
         if (e->inWorld) world->removeCollisionObject(e->object.get());
     for (auto& b : bodies)
@@ -345,6 +347,7 @@ void WorldState::RemoveBody(Rigidbody& rb) {
         rb.pending_.velocity = ToGlm(b->body->getLinearVelocity());
         rb.pending_.angularVelocity = ToGlm(b->body->getAngularVelocity());
     }
+    UnbindVehiclesOf(*b);  // they name the btRigidBody about to go
     TakeOutBody(*b);
     for (auto& e : colliders)
         if (e->body == b) {
@@ -422,6 +425,7 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
     for (auto& e : colliders)
         if (e->inWorld) PlaceCollider(*e);
     for (auto& b : bodies) PlaceBody(*b, forStep);
+    SyncVehicles();
 
     std::vector<std::string> rejectedNow;
     if (forStep)
@@ -499,6 +503,7 @@ void WorldState::TakeOutBody(BodyEntry& b) {
 
 void WorldState::RebuildBody(BodyEntry& b) {
     TakeOutBody(b);
+    ++b.builds;
     if (!b.emptyShape) b.emptyShape = std::make_unique<btEmptyShape>();
     if (!b.problem.empty()) {
         // Kept out until its values are finite; nothing is left naming its parts' shapes.

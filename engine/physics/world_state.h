@@ -10,6 +10,7 @@
 //   world_queries.cpp   ray casts and overlap tests
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -33,6 +34,7 @@ namespace engine {
 class GameObject;
 class PhysicsWorld;
 class Rigidbody;
+class Vehicle;
 
 namespace detail {
 
@@ -105,6 +107,8 @@ struct BodyEntry {
     float minExtent = 0.0f;                // smallest extent of any convex solid, world units
     bool direct = false;                   // the one solid's shape is the body's shape
     bool inWorld = false;
+    // Counts the rebuilds, so a vehicle bound to the body knows its frame may have moved.
+    std::uint64_t builds = 0;
 
     bool placed = false;
     glm::vec3 placedPosition{0.0f};
@@ -122,6 +126,29 @@ struct BodyEntry {
     btTransform partFrame(int i) const {
         return direct ? btTransform::getIdentity() : compound->getChildTransform(i);
     }
+};
+
+/// A Vehicle's Bullet side: the raycast vehicle bound to its object's body, remade whenever
+/// that body is rebuilt or replaced (world_vehicles.cpp).
+struct VehicleEntry {
+    Vehicle* vehicle = nullptr;
+    Handle handle;
+    std::string problem;  // why it is kept out, or empty
+    bool problemTold = false;
+
+    BodyEntry* body = nullptr;  // bound to, while `action` exists
+    std::uint64_t bodyBuild = 0;
+    std::vector<float> tuning;                        // the values `action` was made with
+    std::array<const GameObject*, 4> wheelObjects{};  // likewise
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> action;
+    std::array<int, 4> wheelIndex{-1, -1, -1, -1};  // each slot's wheel in `action`, or -1
+    bool inWorld = false;
+
+    // Kept across rebinds: the front wheels' angle (Bullet's sign, radians, left positive) and
+    // each wheel's spin.
+    float steering = 0.0f;
+    std::array<float, 4> spin{};
 };
 
 /// One side of a pair: a body (for solid contacts) or a single collider.
@@ -202,6 +229,8 @@ public:
     void AddBody(PhysicsWorld& owner, Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void CheckConcave(const Collider& collider, bool concaveMesh) const;
+    void AddVehicle(PhysicsWorld& owner, Vehicle& vehicle);
+    void RemoveVehicle(Vehicle& vehicle);
     /// Why `e`'s collider is out of the world while registered, or empty (see Collider::error).
     std::string ErrorOf(const ColliderEntry& e) const;
 
@@ -249,6 +278,7 @@ public:
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<std::unique_ptr<VehicleEntry>> vehicles;
 
     std::map<PairKey, TriggerPair> triggerPairs;
     std::map<PairKey, PairContact> contacts;  // body pairs with contact points, for collision enter
@@ -272,6 +302,12 @@ private:
     void StopRunawayBodies(float dt);
     void WakeNeighbours(btCollisionObject& object);
     void MarkAllForRebuild();
+
+    // world_vehicles.cpp
+    void SyncVehicles();
+    void BindVehicle(VehicleEntry& v, BodyEntry& body);
+    void UnbindVehicle(VehicleEntry& v);
+    void UnbindVehiclesOf(const BodyEntry& body);
 
     // world_contacts.cpp
     void CollectCollisions(std::vector<PendingEvent>& out);
