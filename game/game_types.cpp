@@ -15,6 +15,7 @@
 #include "game/data/broken_car_info.h"
 #include "game/data/car_info.h"
 #include "game/data/part_info.h"
+#include "game/deform/deform_point.h"
 #include "game/deform/mesh_deform_points.h"
 #include "game/deform/mesh_deformer.h"
 #include "game/garage/choice_panel.h"
@@ -41,6 +42,7 @@ void RegisterGameTypes() {
     engine::TypeOf<JobRequestPanel>();
     engine::TypeOf<MeshDeformer::MeshDeformer>();
     engine::TypeOf<MeshDeformPoints>();
+    engine::TypeOf<DeformPoint>();
     engine::TypeOf<DemoBall>();
     engine::TypeOf<DemoYardControls>();
     engine::TypeOf<GarageRoom>();

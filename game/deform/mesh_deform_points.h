@@ -1,12 +1,14 @@
 #pragma once
-// The dent points of one car body. Denting at the points and hammering them out come with the
-// garage bay; until then Init, ShowTargets and ReturnAllToOriginal do nothing.
+// The dent points of one car body and its deformer, acting on all dents at once. Its behaviour
+// comes with the dent points; until then Init, ShowTargets and ReturnAllToOriginal do nothing.
 
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "game/deform/deform_point.h"
 #include "game/deform/mesh_deformer.h"
 
 namespace garage {
@@ -14,6 +16,8 @@ namespace garage {
 class MeshDeformPoints : public engine::Component {
 public:
     engine::Ref<MeshDeformer::MeshDeformer> deformer;
+    /// In the order they are dented, shown and pushed back.
+    std::vector<engine::Ref<DeformPoint>> deformPoints;
 
     void Init() {}
     void ShowTargets() {}
@@ -23,10 +27,11 @@ public:
                     const glm::vec3& velocity) {
         if (auto* d = deformer.get()) d->AddDeformPoint(point, cause, velocity);
     }
-    int NumOfPoints() const { return 0; }
+    int NumOfPoints() const { return static_cast<int>(deformPoints.size()); }
 
     static void Reflect(auto& r) {
         r.Field("deformer", &MeshDeformPoints::deformer);
+        r.Field("deformPoints", &MeshDeformPoints::deformPoints);
         r.Method("Init", &MeshDeformPoints::Init);
         r.Method("ShowTargets", &MeshDeformPoints::ShowTargets);
         r.Method("ReturnAllToOriginal", &MeshDeformPoints::ReturnAllToOriginal);
