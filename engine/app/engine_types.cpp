@@ -4,6 +4,7 @@
 #include "engine/character/character.h"
 #include "engine/character/character_movement.h"
 #include "engine/character/character_run.h"
+#include "engine/character/vehicle_driving.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/fx/particle_system.h"
 #include "engine/mesh/mesh_filter.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/trigger_events.h"
+#include "engine/physics/vehicle.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
@@ -38,6 +40,7 @@ void RegisterEngineTypes() {
     TypeOf<MeshCollider>();
     TypeOf<Rigidbody>();
     TypeOf<TriggerEvents>();
+    TypeOf<Vehicle>();
     TypeOf<ParticleSystem>();
     TypeOf<FeedbackPlayer>();
     TypeOf<UiLabel>();
@@ -48,6 +51,7 @@ void RegisterEngineTypes() {
     TypeOf<Character>();
     TypeOf<CharacterMovement>();
     TypeOf<CharacterRun>();
+    TypeOf<VehicleDriving>();
 }
 
 }  // namespace engine

@@ -148,7 +148,7 @@ void Character::TurnTowards(const glm::vec3& direction, float dt) {
 }
 
 void Character::FixedUpdate() {
-    if (frozen_) return;
+    if (frozen_ || !walks) return;
     if (CharacterMovement* movement = gameObject().GetComponent<CharacterMovement>();
         movement && movement->enabled())
         movement->Steer(*this);

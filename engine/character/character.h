@@ -8,7 +8,12 @@
 // Its object's position is the capsule's bottom (the feet). Give the object a CapsuleCollider
 // and a kinematic Rigidbody of the same size so that balls and cars meet it; the sweeps pass
 // through the character's own colliders. Freeze stops it where it stands (a worker who got
-// into a car), and turns its model off when hideModelWhenFrozen. Main thread only.
+// into a car), and turns its model off when hideModelWhenFrozen.
+//
+// With `walks` off the character moves nothing itself: something else moves its object (a car's
+// Rigidbody and Vehicle), and the Character is only what every character has, freeze and
+// unfreeze and the model, so that a switch of control treats a worker and a car alike. A frozen
+// car's VehicleDriving brakes it to a stop. Main thread only.
 
 #include <glm/vec3.hpp>
 
@@ -30,6 +35,8 @@ public:
     /// none: the character's own object turns.
     Ref<GameObject> model;
     bool hideModelWhenFrozen = false;
+    /// Off: no capsule, no sweeps, no gravity; only freeze, unfreeze and the model.
+    bool walks = true;
 
     /// Horizontal velocity wanted for the next steps, world units/s (abilities set it).
     void SetWalkVelocity(const glm::vec3& velocity);
@@ -56,6 +63,7 @@ public:
         r.Field("turnSpeed", &Character::turnSpeed);
         r.Field("model", &Character::model);
         r.Field("hideModelWhenFrozen", &Character::hideModelWhenFrozen);
+        r.Field("walks", &Character::walks);
         r.Method("Freeze", &Character::Freeze);
         r.Method("Unfreeze", &Character::Unfreeze);
     }
