@@ -4,6 +4,7 @@
 #include "game/business/wheel_target.h"
 #include "game/data/car_info.h"
 #include "game/deform/mesh_deform_points.h"
+#include "game/garage/garage_room.h"
 
 namespace garage {
 
@@ -28,6 +29,8 @@ void WaitingCar::Reflect(engine::TypeBuilder<WaitingCar>& r) {
     r.Property("IsApproved", &WaitingCar::IsApproved);
     r.Property("IsFinished", &WaitingCar::IsFinished);
     r.Property("IsReturnedToOwner", &WaitingCar::IsReturnedToOwner);
+    r.Field("currentGarageRoom", &WaitingCar::currentGarageRoom);
+    r.Field("tempGarage", &WaitingCar::tempGarage);
     r.Property("CarTreatments", &WaitingCar::CarTreatments);
     r.Method("InitTreatments", &WaitingCar::InitTreatments);
     r.Method("OnCarApproved", &WaitingCar::OnCarApproved);
