@@ -4,6 +4,14 @@
 
 namespace garage {
 
+void ParkingLot::Unlock() {
+    if (engine::GameObject* sign = canvasLock.get()) sign->SetActive(false);
+    if (engine::GameObject* sign = canvasPurchase.get()) sign->SetActive(true);
+    isLocked = false;
+    CanBePurchased = true;
+    if (engine::FeedbackPlayer* feedback = feedbackOnUnlock.get()) feedback->Play();
+}
+
 void ParkingLot::Reflect(engine::TypeBuilder<ParkingLot>& r) {
     r.Field("isLocked", &ParkingLot::isLocked);
     r.Field("canvas", &ParkingLot::canvas);

@@ -37,7 +37,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> CarDeals;  ///< deal templates
 
     void Lock() {}
-    void Unlock() {}
+    /// Puts the lot up for sale: the purchase display instead of the locked one.
+    void Unlock();
     void Purchase() {}
     void EnterNewCar() {}
     void OnDealEnd() {}

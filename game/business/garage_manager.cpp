@@ -1,0 +1,172 @@
+#include "game/business/garage_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/app/move_input.h"
+#include "engine/character/character_movement.h"
+#include "engine/scene/transform.h"
+
+namespace garage {
+namespace {
+
+constexpr double kDisplaySnapGap = 5.0;  // the display jumps to the total below this gap
+
+void SetText(const engine::Ref<engine::UiLabel>& label, std::string text) {
+    if (engine::UiLabel* l = label.get()) l->text = std::move(text);
+}
+
+void PermitMovement(engine::Character& character, bool permitted) {
+    if (auto* movement = character.gameObject().GetComponent<engine::CharacterMovement>())
+        permitted ? movement->Permit() : movement->Forbid();
+}
+
+}  // namespace
+
+void GarageManager::Awake() { PersistentSingleton::Awake(); }
+
+void GarageManager::Start() {
+    _money = 0;
+    numOfDealsDone = 0;
+    currentMoney = 0.0;
+    if (GarageCharacter* worker = mainCharacter.get()) {
+        currentControlledChar = worker->gameObject().GetComponent<engine::Character>();
+        engine::MoveInput::Of(scene()).Hold(&worker->gameObject());
+    }
+    if (!parkingLots.empty())
+        if (ParkingLot* first = parkingLots.front().get()) first->EnterNewCar();
+}
+
+void GarageManager::FixedUpdate() {
+    const double target = _money;
+    if (currentMoney == target) return;
+    float t = speedMoney;
+    t = std::isnan(t) ? 1.0f : std::clamp(t, 0.0f, 1.0f);
+    const double x = currentMoney + (target - currentMoney) * t;
+    currentMoney = target - x < kDisplaySnapGap ? target : x;
+    UpdateMoneyText();
+}
+
+void GarageManager::UpdateMoneyText() {
+    SetText(txtMoney, std::to_string(static_cast<long long>(std::trunc(currentMoney))));
+}
+
+void GarageManager::AddMoney(int money) {
+    if (money < 0) return;
+    const int room = std::numeric_limits<int>::max() - _money;
+    _money += std::min(money, room);
+    if (engine::FeedbackPlayer* feedback = feedbackOnMoneyGained.get()) feedback->Play();
+}
+
+int GarageManager::TryGetMoney(int money) {
+    const int taken = std::clamp(money, 0, _money);
+    _money -= taken;
+    amountToReturn = taken;
+    return taken;
+}
+
+void GarageManager::OnParkingPurchase() {
+    if (numOfParking < std::numeric_limits<int>::max()) ++numOfParking;
+    SetText(txtNumOfGarages, std::to_string(numOfParking) + "/" + std::to_string(kLots));
+}
+
+void GarageManager::OnDealFinished(engine::Ref<CarDeal> carDeal) {
+    CarDeal* deal = carDeal.get();
+    if (!deal) return;
+    lastCarDeal = carDeal;
+    lastDealPrice_ = deal->Price;
+    SetText(txtMoneyGained, std::to_string(lastDealPrice_));
+    if (numOfDealsDone < std::numeric_limits<int>::max()) ++numOfDealsDone;
+    int unlock = -1;
+    if (numOfDealsDone == 1) unlock = 1;
+    if (numOfDealsDone == 10) unlock = 2;
+    if (numOfDealsDone == 30) unlock = 3;
+    if (unlock >= 0 && static_cast<std::size_t>(unlock) < parkingLots.size())
+        if (ParkingLot* lot = parkingLots[static_cast<std::size_t>(unlock)].get()) lot->Unlock();
+    pendingPrices_.push_back(lastDealPrice_);
+    Invoke("RecieveMoney", delayGainMoney);
+}
+
+void GarageManager::RecieveMoney() {
+    if (pendingPrices_.empty()) return;
+    const int price = pendingPrices_.front();
+    pendingPrices_.pop_front();
+    AddMoney(price);
+}
+
+void GarageManager::SwitchControlTo(engine::Ref<engine::Character> character,
+                                    engine::Ref<engine::GameObject> spawnPoint,
+                                    bool toHideCurrent) {
+    engine::Character* next = character.get();
+    if (!next) return;
+    if (engine::Character* current = currentControlledChar.get()) {
+        current->Freeze();
+        PermitMovement(*current, false);
+        if (toHideCurrent)
+            if (engine::GameObject* model = current->model.get()) model->SetActive(false);
+        garageCharacter = current->gameObject().GetComponent<GarageCharacter>();
+        if (GarageCharacter* worker = garageCharacter.get()) worker->OnEnterCar();
+    }
+    PermitMovement(*next, true);
+    if (engine::GameObject* model = next->model.get()) model->SetActive(true);
+    next->Unfreeze();
+    garageCharacter = next->gameObject().GetComponent<GarageCharacter>();
+    if (GarageCharacter* worker = garageCharacter.get()) worker->OnExitCar();
+    if (engine::GameObject* spawn = spawnPoint.get())
+        next->transform().SetPosition(spawn->transform().position());
+    currentControlledChar = character;
+    engine::MoveInput::Of(scene()).Hold(&next->gameObject());
+    if (engine::FollowCamera* follow = camera.get()) follow->SetTarget(&next->transform());
+}
+
+void GarageManager::UpdateGarageUpgradeButtonUI() {
+    GarageRoom* bay = CurrentFocusedGarage.get();
+    if (!bay) return;
+    SetText(txtUpgradePrice,
+            std::to_string(static_cast<long long>(bay->Level()) * kUpgradePricePerLevel));
+    SetText(txtGarageLevel, "Level " + std::to_string(bay->Level()));
+}
+
+void GarageManager::SetUpgradeButton(bool enabled) {
+    UpdateGarageUpgradeButtonUI();
+    if (engine::GameObject* button = btnUpgrade.get()) button->SetActive(enabled);
+}
+
+void GarageManager::UpgradeCurrentGarage() {
+    GarageRoom* bay = CurrentFocusedGarage.get();
+    if (!bay) return;
+    const int level = bay->Level();
+    // A level below 1 (a scene's mistake) would make the upgrade free: refused like level 3.
+    if (level < 1 || level >= kMaxGarageLevel) return;
+    const int price = level * kUpgradePricePerLevel;
+    if (_money < price) return;
+    _money -= price;
+    amountToReturn = price;
+    bay->Upgrade();
+    UpdateGarageUpgradeButtonUI();
+}
+
+void GarageManager::SetFixPanel(bool enabled) {
+    if (fixPanelShown_ == enabled) return;
+    fixPanelShown_ = enabled;
+    const engine::Ref<engine::FeedbackPlayer>& feedback =
+        enabled ? feedbackShowStatusPanel : feedbackHideStatusPanel;
+    if (engine::FeedbackPlayer* player = feedback.get()) player->Play();
+}
+
+void GarageManager::SetFixStatus(Upgrades fix, FixStatus status) {
+    UIFixStatus* row = nullptr;
+    if (fix == Upgrades::Repair) row = statusRepair.get();
+    if (fix == Upgrades::Paint) row = statusPaint.get();
+    if (fix == Upgrades::Wheels) row = statusWheels.get();
+    if (row) row->SetStatus(status);
+}
+
+void GarageManager::ShowGarageIndication() {
+    if (garages.empty()) return;
+    if (GarageRoom* first = garages.front().get()) first->ShowStageIndication();
+}
+
+}  // namespace garage

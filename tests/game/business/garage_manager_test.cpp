@@ -1,0 +1,319 @@
+// The garage manager on a small scene file: the purse and its display, payouts, unlocks,
+// upgrades, the fix-status panel and passing control between the worker and a car.
+
+#include "game/business/garage_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <glm/geometric.hpp>
+#include <limits>
+#include <string>
+
+#include "engine/app/move_input.h"
+#include "engine/character/character_movement.h"
+#include "engine/scene/scene_dump.h"
+#include "engine/scene/scene_loader.h"
+#include "game/game_types.h"
+#include "tests/support/scene_fixture.h"
+
+namespace garage {
+namespace {
+
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Manager", "components": {"GarageManager": {
+     "mainCharacter": "worker", "mainGarage": "bay", "garages": ["bay", "bay2"],
+     "CurrentFocusedGarage": "bay2",
+     "parkingLots": ["lot1", "lot2", "lot3", "lot4"], "camera": "camera",
+     "txtMoney": "money", "txtMoneyGained": "gained", "txtNumOfGarages": "lots",
+     "btnUpgrade": "upgrade", "txtUpgradePrice": "price", "txtGarageLevel": "level",
+     "feedbackOnMoneyGained": "coins",
+     "feedbackShowStatusPanel": "showPanel", "feedbackHideStatusPanel": "hidePanel",
+     "statusRepair": "rowRepair", "statusPaint": "rowPaint", "statusWheels": "rowWheels",
+     "speedMoney": 0.5, "delayGainMoney": 3}}},
+  {"id": "coins", "name": "Coins", "components": {"FeedbackPlayer": {"effects": [{"kind": "ScalePunch", "duration": 1}]}}},
+  {"id": "showPanel", "name": "Show Panel", "components": {"FeedbackPlayer": {"effects": [{"kind": "ScalePunch", "duration": 1}]}}},
+  {"id": "hidePanel", "name": "Hide Panel", "components": {"FeedbackPlayer": {"effects": [{"kind": "ScalePunch", "duration": 1}]}}},
+  {"id": "worker", "name": "Worker", "transform": {"position": [0, 0, 0]},
+   "components": {"Character": {"model": "workerModel"}, "CharacterMovement": {},
+                  "GarageCharacter": {}},
+   "children": [{"id": "workerModel", "name": "Model"}]},
+  {"id": "car", "name": "Car", "transform": {"position": [10, 0, 0]},
+   "components": {"Character": {"model": "carModel"}, "CharacterMovement": {}},
+   "children": [{"id": "carModel", "name": "Model"}]},
+  {"id": "spawn", "name": "Spawn", "transform": {"position": [3, 0, 4]}},
+  {"id": "camera", "name": "Camera", "components": {"FollowCamera": {"target": "worker"}}},
+  {"id": "bay", "name": "Bay",
+   "components": {"GarageRoom": {"feedbackShowStageIndication": "bayMark"}}},
+  {"id": "bay2", "name": "Bay 2",
+   "components": {"GarageRoom": {"feedbackShowStageIndication": "bay2Mark"}}},
+  {"id": "bayMark", "name": "Bay Mark", "components": {"FeedbackPlayer": {"effects": [{"kind": "ScalePunch", "duration": 1}]}}},
+  {"id": "bay2Mark", "name": "Bay 2 Mark", "components": {"FeedbackPlayer": {"effects": [{"kind": "ScalePunch", "duration": 1}]}}},
+  {"id": "lot1", "name": "Lot 1", "components": {"ParkingLot": {}}},
+  {"id": "lot2", "name": "Lot 2", "components": {"ParkingLot": {}}},
+  {"id": "lot3", "name": "Lot 3", "components": {"ParkingLot": {}}},
+  {"id": "lot4", "name": "Lot 4", "components": {"ParkingLot": {}}},
+  {"id": "deal", "name": "Deal", "components": {"CarDeal": {"Price": 300}}},
+  {"id": "deal2", "name": "Deal 2", "components": {"CarDeal": {"Price": 200}}},
+  {"id": "money", "name": "Money", "components": {"UiLabel": {"text": "from the scene"}}},
+  {"id": "gained", "name": "Gained", "components": {"UiLabel": {}}},
+  {"id": "lots", "name": "Lots", "components": {"UiLabel": {"text": "1/4"}}},
+  {"id": "upgrade", "name": "Upgrade", "active": false},
+  {"id": "price", "name": "Price", "components": {"UiLabel": {}}},
+  {"id": "level", "name": "Level", "components": {"UiLabel": {}}},
+  {"id": "rowRepair", "name": "Row Repair", "components": {"UIFixStatus": {
+     "parentNext": "rn", "parentCurrent": "rc", "parentFinished": "rf"}},
+   "children": [{"id": "rn", "name": "Next"}, {"id": "rc", "name": "Current"},
+                {"id": "rf", "name": "Finished"}]},
+  {"id": "rowPaint", "name": "Row Paint", "components": {"UIFixStatus": {
+     "parentNext": "pn", "parentCurrent": "pc", "parentFinished": "pf"}},
+   "children": [{"id": "pn", "name": "Next"}, {"id": "pc", "name": "Current"},
+                {"id": "pf", "name": "Finished"}]},
+  {"id": "rowWheels", "name": "Row Wheels", "components": {"UIFixStatus": {}}}
+]})";
+
+class GarageManagerTest : public engine::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        RegisterGameTypes();
+        root = std::filesystem::path(::testing::TempDir()) /
+               ("manager_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(root / "scenes");
+        std::ofstream(root / "scenes/manager.json") << kScene;
+        engine::SceneLoader(scene, root).LoadScene("scenes/manager.json");
+        manager = GarageManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        StepPhysics(1);
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    engine::GameObject& Object(const char* path) {
+        engine::GameObject* found = engine::FindObjectByPath(scene, path);
+        EXPECT_NE(found, nullptr) << path;
+        return *found;
+    }
+    std::string Text(const char* path) {
+        return Object(path).GetComponent<engine::UiLabel>()->text;
+    }
+    template <class T>
+    T& Get(const char* path) {
+        return *Object(path).GetComponent<T>();
+    }
+    void FinishDeal(const char* path) { manager->OnDealFinished(&Get<CarDeal>(path)); }
+    bool Shown(const char* path) { return Object(path).activeSelf(); }
+    bool Played(const char* path) { return Get<engine::FeedbackPlayer>(path).timesPlayed() > 0; }
+
+    std::filesystem::path root;
+    GarageManager* manager = nullptr;
+};
+
+TEST_F(GarageManagerTest, DisplayFollowsThePurse) {
+    EXPECT_EQ(manager->money(), 0);
+    StepPhysics(3);
+    EXPECT_EQ(Text("Money"), "from the scene") << "untouched until the purse first changes";
+
+    manager->AddMoney(4);
+    StepPhysics(1);
+    EXPECT_EQ(Text("Money"), "4") << "a gap below 5 is closed at once";
+
+    manager->AddMoney(1000);
+    StepPhysics(1);
+    EXPECT_EQ(Text("Money"), "504") << "half the gap per step with speedMoney 0.5";
+    std::vector<std::string> shown;
+    for (int i = 0; i < 20; ++i) {
+        StepPhysics(1);
+        shown.push_back(Text("Money"));
+    }
+    EXPECT_EQ(shown.back(), "1004");
+    EXPECT_EQ(manager->displayedMoney(), 1004.0) << "settles exactly";
+    EXPECT_EQ(shown[0], "754");
+
+    EXPECT_EQ(manager->TryGetMoney(600), 600);
+    StepPhysics(1);
+    EXPECT_EQ(Text("Money"), "404") << "a purchase drops the display at once";
+}
+
+TEST_F(GarageManagerTest, PurseNeverGoesNegativeNorOverflows) {
+    EXPECT_EQ(manager->TryGetMoney(5), 0) << "empty purse";
+    manager->AddMoney(3);
+    EXPECT_TRUE(Played("Coins")) << "money gained plays it";
+    EXPECT_EQ(manager->TryGetMoney(-7), 0);
+    EXPECT_EQ(manager->money(), 3);
+    EXPECT_EQ(manager->TryGetMoney(5), 3);
+    EXPECT_EQ(manager->money(), 0);
+
+    manager->AddMoney(-50);
+    EXPECT_EQ(manager->money(), 0);
+    manager->AddMoney(std::numeric_limits<int>::max() - 10);
+    manager->AddMoney(100);
+    EXPECT_EQ(manager->money(), std::numeric_limits<int>::max());
+    StepPhysics(40);
+    EXPECT_EQ(Text("Money"), std::to_string(std::numeric_limits<int>::max()));
+
+    EXPECT_TRUE(manager->CanBuy(std::numeric_limits<int>::max()));
+}
+
+TEST_F(GarageManagerTest, UnlocksExactlyAtTheFirstTenthAndThirtiethDeal) {
+    const char* lots[] = {"Lot 2", "Lot 3", "Lot 4"};
+    const int thresholds[] = {1, 10, 30};
+    for (int deal = 1; deal <= 31; ++deal) {
+        FinishDeal("Deal");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Get<ParkingLot>(lots[i]).IsLocked(), deal < thresholds[i])
+                << lots[i] << " after deal " << deal;
+    }
+    EXPECT_EQ(manager->numOfDealsDone, 31);
+    EXPECT_TRUE(Get<ParkingLot>("Lot 1").IsLocked()) << "the first lot is never unlocked by deals";
+}
+
+TEST_F(GarageManagerTest, PayoutComesAfterTheDelayAndSurvivesItsDeal) {
+    FinishDeal("Deal");
+    EXPECT_EQ(Text("Gained"), "300");
+    scene.Destroy(&Object("Deal"));  // a deal deletes itself before its payout
+    StepFrames(60);
+    EXPECT_EQ(manager->money(), 0) << "not before delayGainMoney";
+    StepFrames(130);
+    EXPECT_EQ(manager->money(), 300);
+
+    // Two deals within one delay are both paid, each its own price.
+    FinishDeal("Deal 2");
+    StepFrames(60);
+    manager->OnDealFinished(engine::Ref<CarDeal>());  // no deal: nothing counted or paid
+    FinishDeal("Deal 2");
+    StepFrames(400);
+    EXPECT_EQ(manager->money(), 700);
+    EXPECT_EQ(manager->numOfDealsDone, 3);
+    EXPECT_EQ(manager->pendingPayouts(), 0);
+}
+
+TEST_F(GarageManagerTest, LotPurchasesCountOutOfFour) {
+    manager->OnParkingPurchase();
+    EXPECT_EQ(Text("Lots"), "2/4");
+    manager->OnParkingPurchase();
+    EXPECT_EQ(Text("Lots"), "3/4");
+}
+
+TEST_F(GarageManagerTest, UpgradesCostLevelTimes700UpToLevel3) {
+    GarageRoom& bay = Get<GarageRoom>("Bay 2");  // the focused bay
+    manager->SetUpgradeButton(true);
+    EXPECT_TRUE(Shown("Upgrade"));
+    EXPECT_EQ(Text("Price"), "700");
+    EXPECT_EQ(Text("Level"), "Level 1");
+
+    manager->AddMoney(699);
+    manager->UpgradeCurrentGarage();
+    EXPECT_EQ(bay.Level(), 1) << "short purse";
+    manager->AddMoney(1);
+    EXPECT_TRUE(manager->CanBuy(700));
+    manager->UpgradeCurrentGarage();
+    EXPECT_EQ(bay.Level(), 2);
+    EXPECT_EQ(manager->money(), 0);
+    EXPECT_EQ(Text("Price"), "1400");
+    EXPECT_EQ(Text("Level"), "Level 2");
+    EXPECT_TRUE(Shown("Upgrade")) << "the button keeps its visibility";
+
+    manager->AddMoney(5000);
+    manager->UpgradeCurrentGarage();
+    manager->UpgradeCurrentGarage();
+    EXPECT_EQ(bay.Level(), 3);
+    EXPECT_EQ(manager->money(), 3600) << "no upgrade beyond level 3";
+    EXPECT_EQ(Get<GarageRoom>("Bay").Level(), 1) << "only the focused bay";
+
+    manager->SetUpgradeButton(false);
+    EXPECT_FALSE(Shown("Upgrade"));
+    manager->CurrentFocusedGarage = nullptr;
+    manager->UpgradeCurrentGarage();
+    EXPECT_EQ(manager->money(), 3600);
+}
+
+TEST_F(GarageManagerTest, FixPanelPlaysItsFeedbackAndPassesStatusesToRows) {
+    manager->SetFixPanel(true);
+    EXPECT_TRUE(Played("Show Panel"));
+    EXPECT_FALSE(Played("Hide Panel"));
+    manager->SetFixPanel(false);
+    EXPECT_TRUE(Played("Hide Panel"));
+
+    manager->SetFixStatus(Upgrades::Repair, FixStatus::Current);
+    manager->SetFixStatus(Upgrades::Paint, FixStatus::Disabled);
+    EXPECT_TRUE(Shown("Row Repair/Current"));
+    EXPECT_FALSE(Shown("Row Repair/Next"));
+    EXPECT_FALSE(Shown("Row Repair/Finished"));
+    EXPECT_FALSE(Shown("Row Paint"));
+    manager->SetFixStatus(Upgrades::Wheels, FixStatus::Finished);  // a row without looks
+    manager->SetFixStatus(Upgrades::Spoiler, FixStatus::Next);     // no row
+    EXPECT_TRUE(Shown("Row Wheels"));
+}
+
+TEST_F(GarageManagerTest, FixStatusRowShowsOneLook) {
+    UIFixStatus& row = Get<UIFixStatus>("Row Repair");
+    const struct {
+        FixStatus status;
+        bool row, next, current, finished;
+    } cases[] = {
+        {FixStatus::Next, true, true, false, false},
+        {FixStatus::Disabled, false, false, false, false},
+        {FixStatus::Current, true, false, true, false},
+        {FixStatus::Current, true, false, true, false},  // twice: the same picture
+        {FixStatus::Finished, true, false, false, true},
+        {static_cast<FixStatus>(7), true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        row.SetStatus(c.status);
+        const int s = static_cast<int>(c.status);
+        EXPECT_EQ(Shown("Row Repair"), c.row) << s;
+        EXPECT_EQ(Shown("Row Repair/Next"), c.next) << s;
+        EXPECT_EQ(Shown("Row Repair/Current"), c.current) << s;
+        EXPECT_EQ(Shown("Row Repair/Finished"), c.finished) << s;
+    }
+}
+
+TEST_F(GarageManagerTest, SwitchControlToTheCarAndBack) {
+    engine::Character& worker = Get<engine::Character>("Worker");
+    engine::Character& car = Get<engine::Character>("Car");
+    engine::MoveInput& input = engine::MoveInput::Of(scene);
+    EXPECT_EQ(manager->currentCharacter(), &worker);
+    EXPECT_TRUE(input.Holds(Object("Worker")));
+    car.Freeze();
+    const glm::vec3 carAt = car.transform().position();
+
+    // Into the car, hiding the worker; no spawn point: the car stays where it stands.
+    manager->SwitchControlTo(&car, nullptr, true);
+    EXPECT_TRUE(worker.frozen());
+    EXPECT_FALSE(Get<engine::CharacterMovement>("Worker").permitted);
+    EXPECT_FALSE(Shown("Worker/Model"));
+    EXPECT_FALSE(car.frozen());
+    EXPECT_TRUE(Get<engine::CharacterMovement>("Car").permitted);
+    EXPECT_EQ(car.transform().position(), carAt);
+    EXPECT_TRUE(input.Holds(Object("Car")));
+    EXPECT_FALSE(input.Holds(Object("Worker")));
+    EXPECT_EQ(Get<engine::FollowCamera>("Camera").target.get(), &Object("Car"));
+    EXPECT_EQ(manager->currentCharacter(), &car);
+
+    // Back out at a spawn point: the worker is moved there and shown again.
+    manager->SwitchControlTo(&worker, &Object("Spawn"), false);
+    EXPECT_TRUE(car.frozen());
+    EXPECT_TRUE(Shown("Car/Model")) << "not hidden without toHideCurrent";
+    EXPECT_FALSE(worker.frozen());
+    EXPECT_TRUE(Shown("Worker/Model"));
+    EXPECT_TRUE(Get<engine::CharacterMovement>("Worker").permitted);
+    EXPECT_LT(glm::distance(worker.transform().position(), glm::vec3(3, 0, 4)), 1e-5f);
+    EXPECT_EQ(Get<engine::FollowCamera>("Camera").target.get(), &Object("Worker"));
+
+    // To itself (hiding it): frozen and hidden first, then shown and unfrozen again.
+    manager->SwitchControlTo(&worker, nullptr, true);
+    EXPECT_FALSE(worker.frozen());
+    EXPECT_TRUE(Shown("Worker/Model"));
+    manager->SwitchControlTo(engine::Ref<engine::Character>(), nullptr, true);
+    EXPECT_EQ(manager->currentCharacter(), &worker) << "no character: nothing happens";
+}
+
+TEST_F(GarageManagerTest, ShowGarageIndicationMarksTheFirstBayOnly) {
+    manager->ShowGarageIndication();  // the worker is in Bay 2
+    EXPECT_TRUE(Played("Bay Mark"));
+    EXPECT_FALSE(Played("Bay 2 Mark"));
+}
+
+}  // namespace
+}  // namespace garage
