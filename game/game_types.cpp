@@ -12,6 +12,18 @@
 #include "game/business/parking_lot.h"
 #include "game/business/waiting_car.h"
 #include "game/business/wheel_target.h"
+#include "game/characters/advanced_button.h"
+#include "game/characters/ai_action_endless_shoot_3d.h"
+#include "game/characters/ai_action_move_towards_point.h"
+#include "game/characters/ai_action_rotate_towards_point.h"
+#include "game/characters/ai_decision_distance_to_point.h"
+#include "game/characters/ai_decision_target_is_enabled.h"
+#include "game/characters/face_camera.h"
+#include "game/characters/health_bar_binder.h"
+#include "game/characters/particle_to_target.h"
+#include "game/characters/point_towards.h"
+#include "game/characters/state_listener.h"
+#include "game/characters/upgrades_manager.h"
 #include "game/data/broken_car_info.h"
 #include "game/data/car_info.h"
 #include "game/data/part_info.h"
@@ -23,7 +35,10 @@
 #include "game/garage/demo_yard_controls.h"
 #include "game/garage/garage_character.h"
 #include "game/garage/garage_room.h"
+#include "game/garage/interactable_point.h"
+#include "game/garage/paint_pump.h"
 #include "game/garage/spray_paint_colors.h"
+#include "game/garage/trigger_info.h"
 
 namespace garage {
 
@@ -49,6 +64,21 @@ void RegisterGameTypes() {
     engine::TypeOf<GarageCharacter>();
     engine::TypeOf<ChoicePanel>();
     engine::TypeOf<SprayPaintColors>();
+    engine::TypeOf<InteractablePoint>();
+    engine::TypeOf<TriggerInfo>();
+    engine::TypeOf<PaintPump>();
+    engine::TypeOf<AIActionEndlessShoot3D>();
+    engine::TypeOf<AIActionMoveTowardsPoint>();
+    engine::TypeOf<AIActionRotateTowardsPoint>();
+    engine::TypeOf<AIDecisionDistanceToPoint>();
+    engine::TypeOf<AIDecisionTargetIsEnabled>();
+    engine::TypeOf<StateListener>();
+    engine::TypeOf<AdvancedButton>();
+    engine::TypeOf<HealthBarBinder>();
+    engine::TypeOf<UpgradesManager>();
+    engine::TypeOf<PointTowards>();
+    engine::TypeOf<FaceCamera>();
+    engine::TypeOf<ParticleToTarget>();
 }
 
 }  // namespace garage

@@ -1,0 +1,58 @@
+#pragma once
+// A guide arrow: turns toward a target every physics step and shows its arrow model only while
+// the target is farther than MinDistance. It can be switched off as a whole, shown and hidden,
+// and given or relieved of a target. Its behaviour comes with the car deals; until then every
+// operation does nothing and the flags keep their first values.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+
+namespace garage {
+
+class PointTowards : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> Target;  ///< pointed at (its transform); none: no target
+    float RotationSpeed = 0.0f;              ///< turning rate factor, per second
+    float MinDistance = 2.0f;                ///< at or below it the arrow model is hidden
+
+    void Enable() {}
+    void Disable() {}
+    void Show() {}
+    void Hide() {}
+    /// `target`: the object whose transform the arrow points at.
+    void SetTarget(engine::Ref<engine::GameObject> target) { (void)target; }
+    void ResetTarget() {}
+    bool IsEnabled() const { return isEnabled; }
+    bool IsVisible() const { return isVisible; }
+
+    static void Reflect(auto& r) {
+        r.Field("Target", &PointTowards::Target);
+        r.Field("RotationSpeed", &PointTowards::RotationSpeed);
+        r.Field("MinDistance", &PointTowards::MinDistance);
+        r.Field("_direction", &PointTowards::_direction);
+        r.Field("model", &PointTowards::model);
+        r.Property("IsEnabled", &PointTowards::IsEnabled);
+        r.Property("IsVisible", &PointTowards::IsVisible);
+        r.Method("Enable", &PointTowards::Enable);
+        r.Method("Disable", &PointTowards::Disable);
+        r.Method("Show", &PointTowards::Show);
+        r.Method("Hide", &PointTowards::Hide);
+        r.Method("SetTarget", &PointTowards::SetTarget);
+        r.Method("ResetTarget", &PointTowards::ResetTarget);
+    }
+
+private:
+    // Working values of a step: the turn's end rotation (a step's own; data has no kind for a
+    // rotation, so it is not registered) and the offset to the target.
+    glm::quat _lookRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _direction{0.0f};
+    engine::Ref<engine::GameObject> model;  ///< the visible arrow, switched on and off
+    bool isEnabled = true;
+    bool isVisible = false;
+};
+
+}  // namespace garage

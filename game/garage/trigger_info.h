@@ -1,0 +1,35 @@
+#pragma once
+// A slot of a car, as a trigger volume: one of the four wheel slots or a body-part slot. A
+// worker carrying a wheel or a part who enters it asks the bay to fit it. Its behaviour comes
+// with the garage bay; until then entering it does nothing.
+
+#include "engine/core/ref.h"
+#include "engine/fx/feedback_player.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "game/data/part_type.h"
+#include "game/garage/garage_character.h"
+
+namespace garage {
+
+class TriggerInfo : public engine::Component {
+public:
+    /// A wheel slot for the four wheel values (0 to 3), a body-part slot for any other.
+    PartType ColliderType = PartType::WheelFrontRight;
+
+    static void Reflect(auto& r) {
+        r.Field("ColliderType", &TriggerInfo::ColliderType);
+        r.Field("wheel", &TriggerInfo::wheel);
+        r.Field("feedbackOnPutWheel", &TriggerInfo::feedbackOnPutWheel);
+        r.Field("currentChar", &TriggerInfo::currentChar);
+        r.Field("tempChar", &TriggerInfo::tempChar);
+    }
+
+private:
+    engine::Ref<engine::GameObject> wheel;  ///< shown in a wheel slot once a wheel is fitted
+    engine::Ref<engine::FeedbackPlayer> feedbackOnPutWheel;
+    engine::Ref<GarageCharacter> currentChar;  ///< the worker that last entered the slot
+    engine::Ref<GarageCharacter> tempChar;     ///< found on the last collider in, or none
+};
+
+}  // namespace garage
