@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/app/move_input.h"
-#include "engine/character/character_movement.h"
+#include "engine/character/movement_ability.h"
 #include "engine/scene/transform.h"
 
 namespace garage {
@@ -18,8 +18,9 @@ void SetText(const engine::Ref<engine::UiLabel>& label, std::string text) {
     if (engine::UiLabel* l = label.get()) l->text = std::move(text);
 }
 
+// Walking or driving alike.
 void PermitMovement(engine::Character& character, bool permitted) {
-    if (auto* movement = character.gameObject().GetComponent<engine::CharacterMovement>())
+    for (auto* movement : character.gameObject().GetComponents<engine::MovementAbility>())
         permitted ? movement->Permit() : movement->Forbid();
 }
 
