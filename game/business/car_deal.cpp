@@ -3,6 +3,7 @@
 #include "game/business/car_owner.h"
 #include "game/business/parking_lot.h"
 #include "game/business/waiting_car.h"
+#include "game/characters/point_towards.h"
 
 namespace garage {
 
@@ -10,6 +11,7 @@ void CarDeal::Reflect(engine::TypeBuilder<CarDeal>& r) {
     r.Field("CarOwner", &CarDeal::CarOwner);
     r.Field("Car", &CarDeal::Car);
     r.Field("ParkingLot", &CarDeal::ParkingLot);
+    r.Field("pointGarage", &CarDeal::pointGarage);
     r.Field("timeToDestroy", &CarDeal::timeToDestroy);
     r.Field("feedbackOnAccept", &CarDeal::feedbackOnAccept);
     r.Field("Price", &CarDeal::Price);
