@@ -8,6 +8,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/app/input.h"
+#include "engine/app/move_input.h"
+#include "engine/character/character.h"
+#include "engine/character/movement_ability.h"
 #include "engine/core/random.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/mesh/primitives.h"
@@ -50,6 +53,7 @@ void DemoYardControls::Update() {
     if (input.GetKeyDown(engine::Key::R)) RestoreDents();
     if (input.GetKeyDown(engine::Key::G)) showGizmos = !showGizmos;
     if (input.GetKeyDown(engine::Key::C)) ShowNextChunk();
+    if (input.GetKeyDown(engine::Key::E)) ToggleCar();
 
     if (engine::FollowCamera* follow = followCamera.get()) {
         const float step = orbitSpeed * time().deltaTime;
@@ -146,6 +150,52 @@ engine::GameObject& DemoYardControls::MakeBall() {
     return ball;
 }
 
+namespace {
+
+// Freezes or unfreezes a character and forbids or permits every movement ability it has.
+void SetControlled(engine::GameObject& o, bool controlled) {
+    if (engine::Character* c = o.GetComponent<engine::Character>())
+        controlled ? c->Unfreeze() : c->Freeze();
+    for (engine::MovementAbility* a : o.GetComponents<engine::MovementAbility>())
+        controlled ? a->Permit() : a->Forbid();
+}
+
+}  // namespace
+
+bool DemoYardControls::driving() const {
+    const engine::GameObject* c = car.get();
+    return c && engine::MoveInput::Of(scene()).holder() == c;
+}
+
+void DemoYardControls::ToggleCar() {
+    engine::GameObject* w = worker.get();
+    engine::GameObject* c = car.get();
+    if (!w || !c) return;
+    engine::MoveInput& move = engine::MoveInput::Of(scene());
+    engine::FollowCamera* follow = followCamera.get();
+    if (!driving()) {
+        glm::vec3 apart = w->transform().position() - c->transform().position();
+        apart.y = 0.0f;
+        if (!w->activeSelf() || !(glm::length(apart) <= enterDistance)) return;
+        SetControlled(*w, false);
+        w->SetActive(false);
+        SetControlled(*c, true);
+        move.Hold(c);
+        if (follow) follow->SetTarget(&c->transform());
+    } else {
+        SetControlled(*c, false);
+        // Beside the door at the height it got in at (on the ground), whatever the car's lean.
+        const engine::Transform& at = c->transform();
+        glm::vec3 out = at.position() + at.rotation() * exitOffset;
+        out.y = w->transform().position().y;
+        w->transform().SetPosition(out);
+        w->SetActive(true);
+        SetControlled(*w, true);
+        move.Hold(w);
+        if (follow) follow->SetTarget(&w->transform());
+    }
+}
+
 void DemoYardControls::ShowNextChunk() {
     MeshDeformer::MeshDeformer* d = deformer.get();
     if (!d) return;
@@ -202,10 +252,12 @@ void DemoYardControls::DrawGui() const {
     ImGui::SetNextWindowPos(ImVec2(10.0f, screen.y - 10.0f), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
     ImGui::SetNextWindowBgAlpha(0.55f);
     if (ImGui::Begin("##demo-keys", nullptr, kFlags)) {
+        // Two lines, so the keys fit a 1280-pixel-wide window.
         ImGui::TextUnformatted(
-            "WASD / arrows: walk (Shift: run)    Space / click: throw a ball    R: restore dents   "
-            " "
-            "G: debug shapes    C: next chunk    J L I K: orbit camera    Esc: quit");
+            "WASD / arrows: walk (Shift: run), or drive    E: get in / out of the car    "
+            "J L I K: orbit camera    Esc: quit");
+        ImGui::TextUnformatted(
+            "Space / click: throw a ball    R: restore dents    G: debug shapes    C: next chunk");
         ImGui::Text("balls thrown: %d", ballsThrown_);
     }
     ImGui::End();

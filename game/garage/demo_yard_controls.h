@@ -9,6 +9,7 @@
 //   G                   debug shapes on / off (the deformer's gizmos, the body's bounds, hits)
 //   C                   show the deformer's next chunk (its box and vertices)
 //   J / L, I / K        orbit the camera around what it follows (WASD and arrows walk)
+//   E                   get into the car when the worker is beside it, out again when driving
 //
 // A temporary stand-in for the garage's real play until the scene loader exists. Main thread.
 
@@ -63,6 +64,13 @@ public:
     bool showGizmos = false;
     /// Seed given to engine::random when the controls start, so a run's aim can be repeated.
     std::uint32_t seed = 7;
+    /// Who gets into the car with E, and the car: each with a Character and a MovementAbility.
+    engine::Ref<engine::GameObject> worker;
+    engine::Ref<engine::GameObject> car;
+    /// How near the car's centre the worker must stand to get in, world units.
+    float enterDistance = 3.5f;
+    /// Where the worker gets out, in the car's space: beside the driver's (left) door.
+    glm::vec3 exitOffset{-1.5f, 0.0f, -0.2f};
 
     /// Throws a ball from just below the camera at a random spot of the body.
     void ThrowBall();
@@ -74,6 +82,14 @@ public:
     void ShowNextChunk();
     /// Balls thrown so far.
     int ballsThrown() const { return ballsThrown_; }
+    /// A stand-in for the garage's control switch, until it exists. Not driving: when the
+    /// worker stands within enterDistance of the car, freezes and hides the worker (its object
+    /// off, so its capsule is not left standing in the road), forbids its movement, and hands
+    /// control and the follow camera to the car. Driving: freezes the car (it brakes to a stop),
+    /// puts the worker back at exitOffset beside it, and hands control and camera back.
+    void ToggleCar();
+    /// Whether the car holds control.
+    bool driving() const;
 
     /// With showGizmos: the deformer's gizmos, the body's bounds and where balls hit.
     void DrawDebug(engine::DebugDraw& draw) const;
@@ -100,8 +116,14 @@ public:
         r.Field("orbitSpeed", &DemoYardControls::orbitSpeed);
         r.Field("showGizmos", &DemoYardControls::showGizmos);
         r.Field("seed", &DemoYardControls::seed);
+        r.Field("worker", &DemoYardControls::worker);
+        r.Field("car", &DemoYardControls::car);
+        r.Field("enterDistance", &DemoYardControls::enterDistance);
+        r.Field("exitOffset", &DemoYardControls::exitOffset);
+        r.Property("driving", &DemoYardControls::driving);
         r.Method("ThrowBall", &DemoYardControls::ThrowBall);
         r.Method("RestoreDents", &DemoYardControls::RestoreDents);
+        r.Method("ToggleCar", &DemoYardControls::ToggleCar);
     }
 
 private:
