@@ -55,7 +55,10 @@ void Vehicle::TakeWheelRests() {
     const glm::quat toCar = glm::inverse(car.rotation());
     for (std::size_t s = 0; s < 4; ++s) {
         GameObject* w = wheels[s];
-        if (!w || (rest_[s].taken && restOf_[s].get() == w)) continue;
+        // A place that was not finite is taken again: it may have been mended since.
+        if (!w || (rest_[s].taken && restOf_[s].get() == w && detail::IsFinite(rest_[s].position) &&
+                   detail::IsFinite(rest_[s].rotation)))
+            continue;
         rest_[s].taken = true;
         rest_[s].position = toCar * (w->transform().position() - car.position());
         rest_[s].rotation = toCar * w->transform().rotation();

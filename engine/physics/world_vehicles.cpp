@@ -265,7 +265,7 @@ void WorldState::SyncVehicles() {
         VehicleEntry& v = *up;
         Vehicle& vehicle = *v.vehicle;
         std::string why = ValueProblem(vehicle);
-        const bool ownValue = !why.empty();
+        bool ownValue = !why.empty();
         BodyEntry* body = nullptr;
         if (why.empty()) {
             const Rigidbody* rb = vehicle.gameObject().GetComponent<Rigidbody>();
@@ -280,6 +280,15 @@ void WorldState::SyncVehicles() {
         const std::array<GameObject*, 4> wheels = vehicle.Wheels();
         if (why.empty() && std::none_of(wheels.begin(), wheels.end(), [](auto* w) { return w; }))
             why = "it has no wheels";
+        if (why.empty()) {
+            // Where the springs hang from comes from the wheels' places.
+            vehicle.TakeWheelRests();
+            for (std::size_t s = 0; s < 4 && why.empty(); ++s)
+                if (wheels[s] &&
+                    !(IsFinite(vehicle.rest_[s].position) && IsFinite(vehicle.rest_[s].rotation)))
+                    why = "the place of its wheel '" + wheels[s]->name() + "' is not finite";
+            if (!why.empty()) ownValue = true;
+        }
         std::string problem = why.empty() ? why : LeftOut(vehicle, why);
         if (problem != v.problem) {
             // The body's own reasons are told by the body.
@@ -301,7 +310,6 @@ void WorldState::SyncVehicles() {
 void WorldState::BindVehicle(VehicleEntry& v, BodyEntry& body) {
     UnbindVehicle(v);
     Vehicle& vehicle = *v.vehicle;
-    vehicle.TakeWheelRests();
     btRigidBody& chassis = *body.body;
     const int layer = body.config.layer;
     v.raycaster = std::make_unique<WheelRaycaster>(*world, chassis, layer,

@@ -321,6 +321,20 @@ TEST_F(VehicleTest, ATuningValueBulletCannotTakeKeepsItOutUntilMended) {
     }
 }
 
+TEST_F(VehicleTest, AWheelAtAPlaceThatIsNotFiniteKeepsItOutUntilMended) {
+    GameObject& car = Car();
+    Transform& wheel = V(car).wheelRearRight->transform();
+    wheel.SetLocalPosition({0.78f, kNaN, 1.3f});
+    Run(0.5f);
+    EXPECT_NE(V(car).error().find("'Wheel RR'"), std::string::npos) << V(car).error();
+    EXPECT_TRUE(Finite(car.transform().position()));
+    wheel.SetLocalPosition({0.78f, 0.34f, 1.3f});
+    Run(1.0f);
+    EXPECT_EQ(V(car).error(), "");
+    EXPECT_EQ(V(car).wheelsOnGround(), 4);
+    EXPECT_GT(Upright(car), 0.999f);
+}
+
 TEST_F(VehicleTest, ControlsOutsideTheirRangeAreTakenAsTheNearerEnd) {
     GameObject& car = Car();
     Run(0.5f);
