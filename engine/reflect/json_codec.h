@@ -293,7 +293,10 @@ struct JsonCodec<std::vector<T, A>> {
         std::vector<T, A> out(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             try {
-                JsonCodec<T>::Read(j[i], out[i], r);
+                // Through a plain element: a vector<bool> hands out proxies, not references.
+                T element = out[i];
+                JsonCodec<T>::Read(j[i], element, r);
+                out[i] = std::move(element);
             } catch (const DataError& e) {
                 throw e.Under(std::to_string(i));
             }
@@ -302,7 +305,8 @@ struct JsonCodec<std::vector<T, A>> {
     }
     static Json Write(const std::vector<T, A>& v, DataWriter& w) {
         Json out = Json::array();
-        for (const T& element : v) out.push_back(JsonCodec<T>::Write(element, w));
+        for (std::size_t i = 0; i < v.size(); ++i)
+            out.push_back(JsonCodec<T>::Write(static_cast<const T&>(v[i]), w));
         return out;
     }
     static Json Describe() { return Json{{"list", JsonCodec<T>::Describe()}}; }

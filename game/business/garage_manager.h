@@ -125,6 +125,8 @@ public:
         r.Field("txtMoneyGained", &GarageManager::txtMoneyGained);
         r.Field("numOfDealsDone", &GarageManager::numOfDealsDone);
         r.Field("numOfParking", &GarageManager::numOfParking);
+        r.Property("ChoicePanel", &GarageManager::choicePanelRef);
+        r.Property("JobRequestPanel", &GarageManager::jobRequestPanelRef);
         r.Property("money", &GarageManager::money);
         r.Property("displayedMoney", &GarageManager::displayedMoneyFloat);
         r.Property("lastDealPrice", &GarageManager::lastDealPrice);
@@ -149,6 +151,8 @@ private:
     void UpdateMoneyText();
     void UpdateGarageUpgradeButtonUI();
     float displayedMoneyFloat() const { return static_cast<float>(currentMoney); }
+    engine::Ref<garage::ChoicePanel> choicePanelRef() const { return choicePanel; }
+    engine::Ref<garage::JobRequestPanel> jobRequestPanelRef() const { return jobRequestPanel; }
 
     engine::Ref<engine::FollowCamera> camera;
     engine::Ref<garage::ChoicePanel> choicePanel;

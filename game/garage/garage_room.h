@@ -140,6 +140,7 @@ public:
         r.Field("paintCount", &GarageRoom::paintCount);
         r.Field("washCount", &GarageRoom::washCount);
         r.Field("calledFinishPaintCar", &GarageRoom::calledFinishPaintCar);
+        r.Field("wheelsState", &GarageRoom::wheelsState);
 
         r.Method("EnterNewCar", &GarageRoom::EnterNewCar);
         r.Method("FinishCurrentFix", &GarageRoom::FinishCurrentFix);
