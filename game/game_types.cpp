@@ -8,6 +8,7 @@
 #include "game/business/car_deal.h"
 #include "game/business/car_owner.h"
 #include "game/business/car_owner_detector.h"
+#include "game/business/garage_manager.h"
 #include "game/business/job_request_panel.h"
 #include "game/business/parking_lot.h"
 #include "game/business/waiting_car.h"
@@ -39,6 +40,7 @@
 #include "game/garage/paint_pump.h"
 #include "game/garage/spray_paint_colors.h"
 #include "game/garage/trigger_info.h"
+#include "game/garage/ui_fix_status.h"
 
 namespace garage {
 
@@ -47,6 +49,8 @@ void RegisterGameTypes() {
     engine::TypeOf<engine::ChannelCounter>();
     engine::RegisterDataAsset<BrokenCarInfo>();
     engine::TypeOf<CarInfo>();
+    engine::TypeOf<GarageManager>();
+    engine::TypeOf<UIFixStatus>();
     engine::TypeOf<PartInfo>();
     engine::TypeOf<ParkingLot>();
     engine::TypeOf<CarDeal>();
