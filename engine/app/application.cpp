@@ -232,7 +232,9 @@ int Application::RunOpenWindow(SDL_Window* window) {
                 !guiTakes && FeedSdlMoveEvent(MoveInput::Of(scene_), event,
                                               {static_cast<float>(windowWidth),
                                                static_cast<float>(windowHeight)});
-            if (!guiTakes && !joystickTakes) FeedSdlEvent(input, event, pixelScale);
+            if (!guiTakes && !joystickTakes)
+                FeedSdlEvent(input, event, pixelScale,
+                             {static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
             const bool closed =
                 event.type == SDL_QUIT ||
                 (event.type == SDL_WINDOWEVENT && event.window.windowID == windowId &&

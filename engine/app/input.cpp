@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -23,10 +25,15 @@ void Input::Release(Key key) {
     released_.set(Index(key));
 }
 
-void Input::Press(MouseButton button) {
-    if (mouseHeld_.test(Index(button))) return;
+void Input::PressMouse(MouseButton button) {
     mouseHeld_.set(Index(button));
     mousePressed_.set(Index(button));
+}
+
+void Input::Press(MouseButton button) {
+    if (mouseHeld_.test(Index(button))) return;
+    if (button == MouseButton::Left) mouseFromTouch_ = false;
+    PressMouse(button);
 }
 
 void Input::Release(MouseButton button) {
@@ -35,9 +42,74 @@ void Input::Release(MouseButton button) {
     mouseReleased_.set(Index(button));
 }
 
+Touch* Input::FindTouch(PointerId id) {
+    for (Touch& t : touches_)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+void Input::TouchDown(PointerId id, const glm::vec2& position) {
+    if (id == kMousePointer) return;
+    if (Touch* touch = FindTouch(id)) {
+        // Lifted and down again between two frames: one touch that never let go, as a key
+        // pressed again before the frame saw it up would be.
+        touch->ended = false;
+        touch->position = position;
+    } else {
+        touches_.push_back({id, position, true, false});
+    }
+    if (!mouseFinger_ && !mouseHeld_.test(Index(MouseButton::Left))) {
+        mouseFinger_ = id;
+        mouseFromTouch_ = true;
+        mousePosition_ = position;
+        PressMouse(MouseButton::Left);
+    }
+}
+
+void Input::TouchMove(PointerId id, const glm::vec2& position) {
+    Touch* touch = FindTouch(id);
+    if (!touch || touch->ended) return;
+    touch->position = position;
+    if (mouseFinger_ == id) mousePosition_ = position;
+}
+
+void Input::TouchUp(PointerId id, const glm::vec2& position) {
+    Touch* touch = FindTouch(id);
+    if (!touch || touch->ended) return;
+    touch->position = position;
+    touch->ended = true;
+    if (mouseFinger_ == id) {
+        mouseFinger_.reset();
+        mousePosition_ = position;
+        Release(MouseButton::Left);
+    }
+}
+
+Pointer Input::MousePointer() const {
+    const std::size_t left = Index(MouseButton::Left);
+    return {kMousePointer, mousePosition_, mousePressed_.test(left), mouseHeld_.test(left),
+            mouseReleased_.test(left)};
+}
+
+Pointer Input::TouchPointer(const Touch& touch) {
+    return {touch.id, touch.position, touch.began, !touch.ended, touch.ended};
+}
+
+std::optional<Pointer> Input::FindPointer(PointerId id) const {
+    if (id == kMousePointer) {
+        if (mouseFromTouch_) return std::nullopt;
+        return MousePointer();
+    }
+    for (const Touch& t : touches_)
+        if (t.id == id) return TouchPointer(t);
+    return std::nullopt;
+}
+
 void Input::ReleaseAll() {
     held_.reset();
     mouseHeld_.reset();
+    touches_.clear();
+    mouseFinger_.reset();
 }
 
 void Input::LateUpdate(Scene& /*scene*/) {
@@ -46,6 +118,8 @@ void Input::LateUpdate(Scene& /*scene*/) {
     mousePressed_.reset();
     mouseReleased_.reset();
     scroll_ = glm::vec2(0.0f);
+    std::erase_if(touches_, [](const Touch& t) { return t.ended; });
+    for (Touch& t : touches_) t.began = false;
 }
 
 Key KeyFromScancode(int scancode) {
@@ -100,8 +174,31 @@ bool ButtonFromSdl(std::uint8_t sdlButton, MouseButton& out) {
 
 }  // namespace
 
-void FeedSdlEvent(Input& input, const SDL_Event& event, float pixelScale) {
+void FeedSdlEvent(Input& input, const SDL_Event& event, float pixelScale, glm::vec2 windowSize) {
     MouseButton button{};
+    // SDL copies a touch as mouse events and (when asked to) a mouse as touches; Input makes
+    // its own mouse from the first finger, so only the originals count.
+    const bool mouseFromTouch =
+        (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+            ? event.button.which == SDL_TOUCH_MOUSEID
+            : event.type == SDL_MOUSEMOTION && event.motion.which == SDL_TOUCH_MOUSEID;
+    if (mouseFromTouch) return;
+    const bool finger = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
+                        event.type == SDL_FINGERUP;
+    if (finger) {
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || !(windowSize.x > 0.0f) ||
+            !(windowSize.y > 0.0f))
+            return;
+        const PointerId id{event.tfinger.touchId, event.tfinger.fingerId};
+        const glm::vec2 at = glm::vec2(event.tfinger.x, event.tfinger.y) * windowSize * pixelScale;
+        if (event.type == SDL_FINGERDOWN)
+            input.TouchDown(id, at);
+        else if (event.type == SDL_FINGERMOTION)
+            input.TouchMove(id, at);
+        else
+            input.TouchUp(id, at);
+        return;
+    }
     switch (event.type) {
         case SDL_KEYDOWN:
             if (!event.key.repeat) input.Press(KeyFromScancode(event.key.keysym.scancode));

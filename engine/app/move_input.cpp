@@ -48,8 +48,9 @@ glm::vec2 MoveInput::Read(Scene& scene, const GameObject& reader) const {
     return Clamp(Keyboard(scene) + joystick_ + axis_);
 }
 
-void MoveInput::BeginDrag(const glm::vec2& at, float radius) {
+void MoveInput::BeginDrag(const glm::vec2& at, float radius, PointerId owner) {
     dragging_ = true;
+    dragOwner_ = owner;
     dragCenter_ = at;
     dragRadius_ = radius > 1.0f ? radius : 1.0f;
     joystick_ = glm::vec2(0.0f);
@@ -86,6 +87,24 @@ float DragRadius(const glm::vec2& window) { return 0.12f * std::min(window.x, wi
 
 }  // namespace
 
+bool MoveInput::FingerDown(PointerId finger, const glm::vec2& at, const glm::vec2& window) {
+    if (finger == kMousePointer || dragging_ || !InJoystickCorner(at, window)) return false;
+    BeginDrag(at, DragRadius(window), finger);
+    return true;
+}
+
+bool MoveInput::FingerMove(PointerId finger, const glm::vec2& at) {
+    if (!DragOwnedBy(finger)) return false;
+    Drag(at);
+    return true;
+}
+
+bool MoveInput::FingerUp(PointerId finger) {
+    if (!DragOwnedBy(finger)) return false;
+    EndDrag();
+    return true;
+}
+
 bool FeedSdlMoveEvent(MoveInput& move, const SDL_Event& event, const glm::vec2& windowSize) {
     static glm::vec2 stick(0.0f);  // the left stick of whichever controller moved last
     switch (event.type) {
@@ -115,34 +134,31 @@ bool FeedSdlMoveEvent(MoveInput& move, const SDL_Event& event, const glm::vec2& 
                 return false;
             const glm::vec2 at(static_cast<float>(event.button.x),
                                static_cast<float>(event.button.y));
-            if (!InJoystickCorner(at, windowSize)) return false;
-            move.BeginDrag(at, DragRadius(windowSize));
+            if (move.dragging() || !InJoystickCorner(at, windowSize)) return false;
+            move.BeginDrag(at, DragRadius(windowSize), kMousePointer);
             return true;
         }
         case SDL_MOUSEMOTION:
-            if (!move.dragging() || event.motion.which == SDL_TOUCH_MOUSEID) return false;
+            if (!move.DragOwnedBy(kMousePointer) || event.motion.which == SDL_TOUCH_MOUSEID)
+                return false;
             move.Drag({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
             return false;
         case SDL_MOUSEBUTTONUP:
-            if (!move.dragging() || event.button.which == SDL_TOUCH_MOUSEID ||
+            if (!move.DragOwnedBy(kMousePointer) || event.button.which == SDL_TOUCH_MOUSEID ||
                 event.button.button != SDL_BUTTON_LEFT)
                 return false;
             move.EndDrag();
             return false;  // the release still reaches Input, so nothing stays held
-        case SDL_FINGERDOWN: {
-            const glm::vec2 at(event.tfinger.x * windowSize.x, event.tfinger.y * windowSize.y);
-            if (move.dragging() || !InJoystickCorner(at, windowSize)) return false;
-            move.BeginDrag(at, DragRadius(windowSize));
-            return true;
-        }
+        case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-            if (move.dragging())
-                move.Drag({event.tfinger.x * windowSize.x, event.tfinger.y * windowSize.y});
-            return move.dragging();
-        case SDL_FINGERUP:
-            if (!move.dragging()) return false;
-            move.EndDrag();
-            return true;
+        case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;  // the mouse's copy
+            const PointerId finger{event.tfinger.touchId, event.tfinger.fingerId};
+            const glm::vec2 at(event.tfinger.x * windowSize.x, event.tfinger.y * windowSize.y);
+            if (event.type == SDL_FINGERDOWN) return move.FingerDown(finger, at, windowSize);
+            if (event.type == SDL_FINGERMOTION) return move.FingerMove(finger, at);
+            return move.FingerUp(finger);
+        }
         default:
             return false;
     }

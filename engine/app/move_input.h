@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/app/input.h"
 #include "engine/core/ref.h"
 #include "engine/scene/scene_system.h"
 
@@ -40,11 +41,22 @@ public:
 
     /// The on-screen joystick dragged with the mouse or a finger (window pixels): a drag that
     /// begins in the bottom-left quarter of the window puts the stick's centre there, and the
-    /// pointer's offset from it, over `radius`, is the deflection, until it lets go.
-    void BeginDrag(const glm::vec2& at, float radius);
+    /// pointer's offset from it, over `radius`, is the deflection, until it lets go. The
+    /// pointer that began the drag owns it: other fingers neither move nor end it.
+    void BeginDrag(const glm::vec2& at, float radius, PointerId owner = kMousePointer);
     void Drag(const glm::vec2& at);
     void EndDrag();
     bool dragging() const { return dragging_; }
+    /// Whether a drag is under way and `pointer` began it.
+    bool DragOwnedBy(PointerId pointer) const { return dragging_ && dragOwner_ == pointer; }
+
+    /// A finger (window pixels, in a `window`-pixel window) as the window routes SDL's: one
+    /// that goes down in the joystick's corner while no drag is under way begins a drag it
+    /// owns, and the owner's moves and lift drive and end it. Returns true when the joystick
+    /// took the event, which then is not the interface's or the world's.
+    bool FingerDown(PointerId finger, const glm::vec2& at, const glm::vec2& window);
+    bool FingerMove(PointerId finger, const glm::vec2& at);
+    bool FingerUp(PointerId finger);
     glm::vec2 dragCenter() const { return dragCenter_; }
     float dragRadius() const { return dragRadius_; }
     glm::vec2 axis() const { return axis_; }
@@ -59,6 +71,7 @@ private:
     Ref<GameObject> holder_;
     glm::vec2 joystick_{0.0f};
     bool dragging_ = false;
+    PointerId dragOwner_ = kMousePointer;
     glm::vec2 dragCenter_{0.0f};
     float dragRadius_ = 1.0f;
     glm::vec2 axis_{0.0f};
@@ -66,9 +79,10 @@ private:
 
 /// Feeds one SDL event that moves: a game controller plugged in is opened (and closed when it
 /// goes, its stick centred), its left stick is the axis; a mouse press or finger in the
-/// bottom-left quarter of the window starts the on-screen joystick, and its motion and release
-/// drive and end it. `windowSize` in the event's pixels. Returns true when the event started
-/// or belongs to a joystick drag, which is then not a click for the game.
+/// bottom-left quarter of the window starts the on-screen joystick, and that pointer's motion
+/// and release drive and end it (SDL's mouse copies of touches and touch copies of the mouse
+/// are left alone). `windowSize` in the event's pixels. Returns true when the event started or
+/// belongs to a joystick drag, which is then not a click or touch for the game.
 bool FeedSdlMoveEvent(MoveInput& move, const SDL_Event& event, const glm::vec2& windowSize);
 
 /// A stick's or keys' `move` (x right, y forward) as a horizontal world direction seen from

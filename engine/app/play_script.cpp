@@ -17,6 +17,7 @@
 #include "engine/scene/scene_event.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_screen.h"
 
 namespace engine {
 namespace {
@@ -135,6 +136,21 @@ Component* FindComponent(Scene& scene, const Json& step, const char* objectKey, 
 
 }  // namespace
 
+void PlayScript::Touch(Scene& scene, PointerId finger, glm::vec2 at, TouchAction action) {
+    // Routed as the window routes a finger: the on-screen joystick first, then the interface.
+    // The script's pixels are the screen's, so the window and its drawable area are one size.
+    const glm::vec2 window = UiScreen::Of(scene).size;
+    MoveInput& move = MoveInput::Of(scene);
+    Input& input = Input::Of(scene);
+    if (action == TouchAction::Down) {
+        if (!move.FingerDown(finger, at, window)) input.TouchDown(finger, at);
+    } else if (action == TouchAction::Move) {
+        if (!move.FingerMove(finger, at)) input.TouchMove(finger, at);
+    } else if (!move.FingerUp(finger)) {
+        input.TouchUp(finger, at);
+    }
+}
+
 PlayScript PlayScript::Load(const std::filesystem::path& file) {
     const std::string name = file.string();
     std::ifstream in(file, std::ios::binary);
@@ -163,8 +179,8 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
         if (!step.is_object()) throw fault("expected an object");
         if (!step.contains("frame") || !step["frame"].is_number_unsigned())
             throw fault("expected a \"frame\": 0 or more");
-        const char* kinds[] = {"key", "mouse", "button",   "tap", "call",
-                               "set", "dump",  "joystick", "axis"};
+        const char* kinds[] = {"key", "mouse", "button",   "tap",  "call",
+                               "set", "dump",  "joystick", "axis", "touch"};
         int kindCount = 0;
         std::string kind;
         for (const char* k : kinds)
@@ -174,7 +190,8 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
             }
         if (kindCount != 1)
             throw fault(
-                "a step does one of key, mouse, button, tap, call, set, dump, joystick, axis");
+                "a step does one of key, mouse, button, tap, call, set, dump, joystick, axis, "
+                "touch");
         bool keysOk = true;
         if (kind == "key") {
             keysOk = HasOnly(step, {"frame", "key", "action", "comment"}, bad);
@@ -221,6 +238,21 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
                 step["frames"].get<std::uint64_t>() == 0)
                 throw fault(
                     "expected \"frames\": how many frames the direction is held, 1 or more");
+        } else if (kind == "touch") {
+            keysOk = HasOnly(step, {"frame", "touch", "finger", "action", "comment"}, bad);
+            const Json& t = step["touch"];
+            const bool place =
+                (t.is_string() && !t.get<std::string>().empty()) ||
+                (t.is_array() && t.size() == 2 && t[0].is_number() && t[1].is_number());
+            if (!place)
+                throw fault(
+                    "expected \"touch\": [x, y] in pixels, or the object path of an on-screen "
+                    "element");
+            if (step.contains("finger") && !step["finger"].is_number_unsigned())
+                throw fault("expected \"finger\": 0 or more");
+            const std::string action = step.contains("action") ? StringAt(step, "action") : "tap";
+            if (action != "press" && action != "move" && action != "release" && action != "tap")
+                throw fault("expected \"action\": press, move, release or tap");
         } else if (kind == "dump") {
             keysOk = HasOnly(step, {"frame", "dump", "comment"}, bad);
             if (StringAt(step, "dump").empty()) throw fault("expected the file to dump to");
@@ -263,6 +295,8 @@ bool PlayScript::Apply(Scene& scene, std::uint64_t frame) {
         }
     for (const auto& [button, releaseFrame] : buttonTaps_)
         if (releaseFrame == frame) input.Release(button);
+    for (const TouchTap& tap : touchTaps_)
+        if (tap.releaseFrame == frame) Touch(scene, tap.finger, tap.at, TouchAction::Up);
     while (next_ < steps_.size() && steps_[next_].frame < frame) ++next_;  // frames skipped
     for (; next_ < steps_.size() && steps_[next_].frame == frame; ++next_) {
         try {
@@ -353,6 +387,35 @@ void PlayScript::ApplyStep(Scene& scene, const Step& step) {
         else
             MoveInput::Of(scene).SetAxis(value);
         moveHolds_.emplace_back(joystick ? 0 : 1, step.frame + s["frames"].get<std::uint64_t>());
+    } else if (s.contains("touch")) {
+        const Json& t = s["touch"];
+        glm::vec2 at(0.0f);
+        if (t.is_string()) {
+            const std::string path = t.get<std::string>();
+            GameObject* object = FindObjectByPath(scene, path);
+            if (!object) throw DataError("", "no object at \"" + path + "\"");
+            const UiElement* element = object->GetComponent<UiElement>();
+            if (!element) throw DataError("", "\"" + path + "\" has no interface element");
+            const std::optional<UiRect> rect = element->ScreenRect();
+            if (!rect)
+                throw DataError("", "the element at \"" + path +
+                                        "\" is not on screen (inactive, disabled, behind the "
+                                        "camera, or nothing drawn yet)");
+            at = rect->center();
+        } else {
+            at = {t[0].get<float>(), t[1].get<float>()};
+        }
+        if (!(UiScreen::Of(scene).size.x > 0.0f))
+            throw DataError("", "a touch needs the screen's size: nothing is drawn yet");
+        const PointerId finger{0, s.contains("finger") ? s["finger"].get<std::int64_t>() : 0};
+        if (action == "move") {
+            Touch(scene, finger, at, TouchAction::Move);
+        } else if (action == "release") {
+            Touch(scene, finger, at, TouchAction::Up);
+        } else {
+            Touch(scene, finger, at, TouchAction::Down);
+            if (action == "tap") touchTaps_.push_back({finger, at, step.frame + 1});
+        }
     } else if (s.contains("dump")) {
         if (!writeDump) throw DataError("", "this run cannot write dumps");
         writeDump(StringAt(s, "dump"));

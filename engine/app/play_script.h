@@ -14,6 +14,8 @@
 //      "field": "deformationMagnitudeScale", "value": 2},
 //     {"frame": 80, "joystick": [0, 1], "frames": 60},             the on-screen stick held
 //     {"frame": 80, "axis": [0.5, 0], "frames": 60},               a controller's stick held
+//     {"frame": 85, "touch": [150, 600], "finger": 1, "action": "press"},  press, move,
+//     {"frame": 86, "touch": "Interface/Throw Button", "finger": 2},        release or tap
 //     {"frame": 90, "dump": "build/yard-90.json"}]}
 //
 // The whole script is checked when it is read (LoadError at the first bad step); a step that
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,8 +63,16 @@ private:
         Json data;
     };
 
+    enum class TouchAction { Down, Move, Up };
+    struct TouchTap {
+        PointerId finger;
+        glm::vec2 at;
+        std::uint64_t releaseFrame;
+    };
+
     bool Fail(const Step& step, const std::string& message);
     void ApplyStep(Scene& scene, const Step& step);
+    static void Touch(Scene& scene, PointerId finger, glm::vec2 at, TouchAction action);
 
     std::string name_;
     std::vector<Step> steps_;
@@ -70,6 +81,7 @@ private:
         buttonTaps_;  // in frame order, file order within a frame
     // Joystick (0) or controller axis (1) held until a frame, then centred.
     std::vector<std::pair<int, std::uint64_t>> moveHolds_;
+    std::vector<TouchTap> touchTaps_;
     std::size_t next_ = 0;
     std::string error_;
 };

@@ -2,23 +2,29 @@
 
 #include "engine/app/input.h"
 #include "engine/render/scene_walk.h"
+#include "engine/ui/ui_pointer.h"
+#include "engine/ui/ui_slider.h"
 
 namespace engine {
 
 void UiButton::Update() {
     const Input& input = Input::Of(scene());
     const std::optional<UiRect> rect = ScreenRect();
-    const bool over = rect && rect->Contains(input.mousePosition());
-    const bool down = input.GetMouseButtonDown(MouseButton::Left);
-    const bool up = input.GetMouseButtonUp(MouseButton::Left);
-    const bool held = input.GetMouseButton(MouseButton::Left);
-
-    if (down && over && !pressed_) {
+    if (!pressed_) {
+        const std::optional<Pointer> down = PointerDownOver(input, rect);
+        if (!down) return;
         pressed_ = true;
         inside_ = true;
+        owner_ = down->id;
         onPointerDown.Invoke();
+        if (!pressed_) return;  // a listener hid it
     }
-    if (!pressed_) return;
+    // Only the pointer that pressed it counts; a finger that is gone (the window lost focus)
+    // is a press let go without an up.
+    const std::optional<Pointer> pointer = input.FindPointer(owner_);
+    const bool over = pointer && rect && rect->Contains(pointer->position);
+    const bool up = pointer && pointer->up;
+    const bool held = pointer && pointer->held;
     if (inside_ && !over) {
         inside_ = false;
         onPointerExit.Invoke();
@@ -47,12 +53,17 @@ bool IsPointerOverUi(Scene& scene) {
     const glm::vec2 pointer = Input::Of(scene).mousePosition();
     ForEachActiveObject(scene, [&](GameObject& object) {
         if (found) return;
-        for (const auto& component : object.components())
-            if (const auto* button = dynamic_cast<const UiButton*>(component.get()))
-                if (const auto rect = button->ScreenRect(); rect && rect->Contains(pointer)) {
-                    found = true;
-                    return;
-                }
+        for (const auto& component : object.components()) {
+            const auto* element = dynamic_cast<const UiElement*>(component.get());
+            const auto* slider = dynamic_cast<const UiSlider*>(element);
+            const bool takesPresses =
+                dynamic_cast<const UiButton*>(element) || (slider && slider->interactable);
+            if (!takesPresses) continue;
+            if (const auto rect = element->ScreenRect(); rect && rect->Contains(pointer)) {
+                found = true;
+                return;
+            }
+        }
     });
     return found;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // An on-screen button pressed with the left mouse button or a finger (engine::Input's
-// pointer, so a play script's mouse steps and a person's click take the same path). Its events
-// are scene events:
+// pointers, so a play script's mouse and touch steps and a person's click or tap take the same
+// path; see ui_pointer.h). Its events are scene events:
 //
 //   onPointerDown   the pointer went down over it
 //   onPointerExit   while held, the pointer left it (a thumb sliding off a hold button)
@@ -9,6 +9,7 @@
 //   onClick         ... and came up over it
 //
 // so a tap gives down, up, click; a hold that slides off gives down, exit, up and no click.
+// Only the pointer that pressed it moves it on: other fingers come and go freely.
 // A button that stops being active while held forgets the press without raising anything.
 // The pointer is read in Update. Main thread only.
 
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/input.h"
 #include "engine/scene/scene_event.h"
 #include "engine/ui/ui_element.h"
 
@@ -60,11 +62,13 @@ public:
 private:
     bool pressed_ = false;
     bool inside_ = false;
+    PointerId owner_ = kMousePointer;
     int clicks_ = 0;
 };
 
-/// Whether the pointer is over a shown button now, so a click there is the interface's and
-/// not the world's (a click that throws at what is under the mouse should not also fire).
+/// Whether the mouse (or the finger playing it) is over a shown button or draggable slider
+/// now, so a click there is the interface's and not the world's (a click that throws at what
+/// is under the mouse should not also fire).
 bool IsPointerOverUi(Scene& scene);
 
 }  // namespace engine

@@ -13,7 +13,10 @@
 #include "engine/app/input.h"
 #include "engine/app/move_input.h"
 #include "engine/core/load_error.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_screen.h"
 #include "tests/support/scene_fixture.h"
 
 namespace engine {
@@ -113,6 +116,44 @@ TEST_F(PlayScriptTest, AJoystickOrAxisIsHeldForItsFramesThenCentred) {
     }
 }
 
+// Touch steps take the window's route: a finger that lands in the joystick's corner drives it,
+// one elsewhere (a place or an element's centre) is a touch of the interface.
+TEST_F(PlayScriptTest, TouchesDriveTheJoystickOrTouchTheInterfaceByFinger) {
+    UiScreen::Of(scene).size = {1000, 600};
+    UiButton& button =
+        scene.CreateObject("Button", &counter->gameObject()).AddComponent<UiButton>();
+    button.anchor = UiAnchor::TopRight;
+    PlayScript play = PlayScript::FromJson(Json::parse(R"({"steps": [
+        {"frame": 1, "touch": [200, 450], "finger": 1, "action": "press"},
+        {"frame": 2, "touch": [200, 400], "finger": 1, "action": "move"},
+        {"frame": 3, "touch": "Yard/Lot/Button", "finger": 2},
+        {"frame": 6, "touch": [200, 400], "finger": 1, "action": "release"}]})"),
+                                           "play.json");
+    MoveInput& move = MoveInput::Of(scene);
+    glm::vec2 joystick[8];
+    for (int f = 0; f < 8; ++f) {
+        ASSERT_TRUE(play.Apply(scene, static_cast<std::uint64_t>(f))) << play.error();
+        joystick[f] = move.joystick();
+        StepFrames(1);
+    }
+    EXPECT_EQ(joystick[1], glm::vec2(0.0f));
+    EXPECT_GT(joystick[2].y, 0.5f) << "dragged up the screen: forward";
+    EXPECT_EQ(joystick[5], joystick[2]) << "the tap of another finger leaves it alone";
+    EXPECT_EQ(joystick[6], glm::vec2(0.0f));
+    EXPECT_EQ(button.clickCount(), 1);
+    EXPECT_TRUE(Input::Of(scene).touches().empty());
+
+    // Before anything is drawn there is no screen to touch; a path must be an element.
+    UiScreen::Of(scene).size = {0, 0};
+    EXPECT_NE(Play(Json::parse(R"({"steps": [{"frame": 0, "touch": [5, 5]}]})"), 1)
+                  .find("/steps/0 (frame 0): a touch needs the screen's size"),
+              std::string::npos);
+    UiScreen::Of(scene).size = {1000, 600};
+    EXPECT_NE(Play(Json::parse(R"({"steps": [{"frame": 0, "touch": "Yard"}]})"), 1)
+                  .find("\"Yard\" has no interface element"),
+              std::string::npos);
+}
+
 TEST_F(PlayScriptTest, ABadScriptIsRefusedWhenRead) {
     const char* scripts[] = {
         R"([])",
@@ -131,6 +172,11 @@ TEST_F(PlayScriptTest, ABadScriptIsRefusedWhenRead) {
         R"({"steps": [{"frame": 1, "joystick": [0, 1], "frames": 0}]})",
         R"({"steps": [{"frame": 1, "axis": [1], "frames": 3}]})",
         R"({"steps": [{"frame": 1, "axis": [0, "up"], "frames": 3}]})",
+        R"({"steps": [{"frame": 1, "touch": [1, 2, 3]}]})",
+        R"({"steps": [{"frame": 1, "touch": ""}]})",
+        R"({"steps": [{"frame": 1, "touch": [1, 2], "finger": -1}]})",
+        R"({"steps": [{"frame": 1, "touch": [1, 2], "action": "swipe"}]})",
+        R"({"steps": [{"frame": 1, "touch": [1, 2], "frames": 3}]})",
     };
     for (const char* script : scripts) {
         SCOPED_TRACE(script);

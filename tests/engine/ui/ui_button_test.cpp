@@ -111,6 +111,67 @@ TEST_F(UiButtonTest, AHiddenButtonTakesNoPressAndOneHiddenWhileHeldForgetsIt) {
     EXPECT_FALSE(button->pressed());
 }
 
+// Fingers are pointers of their own: each button follows the finger that pressed it, and the
+// mouse a finger plays does not press it a second time.
+TEST_F(UiButtonTest, FingersPressButtonsOnceEachAndOnlyTheirOwnFingerMovesThem) {
+    const PointerId one{7, 1}, two{7, 2};
+    struct Case {
+        const char* what;
+        std::vector<std::pair<PointerId, glm::vec2>> downs;  // this frame, in order
+        std::vector<std::pair<PointerId, glm::vec2>> ups;    // the next frame
+        Events expected;
+    };
+    const Case cases[] = {
+        {"a finger's tap", {{one, kOver}}, {{one, kOver}}, {"down", "up", "click"}},
+        {"a second finger's tap while the first rests elsewhere",
+         {{one, kOff}, {two, kOver}},
+         {{two, kOver}},
+         {"down", "up", "click"}},
+        {"another finger lifted over it does not end the press",
+         {{one, kOver}, {two, kOff}},
+         {{two, kOver}},
+         {"down"}},
+        {"a finger that went down elsewhere and lifts over it", {{one, kOff}}, {{one, kOver}}, {}},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        const int clicksBefore = button->clickCount();
+        for (const auto& [id, at] : c.downs) input().TouchDown(id, at);
+        StepFrames(1);
+        for (const auto& [id, at] : c.ups) input().TouchUp(id, at);
+        StepFrames(1);
+        EXPECT_EQ(events, c.expected) << c.what;
+        EXPECT_EQ(button->clickCount() - clicksBefore, c.expected.size() == 3 ? 1 : 0) << c.what;
+        input().ReleaseAll();  // lift whatever is still down before the next case
+        StepFrames(1);
+        EXPECT_FALSE(button->pressed()) << c.what;
+    }
+}
+
+TEST_F(UiButtonTest, TwoFingersHoldTwoButtonsAndASlideOffIsTheSlidingFingersAlone) {
+    GameObject& other = scene.CreateObject("Other");
+    UiButton& second = other.AddComponent<UiButton>();
+    second.anchor = UiAnchor::TopLeft;
+    second.size = {200, 100};  // (0, 0) to (200, 100)
+    Events secondEvents;
+    second.onPointerExit.AddListener([&] { secondEvents.push_back("exit"); });
+    second.onClick.AddListener([&] { secondEvents.push_back("click"); });
+
+    const PointerId one{0, 1}, two{0, 2};
+    input().TouchDown(one, kOver);
+    input().TouchDown(two, {100, 50});
+    StepFrames(1);
+    EXPECT_TRUE(button->pressed());
+    EXPECT_TRUE(second.pressed());
+    input().TouchMove(two, {600, 600});  // slides off the second
+    StepFrames(1);
+    input().TouchUp(one, kOver);
+    input().TouchUp(two, {600, 600});
+    StepFrames(1);
+    EXPECT_EQ(events, (Events{"down", "up", "click"}));
+    EXPECT_EQ(secondEvents, (Events{"exit"}));
+}
+
 // The play script's tap step goes through Input like a person's finger.
 TEST_F(UiButtonTest, PlayScriptTapsAndHoldsAButtonFoundByItsPath) {
     PlayScript script = PlayScript::FromJson(Json::parse(R"({"steps": [
