@@ -105,13 +105,25 @@ void GarageManager::SwitchControlTo(engine::Ref<engine::Character> character,
     if (engine::Character* current = currentControlledChar.get()) {
         current->Freeze();
         PermitMovement(*current, false);
-        if (toHideCurrent)
+        if (toHideCurrent) {
             if (engine::GameObject* model = current->model.get()) model->SetActive(false);
+            for (auto* collider : current->gameObject().GetComponents<engine::Collider>())
+                if (collider->enabled()) {
+                    collider->SetEnabled(false);
+                    hiddenColliders_.emplace_back(collider);
+                }
+        }
         garageCharacter = current->gameObject().GetComponent<GarageCharacter>();
         if (GarageCharacter* worker = garageCharacter.get()) worker->OnEnterCar();
     }
     PermitMovement(*next, true);
     if (engine::GameObject* model = next->model.get()) model->SetActive(true);
+    std::erase_if(hiddenColliders_, [next](const engine::Ref<engine::Collider>& collider) {
+        engine::Collider* c = collider.get();
+        if (c && &c->gameObject() != &next->gameObject()) return false;
+        if (c) c->SetEnabled(true);
+        return true;
+    });
     next->Unfreeze();
     garageCharacter = next->gameObject().GetComponent<GarageCharacter>();
     if (GarageCharacter* worker = garageCharacter.get()) worker->OnExitCar();

@@ -20,6 +20,7 @@
 #include "engine/character/character.h"
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/singleton.h"
 #include "engine/ui/ui_label.h"
@@ -65,7 +66,9 @@ public:
     /// its model hidden when `toHideCurrent`, its worker told it got into a car; the new one's
     /// movement is permitted, its model shown, it is unfrozen, its worker told it got out, it is
     /// moved to `spawnPoint` when given (rotation kept); then it holds the move input and the
-    /// follow camera follows it. A null character does nothing.
+    /// follow camera follows it. A null character does nothing. A hidden character's colliders
+    /// are switched off with its model (so nothing bumps into where the worker stood) and back
+    /// on when it is shown again.
     void SwitchControlTo(engine::Ref<engine::Character> character,
                          engine::Ref<engine::GameObject> spawnPoint, bool toHideCurrent);
     /// Buys one level for the focused bay when it is below level 3 and the purse holds
@@ -188,7 +191,8 @@ private:
     std::deque<int> pendingPrices_;  // one per scheduled payout, oldest first
     // What the label shows; a double so that any 32-bit purse is shown exactly.
     double currentMoney = 0.0;
-    std::optional<bool> fixPanelShown_;  // none until the first request
+    std::optional<bool> fixPanelShown_;                           // none until the first request
+    std::vector<engine::Ref<engine::Collider>> hiddenColliders_;  // switched off with a model
 };
 
 }  // namespace garage

@@ -13,6 +13,7 @@
 
 #include "engine/app/move_input.h"
 #include "engine/character/character_movement.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "game/game_types.h"
@@ -37,7 +38,7 @@ constexpr const char* kScene = R"({"objects": [
   {"id": "hidePanel", "name": "Hide Panel", "components": {"FeedbackPlayer": {"effects": [{"kind": "ScalePunch", "duration": 1}]}}},
   {"id": "worker", "name": "Worker", "transform": {"position": [0, 0, 0]},
    "components": {"Character": {"model": "workerModel"}, "CharacterMovement": {},
-                  "GarageCharacter": {}},
+                  "GarageCharacter": {}, "CapsuleCollider": {}},
    "children": [{"id": "workerModel", "name": "Model"}]},
   {"id": "car", "name": "Car", "transform": {"position": [10, 0, 0]},
    "components": {"Character": {"model": "carModel"}, "CharacterMovement": {}},
@@ -283,6 +284,7 @@ TEST_F(GarageManagerTest, SwitchControlToTheCarAndBack) {
     EXPECT_TRUE(worker.frozen());
     EXPECT_FALSE(Get<engine::CharacterMovement>("Worker").permitted);
     EXPECT_FALSE(Shown("Worker/Model"));
+    EXPECT_FALSE(Get<engine::CapsuleCollider>("Worker").enabled()) << "no invisible obstacle";
     EXPECT_FALSE(car.frozen());
     EXPECT_TRUE(Get<engine::CharacterMovement>("Car").permitted);
     EXPECT_EQ(car.transform().position(), carAt);
@@ -297,6 +299,7 @@ TEST_F(GarageManagerTest, SwitchControlToTheCarAndBack) {
     EXPECT_TRUE(Shown("Car/Model")) << "not hidden without toHideCurrent";
     EXPECT_FALSE(worker.frozen());
     EXPECT_TRUE(Shown("Worker/Model"));
+    EXPECT_TRUE(Get<engine::CapsuleCollider>("Worker").enabled());
     EXPECT_TRUE(Get<engine::CharacterMovement>("Worker").permitted);
     EXPECT_LT(glm::distance(worker.transform().position(), glm::vec3(3, 0, 4)), 1e-5f);
     EXPECT_EQ(Get<engine::FollowCamera>("Camera").target.get(), &Object("Worker"));
