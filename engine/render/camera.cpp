@@ -50,13 +50,23 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::ivec2& v
     return glm::vec3((ndc.x + 1.0f) * 0.5f * size.x, (1.0f - ndc.y) * 0.5f * size.y, depth);
 }
 
+bool Camera::rendersToTexture() const { return texturePixels().x > 0; }
+
+glm::ivec2 Camera::texturePixels() const {
+    constexpr float kMaxSide = 2048.0f;
+    // NaN and sizes below one pixel count as none: the camera draws to the screen.
+    if (!(textureSize.x >= 1.0f) || !(textureSize.y >= 1.0f)) return {0, 0};
+    return {static_cast<int>(std::min(textureSize.x, kMaxSide)),
+            static_cast<int>(std::min(textureSize.y, kMaxSide))};
+}
+
 Camera* Camera::FindMain(const Scene& scene) {
     Camera* found = nullptr;
     ForEachActiveObject(scene, [&](GameObject& object) {
         for (const auto& component : object.components()) {
             if (found) return;
             if (auto* camera = dynamic_cast<Camera*>(component.get());
-                camera && camera->isActiveAndEnabled())
+                camera && camera->isActiveAndEnabled() && !camera->rendersToTexture())
                 found = camera;
         }
     });

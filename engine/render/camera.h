@@ -3,9 +3,11 @@
 // (local -z) with its up() towards the top and its right() towards the right of the screen.
 // Scale of the object is ignored. Main thread.
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/scene/component.h"
 
@@ -28,6 +30,23 @@ public:
     /// Nearest and farthest distances drawn, world units, 0 < near < far.
     float nearClipPlane = 0.1f;
     float farClipPlane = 500.0f;
+    /// Layers drawn: bit n for objects on layer n (all by default).
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+    /// Pixels of the picture this camera draws into instead of the screen (for an interface
+    /// image, such as a preview of a model); 0 x 0 draws to the screen. Each side at most 2048.
+    glm::vec2 textureSize{0.0f, 0.0f};
+    /// What a picture-drawing camera clears to, rgba (transparent by default, so the
+    /// interface shows through around the model).
+    glm::vec4 backgroundColor{0.0f, 0.0f, 0.0f, 0.0f};
+
+    /// Whether this camera draws into a picture of its own (textureSize set).
+    bool rendersToTexture() const;
+    /// textureSize in whole pixels, each side clamped to 1..2048; 0 x 0 for the screen.
+    glm::ivec2 texturePixels() const;
+    /// Whether it draws objects on `layer`.
+    bool Draws(int layer) const {
+        return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0;
+    }
 
     /// World to view space (OpenGL's: looking along -z, +y up).
     glm::mat4 viewMatrix() const;
@@ -50,14 +69,17 @@ public:
     glm::ivec2 pixelSize() const { return pixelSize_; }
     void SetPixelSize(const glm::ivec2& size) { pixelSize_ = size; }
 
-    /// The first active, enabled camera in the scene (creation order of the objects, parents
-    /// before children), or nullptr.
+    /// The first active, enabled camera in the scene that draws to the screen (creation order
+    /// of the objects, parents before children), or nullptr.
     static Camera* FindMain(const Scene& scene);
 
     static void Reflect(auto& r) {
         r.Field("fieldOfView", &Camera::fieldOfView);
         r.Field("nearClipPlane", &Camera::nearClipPlane);
         r.Field("farClipPlane", &Camera::farClipPlane);
+        r.Field("cullingMask", &Camera::cullingMask);
+        r.Field("textureSize", &Camera::textureSize);
+        r.Field("backgroundColor", &Camera::backgroundColor);
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <glm/geometric.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/mesh/mesh_filter.h"
@@ -30,12 +31,13 @@ struct DrawItem {
 
 // One walk per frame finds both what to draw (uploading changed meshes on the way) and the
 // first light; components are looked at in place, without GetComponents' lists.
-const DirectionalLight* CollectFrame(const Scene& scene, GpuMeshCache& meshes,
+const DirectionalLight* CollectFrame(const Scene& scene, const Camera& camera, GpuMeshCache& meshes,
                                      std::vector<DrawItem>& items) {
     items.clear();
     const DirectionalLight* light = nullptr;
     ForEachActiveObject(scene, [&](GameObject& object) {
-        const MeshFilter* filter = object.GetComponent<MeshFilter>();
+        const MeshFilter* filter =
+            camera.Draws(object.layer()) ? object.GetComponent<MeshFilter>() : nullptr;
         const Mesh* mesh = filter ? filter->drawnMesh().get() : nullptr;
         if (mesh && mesh->triangles().empty()) mesh = nullptr;
         const MeshBuffers* buffers = nullptr;
@@ -54,6 +56,41 @@ const DirectionalLight* CollectFrame(const Scene& scene, GpuMeshCache& meshes,
     return light;
 }
 
+// A picture a camera draws into: a framebuffer with a colour texture and a depth buffer.
+struct CameraTarget {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    glm::ivec2 size{0, 0};
+    bool usedThisFrame = false;
+
+    bool Create(const glm::ivec2& pixels) {
+        size = pixels;
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    void Delete() {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &depth);
+        glDeleteTextures(1, &color);
+        framebuffer = color = depth = 0;
+    }
+};
+
 }  // namespace
 
 struct Renderer::Gpu {
@@ -62,12 +99,17 @@ struct Renderer::Gpu {
     GpuMeshCache meshes;
     GpuTextureCache textures;
     std::vector<DrawItem> items;  // kept between frames for its storage
+    std::unordered_map<const Camera*, CameraTarget> targets;
 
     void Abandon() {
         lit.Abandon();
         shadows.Abandon();
         meshes.Abandon();
         textures.Abandon();
+        targets.clear();  // their context took them along
+    }
+    ~Gpu() {
+        for (auto& [camera, target] : targets) target.Delete();
     }
 };
 
@@ -108,28 +150,14 @@ unsigned int Renderer::TextureId(Texture& texture) {
     return id;
 }
 
-bool Renderer::Render(const Scene& scene, const glm::ivec2& viewportSize) {
-    if (Camera* camera = Camera::FindMain(scene)) return Render(scene, *camera, viewportSize);
-    glViewport(0, 0, viewportSize.x, viewportSize.y);
-    glClearColor(settings.clearColor.r, settings.clearColor.g, settings.clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    debugDraw_.Clear();
-    stats_ = Stats{};
-    return false;
-}
-
-bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& viewportSize) {
-    stats_ = Stats{};
+void Renderer::DrawView(const Scene& scene, Camera& camera, const glm::ivec2& viewportSize,
+                        const glm::vec4& clearColor) {
     camera.SetPixelSize(viewportSize);
     glViewport(0, 0, viewportSize.x, viewportSize.y);
-    glClearColor(settings.clearColor.r, settings.clearColor.g, settings.clearColor.b, 1.0f);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!EnsureGpu() || viewportSize.x <= 0 || viewportSize.y <= 0) {
-        debugDraw_.Clear();
-        return false;
-    }
     Gpu& gpu = *gpu_;
-    const DirectionalLight* light = CollectFrame(scene, gpu.meshes, gpu.items);
+    const DirectionalLight* light = CollectFrame(scene, camera, gpu.meshes, gpu.items);
     const std::vector<DrawItem>& items = gpu.items;
     stats_.objectsDrawn = static_cast<int>(items.size());
 
@@ -207,7 +235,74 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
 
+bool Renderer::Render(const Scene& scene, const glm::ivec2& viewportSize) {
+    if (Camera* camera = Camera::FindMain(scene)) return Render(scene, *camera, viewportSize);
+    glViewport(0, 0, viewportSize.x, viewportSize.y);
+    glClearColor(settings.clearColor.r, settings.clearColor.g, settings.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    debugDraw_.Clear();
+    stats_ = Stats{};
+    return false;
+}
+
+unsigned int Renderer::CameraTextureId(const Camera& camera) const {
+    if (!gpu_) return 0;
+    const auto found = gpu_->targets.find(&camera);
+    return found == gpu_->targets.end() ? 0 : found->second.color;
+}
+
+void Renderer::DrawCameraTextures(const Scene& scene) {
+    Gpu& gpu = *gpu_;
+    for (auto& [camera, target] : gpu.targets) target.usedThisFrame = false;
+    GLint screen = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
+    ForEachActiveObject(scene, [&](GameObject& object) {
+        for (const auto& component : object.components()) {
+            auto* camera = dynamic_cast<Camera*>(component.get());
+            if (!camera || !camera->isActiveAndEnabled() || !camera->rendersToTexture()) continue;
+            const glm::ivec2 pixels = camera->texturePixels();
+            CameraTarget& target = gpu.targets[camera];
+            if (target.size != pixels) {
+                target.Delete();
+                if (!target.Create(pixels)) {
+                    target.Delete();
+                    gpu.targets.erase(camera);
+                    continue;
+                }
+            }
+            target.usedThisFrame = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+            DrawView(scene, *camera, pixels, camera->backgroundColor);
+        }
+    });
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    // A camera gone or switched off gives its picture back.
+    for (auto it = gpu.targets.begin(); it != gpu.targets.end();) {
+        if (it->second.usedThisFrame) {
+            ++it;
+            continue;
+        }
+        it->second.Delete();
+        it = gpu.targets.erase(it);
+    }
+}
+
+bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& viewportSize) {
+    stats_ = Stats{};
+    camera.SetPixelSize(viewportSize);
+    if (!EnsureGpu() || viewportSize.x <= 0 || viewportSize.y <= 0) {
+        glViewport(0, 0, viewportSize.x, viewportSize.y);
+        glClearColor(settings.clearColor.r, settings.clearColor.g, settings.clearColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        debugDraw_.Clear();
+        return false;
+    }
+    Gpu& gpu = *gpu_;
+    DrawCameraTextures(scene);
+    stats_.objectsDrawn = 0;  // the screen's own count
+    DrawView(scene, camera, viewportSize, glm::vec4(settings.clearColor, 1.0f));
     stats_.debugShapes = static_cast<int>(debugDraw_.queuedCount());
     gpu.textures.Bind(nullptr, kBaseTextureUnit);  // debug shapes are flat colours
     debugDraw_.Flush(gpu.lit, gpu.meshes);

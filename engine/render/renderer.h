@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 
@@ -60,12 +61,18 @@ public:
 
     Settings settings;
 
-    /// Clears the viewport of `viewportSize` pixels (from the bottom-left corner of the bound
-    /// framebuffer) to the sky and draws the scene from Camera::FindMain. Returns false, drawing
+    /// Draws every camera that draws into a picture of its own, then clears the viewport of
+    /// `viewportSize` pixels (from the bottom-left corner of the bound framebuffer) to the sky
+    /// and draws the scene from Camera::FindMain. Returns false, drawing
     /// only the sky, when the scene has no camera or the shaders failed to build (error()).
     bool Render(const Scene& scene, const glm::ivec2& viewportSize);
     /// The same from a given camera, which learns the size it was drawn at (pixelSize).
     bool Render(const Scene& scene, Camera& camera, const glm::ivec2& viewportSize);
+
+    /// The GL name of the picture that `camera` (one with a textureSize) was drawn into in this
+    /// frame's Render, for showing it in the interface; 0 when it was not drawn. Its rows run
+    /// bottom to top, as GL pictures do.
+    unsigned int CameraTextureId(const Camera& camera) const;
 
     /// The GL name of `texture`'s GPU copy, sent up now if it is new or changed, for drawing it
     /// outside the world in this frame (a sprite in the GUI). The copy is kept while it is asked
@@ -87,6 +94,11 @@ public:
 private:
     struct Gpu;
     bool EnsureGpu();
+    // Draws each active camera with a textureSize into its own picture, first.
+    void DrawCameraTextures(const Scene& scene);
+    // Clears the bound framebuffer's viewport and draws the world from `camera` into it.
+    void DrawView(const Scene& scene, Camera& camera, const glm::ivec2& viewportSize,
+                  const glm::vec4& clearColor);
 
     std::unique_ptr<Gpu> gpu_;
     void* context_ = nullptr;  // the GL context gpu_ belongs to

@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <array>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -335,6 +337,52 @@ TEST_F(RendererTest, TheMainCameraIsTheFirstActiveEnabledOne) {
     Camera& main = AddCamera();
     AddCamera();
     EXPECT_EQ(Camera::FindMain(scene), &main);
+}
+
+TEST_F(RendererTest, APreviewCameraDrawsItsLayerIntoItsOwnPicture) {
+    Camera& screen = AddCamera();
+    screen.cullingMask = ~(1u << 5);  // the screen leaves the preview's layer out
+    AddLight();
+    MeshRenderer& model = AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {0, 0, 5}, {1, 0, 0, 1});
+    model.gameObject().SetLayer(5);
+    Camera& preview = AddCamera();
+    preview.textureSize = {32, 16};
+    preview.cullingMask = 1u << 5;
+    preview.backgroundColor = {0, 1, 0, 1};
+    ASSERT_EQ(Camera::FindMain(scene), &screen) << "a picture camera is never the screen's";
+
+    ASSERT_TRUE(Draw()) << renderer.error();
+    EXPECT_TRUE(Near(Centre(), Bytes(kSky))) << "the screen does not draw the preview's layer";
+    EXPECT_EQ(renderer.stats().objectsDrawn, 0);
+    const unsigned int picture = renderer.CameraTextureId(preview);
+    ASSERT_NE(picture, 0u);
+    EXPECT_EQ(preview.pixelSize(), glm::ivec2(32, 16));
+
+    // Read the picture back: red model in the middle, the background around it.
+    GLuint reader = 0;
+    glGenFramebuffers(1, &reader);
+    glBindFramebuffer(GL_FRAMEBUFFER, reader);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
+    std::array<unsigned char, 4> middle{}, corner{};
+    glReadPixels(16, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, middle.data());
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &reader);
+    EXPECT_GT(middle[0], 100);
+    EXPECT_LT(middle[1], 30);
+    EXPECT_EQ(corner[1], 255);
+    EXPECT_EQ(corner[3], 255);
+
+    // Switched off, or with a size that is not a size, it gives its picture back.
+    for (const glm::vec2 size : {glm::vec2(0.0f), glm::vec2(NAN, 8.0f), glm::vec2(-4.0f, 4.0f)}) {
+        preview.textureSize = size;
+        EXPECT_FALSE(preview.rendersToTexture());
+    }
+    preview.textureSize = {1e9f, 1e9f};
+    EXPECT_EQ(preview.texturePixels(), glm::ivec2(2048, 2048));
+    preview.gameObject().SetActive(false);
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer.CameraTextureId(preview), 0u);
 }
 
 TEST_F(RendererTest, WithoutACameraOnlyTheSkyIsDrawn) {
