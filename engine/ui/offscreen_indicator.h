@@ -1,7 +1,8 @@
 #pragma once
 // Marks its object for the player while enabled: an arrow at the screen's edge pointing toward
-// it while it is off-screen (behind the camera too), and a marker over it while it is on-screen.
-// The arrow's colour and icon are settings. Main thread only.
+// it while it is off-screen (behind the camera too), and a marker over it (a pin pointing down
+// at it) while it is on-screen. Both are a round head in the arrow's colour with the icon
+// inside; the colour and icon are settings. Main thread only.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -33,9 +34,11 @@ IndicatorPlacement PlaceIndicator(const Camera& camera, const glm::vec3& world, 
 class OffscreenIndicator : public Component {
 public:
     glm::vec4 arrowColor{1.0f, 0.8f, 0.1f, 1.0f};
-    /// Drawn beside the arrow and as the on-screen marker; none: a plain disc.
+    /// Drawn inside the arrow's round head, at the edge and in the on-screen marker; none: the
+    /// head is plain.
     std::shared_ptr<Texture> icon;
-    /// Reference pixels.
+    /// Reference pixels: the head's width (at least the icon's) and, from it, the point's
+    /// length; the icon's width.
     float arrowSize = 36.0f;
     float iconSize = 44.0f;
     float edgeMargin = 48.0f;

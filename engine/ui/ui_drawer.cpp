@@ -38,6 +38,10 @@ public:
     Painter(ImDrawList& list, ImFont* font, Renderer& renderer, float scale)
         : list_(list), font_(font ? font : ImGui::GetFont()), renderer_(renderer), scale_(scale) {}
 
+    // Pixels per reference pixel of the element being drawn (a world element's shrinks with
+    // its distance).
+    void SetScale(float scale) { scale_ = scale; }
+
     // Text centred in a rectangle, with a soft shadow so it reads over a bright sky too.
     void Text(const UiRect& rect, const std::string& text, float pixels, const glm::vec4& color) {
         if (text.empty() || pixels <= 0.0f) return;
@@ -101,37 +105,31 @@ public:
         Text(rect, button.text, button.fontSize * scale_, button.textColor);
     }
 
+    // A round head in the arrow's colour with a point toward the target and the icon inside
+    // the head: at the screen's edge pointing the way to turn, or as a pin over the target.
     void Indicator(const OffscreenIndicator& indicator, const IndicatorPlacement& place) {
+        if (place.onScreen && !indicator.showMarkerOnScreen) return;
         const ImU32 color = Color(indicator.arrowColor);
-        const float arrow = indicator.arrowSize * scale_;
+        const ImU32 outline = Color({0.0f, 0.0f, 0.0f, 0.55f * indicator.arrowColor.a});
         const float icon = indicator.iconSize * scale_;
+        const float radius = 0.5f * std::max(indicator.arrowSize * scale_, icon);
+        const float point = 0.45f * indicator.arrowSize * scale_;
+        const glm::vec2 d = place.onScreen ? glm::vec2(0.0f, 1.0f) : place.direction;
+        const glm::vec2 centre =
+            place.onScreen ? place.position - d * (radius + point) : place.position;
+        const glm::vec2 side(-d.y, d.x);
+        const glm::vec2 tip = centre + d * (radius + point);
+        const glm::vec2 baseA = centre + d * (0.35f * radius) + side * (0.8f * radius);
+        const glm::vec2 baseB = centre + d * (0.35f * radius) - side * (0.8f * radius);
+        const float line = std::max(1.0f, 2.0f * scale_);
+        list_.AddTriangle(Vec(tip), Vec(baseA), Vec(baseB), outline, 2.0f * line);
+        list_.AddCircle(Vec(centre), radius, outline, 32, 2.0f * line);
+        list_.AddTriangleFilled(Vec(tip), Vec(baseA), Vec(baseB), color);
+        list_.AddCircleFilled(Vec(centre), radius, color, 32);
         const ImTextureID id = SpriteId(renderer_, indicator.icon.get());
-        glm::vec2 iconCentre;
-        if (place.onScreen) {
-            if (!indicator.showMarkerOnScreen) return;
-            // A downward arrow over the target with the icon above it.
-            const glm::vec2 tip = place.position;
-            list_.AddTriangleFilled(Vec(tip), Vec(tip + glm::vec2(0.5f, -0.8f) * arrow),
-                                    Vec(tip + glm::vec2(-0.5f, -0.8f) * arrow), color);
-            iconCentre = tip - glm::vec2(0.0f, 0.8f * arrow + 0.5f * icon);
-        } else {
-            const glm::vec2 d = place.direction;
-            const glm::vec2 side(-d.y, d.x);
-            const glm::vec2 tip = place.position + d * (0.5f * arrow);
-            const glm::vec2 back = place.position - d * (0.5f * arrow);
-            list_.AddTriangleFilled(Vec(tip), Vec(back + side * (0.5f * arrow)),
-                                    Vec(back - side * (0.5f * arrow)), color);
-            iconCentre = back - d * (0.55f * icon);
-        }
-        if (icon <= 0.0f) return;
-        if (id) {
-            const glm::vec2 half(0.5f * icon);
-            list_.AddImage(id, Vec(iconCentre - half), Vec(iconCentre + half));
-        } else {
-            list_.AddCircleFilled(Vec(iconCentre), 0.5f * icon, color, 24);
-            list_.AddCircle(Vec(iconCentre), 0.5f * icon, Color({0.0f, 0.0f, 0.0f, 0.5f}), 24,
-                            std::max(1.0f, 2.0f * scale_));
-        }
+        if (!id || icon <= 0.0f) return;
+        const glm::vec2 half(0.5f * icon);
+        list_.AddImage(id, Vec(centre - half), Vec(centre + half));
     }
 
 private:
@@ -189,8 +187,10 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
             for (const auto& component : object.components()) {
                 const auto* element = dynamic_cast<const UiElement*>(component.get());
                 if (!element || element->space != pass) continue;
-                const std::optional<UiRect> rect = element->ScreenRect();
-                if (!rect) continue;
+                const std::optional<UiPlacement> placement = element->Placement();
+                if (!placement) continue;
+                const UiRect* rect = &placement->rect;
+                painter.SetScale(placement->scale);
                 if (const auto* label = dynamic_cast<const UiLabel*>(element))
                     painter.Label(*label, *rect);
                 else if (const auto* image = dynamic_cast<const UiImage*>(element))
@@ -205,6 +205,7 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
             }
         });
     }
+    painter.SetScale(scale);
     ForEachActiveObject(scene, [&](GameObject& object) {
         for (const auto& component : object.components())
             if (const auto* indicator = dynamic_cast<const OffscreenIndicator*>(component.get()))

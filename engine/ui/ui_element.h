@@ -4,7 +4,10 @@
 // scales with the window; the element's own matching point sits on the anchor, so a top-right
 // element stays inside the top-right corner at any size. In world space its centre sits over
 // its object's position (plus worldOffset) as the main camera sees it, always facing the
-// camera, and it is hidden while that point is behind the camera.
+// camera, and it is hidden while that point is behind the camera. A world element is its
+// design size at referenceDistance metres from the camera (along the view) and scales with
+// referenceDistance / distance, held between minScale and maxScale, so a sign far off is small
+// and one close by does not cover the screen.
 //
 // Offsets run right and down, as pixels do. Elements on inactive objects (or disabled) are
 // neither drawn nor pressed, so a group is shown and hidden with its object's active flag.
@@ -61,6 +64,19 @@ struct UiRect {
     }
 };
 
+/// Where an element is drawn and how large: pixels per reference pixel of its content (text,
+/// rounding), the screen's scale times, in world space, the distance's.
+struct UiPlacement {
+    UiRect rect;
+    float scale = 1.0f;
+};
+
+/// The distance's share of a world element's scale at `distance` metres: referenceDistance /
+/// distance held to minScale..maxScale (maxScale wins when they cross). 1 when
+/// referenceDistance is not a finite number above 0 (no shrinking); maxScale at distance 0 or
+/// less. Bounds that are not finite are left out.
+float WorldDistanceScale(float distance, float referenceDistance, float minScale, float maxScale);
+
 /// The anchor's place as fractions of the screen (0, 0 top-left; 1, 1 bottom-right).
 glm::vec2 AnchorFraction(UiAnchor anchor);
 
@@ -79,10 +95,18 @@ public:
     glm::vec2 size{200.0f, 60.0f};
     /// World space: the point above the object the element sits over, world units.
     glm::vec3 worldOffset{0.0f};
+    /// World space: the distance from the camera, metres along its view, at which the element
+    /// is its design size; 0 keeps that size at any distance.
+    float referenceDistance = 8.0f;
+    /// World space: the least and most the distance may scale it.
+    float minScale = 0.35f;
+    float maxScale = 1.25f;
 
-    /// Where the element is drawn on the scene's screen now, or nothing when it is not shown:
-    /// not active and enabled, the screen's size unknown, or (world space) no main camera or
-    /// its point behind the camera.
+    /// Where the element is drawn on the scene's screen now and at what scale, or nothing when
+    /// it is not shown: not active and enabled, the screen's size unknown, or (world space) no
+    /// main camera or its point behind the camera.
+    std::optional<UiPlacement> Placement() const;
+    /// Placement's rectangle.
     std::optional<UiRect> ScreenRect() const;
 
     static void Reflect(auto& r) {
@@ -91,6 +115,9 @@ public:
         r.Field("offset", &UiElement::offset);
         r.Field("size", &UiElement::size);
         r.Field("worldOffset", &UiElement::worldOffset);
+        r.Field("referenceDistance", &UiElement::referenceDistance).Range(0.0, 100000.0);
+        r.Field("minScale", &UiElement::minScale).Range(0.0, 100.0);
+        r.Field("maxScale", &UiElement::maxScale).Range(0.0, 100.0);
     }
 };
 

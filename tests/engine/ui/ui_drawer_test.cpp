@@ -7,11 +7,14 @@
 #include <memory>
 
 #include "engine/core/load_error.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/offscreen_indicator.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_screen.h"
@@ -114,6 +117,35 @@ TEST_F(UiDrawerTest, ImagesAndLabelsShowWhereTheyAreLaidOut) {
     labelObject.SetActive(false);
     DrawFrame();
     EXPECT_EQ(drawer.elementsDrawn(), 1);
+}
+
+// The icon sits inside the arrow's round head, at the edge and in the on-screen pin alike.
+TEST_F(UiDrawerTest, AnIndicatorsIconIsDrawnInsideItsArrowAndItsMarker) {
+    GameObject& eye = scene.CreateObject("camera");
+    eye.transform().LookAlong({0, 0, 1});
+    eye.AddComponent<Camera>();
+    GameObject& door = scene.CreateObject("door");
+    OffscreenIndicator& indicator = door.AddComponent<OffscreenIndicator>();
+    indicator.arrowColor = {1, 0, 0, 1};
+    indicator.icon = std::make_shared<Texture>(4, 4, Rgba8(0, 255, 0, 255));
+    indicator.arrowSize = 24;  // a head 12 pixels round
+    indicator.iconSize = 16;
+    indicator.edgeMargin = 16;
+
+    const Transform& view = eye.transform();
+    door.transform().SetPosition(view.right() * 1000.0f + view.forward() * 10.0f);
+    // Far right: the head 16 pixels in from the right edge, at (80, 32).
+    DrawFrame();
+    EXPECT_TRUE(Near(Pixel(80, 32), {0, 255, 0})) << "the icon in the head";
+    EXPECT_TRUE(Near(Pixel(80, 42), {255, 0, 0})) << "the head around it";
+    EXPECT_TRUE(Near(Pixel(70, 32), {255, 0, 0})) << "the head around it";
+    EXPECT_TRUE(Near(Pixel(50, 32), Bytes(kBackground))) << "nothing beside it";
+
+    door.transform().SetPosition({0, 0, 10});  // ahead: a pin over (48, 32), its head above
+    DrawFrame();
+    EXPECT_TRUE(Near(Pixel(48, 9), {0, 255, 0})) << "the icon in the pin's head";
+    EXPECT_TRUE(Near(Pixel(48, 27), {255, 0, 0})) << "the pin's point";
+    EXPECT_TRUE(Near(Pixel(48, 40), Bytes(kBackground))) << "the target itself stays clear";
 }
 
 }  // namespace

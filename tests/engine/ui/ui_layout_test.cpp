@@ -91,6 +91,7 @@ TEST_F(UiWorldTest, AWorldElementSitsOverItsObjectAndHidesBehindTheCameraOrWhenI
     UiLabel& label = object.AddComponent<UiLabel>();
     label.space = UiSpace::World;
     label.size = {200, 40};
+    label.referenceDistance = 10.0f;  // its design size at the object's distance
     scene.Tick(1.0f / 60.0f);
 
     auto rect = label.ScreenRect();
@@ -112,6 +113,56 @@ TEST_F(UiWorldTest, AWorldElementSitsOverItsObjectAndHidesBehindTheCameraOrWhenI
     object.SetActive(true);
     label.SetEnabled(false);
     EXPECT_FALSE(label.ScreenRect()) << "disabled";
+}
+
+TEST(UiWorldScaleTest, TheDistanceScalesAWorldElementWithinItsBounds) {
+    struct Case {
+        const char* what;
+        float distance, reference, min, max, scale;
+    };
+    const Case cases[] = {
+        {"at the reference distance", 8, 8, 0.35f, 1.25f, 1.0f},
+        {"twice as far: half", 16, 8, 0.35f, 1.25f, 0.5f},
+        {"far off: the least", 200, 8, 0.35f, 1.25f, 0.35f},
+        {"close: the most", 2, 8, 0.35f, 1.25f, 1.25f},
+        {"at the eye", 0, 8, 0.35f, 1.25f, 1.25f},
+        {"no reference: its design size", 50, 0, 0.35f, 1.25f, 1.0f},
+        {"a NaN reference", 50, NAN, 0.35f, 1.25f, 1.0f},
+        {"a negative reference", 50, -3, 0.35f, 1.25f, 1.0f},
+        {"bounds crossed: the most wins", 100, 8, 2.0f, 0.5f, 0.5f},
+        {"no bounds that are not numbers", 80, 8, NAN, INFINITY, 0.1f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(WorldDistanceScale(c.distance, c.reference, c.min, c.max), c.scale, 1e-5f)
+            << c.what;
+}
+
+TEST_F(UiWorldTest, AWorldElementShrinksWithDistanceAndStaysCentredOverItsObject) {
+    GameObject& sign = scene.CreateObject("sign");
+    UiLabel& label = sign.AddComponent<UiLabel>();
+    label.space = UiSpace::World;
+    label.size = {200, 40};
+    label.offset = {0, -20};
+    label.referenceDistance = 10.0f;
+    label.minScale = 0.25f;
+    label.maxScale = 1.5f;
+    struct Case {
+        float distance;
+        float scale;
+    };
+    for (const Case& c : {Case{10, 1}, Case{20, 0.5f}, Case{400, 0.25f}, Case{2, 1.5f}}) {
+        sign.transform().SetPosition({0, 0, c.distance});
+        const auto placement = label.Placement();
+        ASSERT_TRUE(placement) << c.distance;
+        ExpectNear(placement->rect.size, glm::vec2(200, 40) * c.scale, "size");
+        // The offset shrinks with it, so the label keeps its place over the object.
+        ExpectNear(placement->rect.center(), glm::vec2(640, 360 - 20 * c.scale), "centre");
+        EXPECT_NEAR(placement->scale, c.scale, 1e-4f) << c.distance;
+    }
+    // Screen elements keep the screen's scale whatever the camera does.
+    label.space = UiSpace::Screen;
+    EXPECT_NEAR(label.Placement()->scale, 1.0f, 1e-5f);
+    ExpectNear(label.Placement()->rect.size, {200, 40}, "screen size");
 }
 
 TEST_F(UiWorldTest, IndicatorMarksOnScreenTargetsAndPointsAtOthersFromTheEdge) {

@@ -48,6 +48,11 @@ TEST_F(UiSceneDataTest, AMissingSpriteOrABadBindingIsALoadErrorWithItsPlace) {
     };
     const Case cases[] = {
         {R"("UiImage": {"sprite": "assets/missing.png"})", "assets/missing.png"},
+        {R"("OffscreenIndicator": {"icon": "assets/textures/missing.png"})",
+         "assets/textures/missing.png"},
+        {R"("UiSlider": {"onValueChanged": [{"target": "panel", "operation": "Explode"}]})",
+         "/onValueChanged/0"},
+        {R"("UiLabel": {"referenceDistance": -1})", "/referenceDistance"},
         {R"("UiImage": {"fillAmount": 1.5})", "/fillAmount: expected a number from 0 to 1"},
         {R"("UiImage": {"fillMethod": "Spiral"})", "/fillMethod"},
         {R"("UiLabel": {"anchor": "Middle"})", "/anchor"},
