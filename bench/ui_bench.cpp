@@ -1,8 +1,11 @@
 // The yard's whole interface (labels, the button, the world-space car label, the garage door's
 // indicator) laid out and turned into Dear ImGui draw lists per frame, against an empty ImGui
-// frame of the same size. Runs without a window: ImGui builds its draw data on the CPU, which
-// is what the interface adds to a frame; the GPU's part is the same few triangles either way.
+// frame of the same size. ImGui builds its draw data on the CPU, which is what the interface
+// adds to a frame; the GPU's part is the same few triangles either way. A hidden window's GL
+// context is made only so the sprites (the door indicator's icon) can be handed to the GPU once
+// (SDL_VIDEODRIVER=offscreen runs it without a display).
 
+#include <SDL.h>
 #include <imgui.h>
 
 #include <cstdio>
@@ -27,12 +30,32 @@ const std::filesystem::path& DataRoot() {
 
 constexpr glm::ivec2 kScreen{1280, 720};
 
+// A hidden window with an OpenGL 3.3 core context, current while it lives.
+struct GlContext {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GlContext() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        window = SDL_CreateWindow("ui bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window) context = SDL_GL_CreateContext(window);
+    }
+    ~GlContext() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
 struct Yard {
+    GlContext gl;  // made first, gone last
     engine::Scene scene;
     engine::AssetLibrary assets{DataRoot()};
     engine::SceneLoader loader{scene, DataRoot(), &assets};
     engine::UiDrawer drawer;
-    engine::Renderer renderer;  // hands out sprites only; the yard's interface has none
+    engine::Renderer renderer;  // hands out sprites only
 
     Yard() {
         loader.LoadScene("scenes/yard.json");
@@ -45,7 +68,10 @@ struct Yard {
         int width = 0, height = 0;
         ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     }
-    ~Yard() { ImGui::DestroyContext(); }
+    ~Yard() {
+        renderer.ReleaseGpuResources();
+        ImGui::DestroyContext();
+    }
 
     void Frame(bool withInterface) {
         ImGuiIO& io = ImGui::GetIO();
@@ -80,6 +106,13 @@ int main(int argc, char** argv) {
     garage::RegisterGameTypes();
     try {
         Yard check;  // a yard or font that does not load would time nothing
+        if (!check.gl.context) {
+            std::fprintf(stderr,
+                         "no OpenGL context for the sprites: %s (no display? set "
+                         "SDL_VIDEODRIVER=offscreen)\n",
+                         SDL_GetError());
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "the yard's interface does not load: %s\n", e.what());
         return 1;
