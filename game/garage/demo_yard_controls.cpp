@@ -10,7 +10,6 @@
 #include "engine/app/input.h"
 #include "engine/app/move_input.h"
 #include "engine/character/character.h"
-#include "engine/character/movement_ability.h"
 #include "engine/core/random.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/mesh/primitives.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui_button.h"
+#include "game/business/garage_manager.h"
 
 namespace garage {
 namespace {
@@ -150,49 +150,31 @@ engine::GameObject& DemoYardControls::MakeBall() {
     return ball;
 }
 
-namespace {
-
-// Freezes or unfreezes a character and forbids or permits every movement ability it has.
-void SetControlled(engine::GameObject& o, bool controlled) {
-    if (engine::Character* c = o.GetComponent<engine::Character>())
-        controlled ? c->Unfreeze() : c->Freeze();
-    for (engine::MovementAbility* a : o.GetComponents<engine::MovementAbility>())
-        controlled ? a->Permit() : a->Forbid();
-}
-
-}  // namespace
-
 bool DemoYardControls::driving() const {
     const engine::GameObject* c = car.get();
     return c && engine::MoveInput::Of(scene()).holder() == c;
 }
 
 void DemoYardControls::ToggleCar() {
+    GarageManager* manager = GarageManager::Instance();
     engine::GameObject* w = worker.get();
     engine::GameObject* c = car.get();
-    if (!w || !c) return;
-    engine::MoveInput& move = engine::MoveInput::Of(scene());
-    engine::FollowCamera* follow = followCamera.get();
+    if (!manager || !w || !c) return;
+    engine::Character* walker = w->GetComponent<engine::Character>();
+    engine::Character* driver = c->GetComponent<engine::Character>();
+    if (!walker || !driver) return;
     if (!driving()) {
         glm::vec3 apart = w->transform().position() - c->transform().position();
         apart.y = 0.0f;
-        if (!w->activeSelf() || !(glm::length(apart) <= enterDistance)) return;
-        SetControlled(*w, false);
-        w->SetActive(false);
-        SetControlled(*c, true);
-        move.Hold(c);
-        if (follow) follow->SetTarget(&c->transform());
+        if (!w->activeInHierarchy() || !(glm::length(apart) <= enterDistance)) return;
+        manager->SwitchControlTo(driver, nullptr, true);
     } else {
-        SetControlled(*c, false);
         // Beside the door at the height it got in at (on the ground), whatever the car's lean.
         const engine::Transform& at = c->transform();
         glm::vec3 out = at.position() + at.rotation() * exitOffset;
         out.y = w->transform().position().y;
+        manager->SwitchControlTo(walker, nullptr, false);
         w->transform().SetPosition(out);
-        w->SetActive(true);
-        SetControlled(*w, true);
-        move.Hold(w);
-        if (follow) follow->SetTarget(&w->transform());
     }
 }
 

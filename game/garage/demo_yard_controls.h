@@ -82,11 +82,11 @@ public:
     void ShowNextChunk();
     /// Balls thrown so far.
     int ballsThrown() const { return ballsThrown_; }
-    /// A stand-in for the garage's control switch, until it exists. Not driving: when the
-    /// worker stands within enterDistance of the car, freezes and hides the worker (its object
-    /// off, so its capsule is not left standing in the road), forbids its movement, and hands
-    /// control and the follow camera to the car. Driving: freezes the car (it brakes to a stop),
-    /// puts the worker back at exitOffset beside it, and hands control and camera back.
+    /// Gets in and out of the demo car through the garage manager's control switch, until the
+    /// deals do it. Not driving: when the worker stands within enterDistance of the car, control
+    /// passes to the car with the worker hidden (its model and colliders off). Driving: control
+    /// passes back (the car freezes and brakes to a stop) and the worker stands at exitOffset
+    /// beside the car.
     void ToggleCar();
     /// Whether the car holds control.
     bool driving() const;

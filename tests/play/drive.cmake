@@ -42,7 +42,7 @@ function(expect what got wanted)
 endfunction()
 
 # In the car: the worker is hidden and the car holds control.
-active_of("${OUT}/drive-got-in.json" "Worker" hidden)
+active_of("${OUT}/drive-got-in.json" "Worker/Worker Model" hidden)
 expect("the worker shown after E beside the car" "${hidden}" OFF)
 component_field("${OUT}/drive-got-in.json" "Demo Controls" DemoYardControls driving driving)
 expect("driving after E beside the car" "${driving}" ON)
@@ -62,7 +62,7 @@ component_field("${OUT}/drive-in.json" "Car" Vehicle error error)
 expect("the car's error" "${error}" "")
 
 # Out again: the worker stands beside the car, in the garage, with control back.
-active_of("${OUT}/drive-got-out.json" "Worker" shown)
+active_of("${OUT}/drive-got-out.json" "Worker/Worker Model" shown)
 expect("the worker shown after E in the car" "${shown}" ON)
 component_field("${OUT}/drive-got-out.json" "Demo Controls" DemoYardControls driving driving)
 expect("driving after E in the car" "${driving}" OFF)

@@ -12,6 +12,7 @@
 #include "engine/character/character.h"
 #include "engine/character/character_movement.h"
 #include "engine/character/vehicle_driving.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/vehicle.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/scene_dump.h"
@@ -63,8 +64,7 @@ TEST_F(DemoCarTest, EFarFromTheCarDoesNothingAndTheParkedCarIgnoresTheKeys) {
     const glm::vec3 carAt = car->transform().position();
     Tap(engine::Key::E);
     EXPECT_FALSE(controls->driving());
-    EXPECT_TRUE(worker->activeSelf());
-    // With nobody holding control every reader gets the keys; the parked car must not move.
+    // The worker holds control from the start: the parked car must not move with the keys.
     Hold(engine::Key::W, 60);
     EXPECT_LT(glm::length(car->transform().position() - carAt), 0.02f);
     EXPECT_GT(glm::length(worker->transform().position() - glm::vec3(3.0f, 0.0f, -2.0f)), 1.0f);
@@ -75,7 +75,8 @@ TEST_F(DemoCarTest, EBesideTheCarDrivesItAndEAgainPutsTheWorkerBesideTheDoor) {
     StepFrames(5);
     Tap(engine::Key::E);
     ASSERT_TRUE(controls->driving());
-    EXPECT_FALSE(worker->activeSelf());
+    EXPECT_FALSE(engine::FindObjectByPath(scene, "Worker/Worker Model")->activeSelf());
+    EXPECT_FALSE(worker->GetComponent<engine::CapsuleCollider>()->enabled());
     EXPECT_EQ(engine::MoveInput::Of(scene).holder(), car);
     EXPECT_EQ(follow->target.get(), car);
     EXPECT_TRUE(worker->GetComponent<engine::Character>()->frozen());
@@ -88,7 +89,8 @@ TEST_F(DemoCarTest, EBesideTheCarDrivesItAndEAgainPutsTheWorkerBesideTheDoor) {
 
     Tap(engine::Key::E);
     EXPECT_FALSE(controls->driving());
-    EXPECT_TRUE(worker->activeSelf());
+    EXPECT_TRUE(engine::FindObjectByPath(scene, "Worker/Worker Model")->activeSelf());
+    EXPECT_TRUE(worker->GetComponent<engine::CapsuleCollider>()->enabled());
     EXPECT_EQ(engine::MoveInput::Of(scene).holder(), worker);
     EXPECT_EQ(follow->target.get(), worker);
     EXPECT_TRUE(car->GetComponent<engine::Character>()->frozen());
