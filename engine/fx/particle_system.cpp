@@ -138,6 +138,15 @@ int ParticleSystem::GetParticles(std::span<Particle> buffer) const {
     return int(n);
 }
 
+void ParticleSystem::WriteFirstParticles(std::span<const Particle> particles) {
+    const auto n = std::min(particles.size(), std::size_t(count_));
+    std::copy_n(particles.begin(), n, particles_.begin());
+    const auto live =
+        std::remove_if(particles_.begin(), particles_.begin() + count_,
+                       [](const Particle& p) { return !(p.remainingLifetime > 0.0f); });
+    count_ = int(live - particles_.begin());
+}
+
 void ParticleSystem::SetParticles(std::span<const Particle> particles) {
     Reserve();
     count_ = 0;

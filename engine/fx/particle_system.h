@@ -94,6 +94,10 @@ public:
     /// Replaces the live particles by `particles` (the first maxParticles of them); those with
     /// no lifetime left are dropped.
     void SetParticles(std::span<const Particle> particles);
+    /// Overwrites the first live particles with `particles` (at most as many as live) and keeps
+    /// the others as they are, so a caller with a smaller buffer loses none; those left with no
+    /// lifetime are dropped.
+    void WriteFirstParticles(std::span<const Particle> particles);
     /// How many particles the array holds without growing (for tests of the no-allocation rule).
     std::size_t capacity() const { return particles_.capacity(); }
 

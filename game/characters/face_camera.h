@@ -1,6 +1,7 @@
 #pragma once
-// A billboard: keeps its object turned the way the main camera looks, every frame. Its
-// behaviour comes with the presentation helpers; until then it leaves its object as it is.
+// A billboard: keeps its object turned the way the main camera looks (not toward the camera's
+// position), every frame, with the world's up as up. The camera is the scene's main one when
+// the component starts; without one it does nothing.
 
 #include "engine/core/ref.h"
 #include "engine/render/camera.h"
@@ -10,6 +11,9 @@ namespace garage {
 
 class FaceCamera : public engine::Component {
 public:
+    void Start() override;
+    void Update() override;
+
     static void Reflect(auto& r) { r.Field("camera", &FaceCamera::camera); }
 
 private:

@@ -1,7 +1,10 @@
 #pragma once
 // Plays a particle effect and pulls every live particle toward the main character, so that each
-// reaches the character at the end of its life. Its behaviour comes with the presentation
-// helpers; until then it neither plays nor moves anything.
+// reaches the character at the end of its life: every frame a particle is put on the line from
+// the character to where it is, at the share of its life still left (1 at birth, 0 at death).
+// Without an effect it switches itself off at start. Main thread only.
+
+#include <array>
 
 #include "engine/core/ref.h"
 #include "engine/fx/particle_system.h"
@@ -12,8 +15,14 @@ namespace garage {
 
 class ParticleToTarget : public engine::Component {
 public:
+    /// Live particles read and moved per frame at most.
+    static constexpr int kBufferSize = 1000;
+
     /// Where the particles go (its transform); replaced at start by the main character's.
     engine::Ref<engine::GameObject> Target;
+
+    void Start() override;
+    void Update() override;
 
     static void Reflect(auto& r) {
         r.Field("Target", &ParticleToTarget::Target);
@@ -22,8 +31,10 @@ public:
     }
 
 private:
-    // The working buffer of 1000 particle records shared by every instance comes with the
-    // behaviour, created once for the whole program; it is no field of a component.
+    // One buffer for every instance, made once: each reads, moves and writes back within a
+    // single Update on the main thread, so nothing is allocated per frame.
+    static std::array<engine::Particle, kBufferSize>& Buffer();
+
     engine::Ref<engine::ParticleSystem> system;  ///< set in the scene or found on this object
     int count = 0;                               ///< live particles read in the current frame
 };

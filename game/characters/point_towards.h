@@ -1,8 +1,12 @@
 #pragma once
 // A guide arrow: turns toward a target every physics step and shows its arrow model only while
 // the target is farther than MinDistance. It can be switched off as a whole, shown and hidden,
-// and given or relieved of a target. Its behaviour comes with the car deals; until then every
-// operation does nothing and the flags keep their first values.
+// and given or relieved of a target. Main thread only.
+//
+// The turn keeps the arrow's own x and z rotation components and takes y and w from the look
+// toward the target, so an upright arrow turns about the vertical only; each step closes
+// fixedDeltaTime x RotationSpeed (0..1) of the remaining angle. A target straight above or
+// below has no bearing: the arrow is shown but does not turn.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -19,15 +23,23 @@ public:
     float RotationSpeed = 0.0f;              ///< turning rate factor, per second
     float MinDistance = 2.0f;                ///< at or below it the arrow model is hidden
 
-    void Enable() {}
-    void Disable() {}
-    void Show() {}
-    void Hide() {}
-    /// `target`: the object whose transform the arrow points at.
-    void SetTarget(engine::Ref<engine::GameObject> target) { (void)target; }
-    void ResetTarget() {}
+    /// Switches the arrow on and shows it, with or without a target.
+    void Enable();
+    /// Switches the arrow off and hides it.
+    void Disable();
+    /// Shows the model, only while enabled.
+    void Show();
+    /// Hides the model, enabled or not.
+    void Hide();
+    /// `target`: the object whose transform the arrow points at. Shown at once (if enabled),
+    /// however near the target is; the next physics step decides by distance.
+    void SetTarget(engine::Ref<engine::GameObject> target);
+    /// Hides the arrow and forgets the target.
+    void ResetTarget();
     bool IsEnabled() const { return isEnabled; }
     bool IsVisible() const { return isVisible; }
+
+    void FixedUpdate() override;
 
     static void Reflect(auto& r) {
         r.Field("Target", &PointTowards::Target);
