@@ -61,17 +61,27 @@ public:
     }
 
     void Image(const UiImage& image, const UiRect& rect) {
-        const ImTextureID id = SpriteId(renderer_, image.sprite.get());
+        ImTextureID id = SpriteId(renderer_, image.sprite.get());
+        // A camera's picture runs bottom to top: its rows are read upside down.
+        bool flip = false;
+        if (const Camera* camera = image.camera.get())
+            if (const unsigned int picture = renderer_.CameraTextureId(*camera)) {
+                id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(picture));
+                flip = true;
+            }
         const ImU32 color = Color(image.color);
         auto at = [&](glm::vec2 unit) { return Vec(rect.min + unit * rect.size); };
+        auto uv = [flip](glm::vec2 unit) {
+            return Vec(flip ? glm::vec2(unit.x, 1.0f - unit.y) : unit);
+        };
         if (image.fillMethod == UiFillMethod::Radial) {
             const std::vector<glm::vec2> outline = RadialFillOutline(image.fillAmount);
             const glm::vec2 c(0.5f);
             for (std::size_t i = 1; i < outline.size(); ++i) {
                 const glm::vec2 a = outline[i - 1], b = outline[i];
                 if (id)
-                    list_.AddImageQuad(id, at(c), at(a), at(b), at(b), Vec(c), Vec(a), Vec(b),
-                                       Vec(b), color);
+                    list_.AddImageQuad(id, at(c), at(a), at(b), at(b), uv(c), uv(a), uv(b), uv(b),
+                                       color);
                 else
                     list_.AddTriangleFilled(at(c), at(a), at(b), color);
             }
@@ -80,7 +90,7 @@ public:
         const UnitRect part = LinearFillRect(image.fillMethod, image.fillAmount);
         if (part.max.x <= part.min.x || part.max.y <= part.min.y) return;
         if (id)
-            list_.AddImage(id, at(part.min), at(part.max), Vec(part.min), Vec(part.max), color);
+            list_.AddImage(id, at(part.min), at(part.max), uv(part.min), uv(part.max), color);
         else
             list_.AddRectFilled(at(part.min), at(part.max), color);
     }

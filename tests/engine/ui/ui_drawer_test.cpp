@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "engine/core/load_error.h"
+#include "engine/mesh/mesh_filter.h"
+#include "engine/mesh/primitives.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/asset_library.h"
@@ -117,6 +120,35 @@ TEST_F(UiDrawerTest, ImagesAndLabelsShowWhereTheyAreLaidOut) {
     labelObject.SetActive(false);
     DrawFrame();
     EXPECT_EQ(drawer.elementsDrawn(), 1);
+}
+
+TEST_F(UiDrawerTest, AnImageShowsItsCamerasPictureTheRightWayUp) {
+    GameObject& screenObject = scene.CreateObject("screen camera");
+    screenObject.AddComponent<Camera>().cullingMask = ~(1u << 5);
+    GameObject& previewObject = scene.CreateObject("preview camera");
+    previewObject.transform().LookAlong({0, 0, 1});
+    Camera& preview = previewObject.AddComponent<Camera>();
+    preview.textureSize = {32, 32};
+    preview.cullingMask = 1u << 5;
+    preview.backgroundColor = {0, 1, 0, 1};
+    GameObject& model = scene.CreateObject("model");
+    model.SetLayer(5);
+    model.transform().SetPosition({0, 0.9f, 3});
+    model.AddComponent<MeshFilter>().SetSharedMesh(primitives::MakeBox(glm::vec3(1.0f)));
+    model.AddComponent<MeshRenderer>().color = {1, 0, 0, 1};
+
+    GameObject& imageObject = scene.CreateObject("image");
+    UiImage& image = imageObject.AddComponent<UiImage>();
+    image.anchor = UiAnchor::Left;
+    image.size = {40, 40};
+    image.camera = &preview;
+    ASSERT_TRUE(renderer.Render(scene, kViewport)) << renderer.error();
+    DrawFrame();
+    // The image spans rows 12..52: the model sits above the preview's middle, so at the top.
+    EXPECT_GT(Pixel(20, 18).r, 60) << "the model, at the top";
+    EXPECT_LT(Pixel(20, 18).g, 60);
+    EXPECT_TRUE(Near(Pixel(20, 48), {0, 255, 0})) << "the preview's background below it";
+    EXPECT_TRUE(Near(Pixel(70, 32), Bytes(kBackground))) << "nothing beside the image";
 }
 
 // The icon sits inside the arrow's round head, at the edge and in the on-screen pin alike.
