@@ -1,12 +1,134 @@
 #include "game/business/waiting_car.h"
 
+#include <glm/geometric.hpp>
+
+#include "engine/character/character.h"
+#include "engine/core/random.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/transform.h"
 #include "game/business/car_deal.h"
+#include "game/business/car_owner.h"
+#include "game/business/garage_manager.h"
 #include "game/business/wheel_target.h"
 #include "game/data/car_info.h"
 #include "game/deform/mesh_deform_points.h"
 #include "game/garage/garage_room.h"
 
 namespace garage {
+namespace {
+
+void Play(const engine::Ref<engine::FeedbackPlayer>& feedback) {
+    if (engine::FeedbackPlayer* player = feedback.get()) player->Play();
+}
+
+}  // namespace
+
+void WaitingCar::InitTreatments() {
+    carTreatments.clear();
+    if (engine::random::Value() <= chanceRepair) {
+        carTreatments.push_back(Upgrades::Repair);
+        if (CarInfo* info = carInf.get()) {
+            if (engine::GameObject* dented = info->bodyDeformed.get()) dented->SetActive(true);
+            if (engine::GameObject* clean = info->body.get())
+                for (auto* renderer : clean->GetComponents<engine::MeshRenderer>())
+                    renderer->SetEnabled(false);
+        }
+        if (MeshDeformPoints* dents = MeshDeformer.get()) dents->Init();
+    }
+    carTreatments.push_back(Upgrades::Paint);
+    // Only a car that needs Repair rolls for Wheels; every other car gets them.
+    if (carTreatments.size() >= 2) {
+        if (engine::random::Value() <= chanceWheels) carTreatments.push_back(Upgrades::Wheels);
+    } else {
+        carTreatments.push_back(Upgrades::Wheels);
+    }
+}
+
+void WaitingCar::OnCarApproved() {
+    isApproved = true;
+    SwitchControlToCar();
+}
+
+void WaitingCar::CarPlacedInGarage() {
+    // A second placement would restart the bay's stages and teleport the worker.
+    if (!isApproved || isFinished || isInGarage) return;
+    engine::Ref<GarageRoom> bay = currentGarageRoom;
+    if (!bay) return;
+    isInGarage = true;
+    ReturnControlToCharacter();
+    if (GarageRoom* room = bay.get()) room->EnterNewCar(carInfo, this, carObject);
+    if (GarageRoom* room = bay.get())
+        if (engine::GameObject* holder = room->parentCar.get())
+            transform().SetParent(&holder->transform(), true);
+    Play(feedbackOnPlaceInGarage);
+}
+
+void WaitingCar::OnCarFinished() {
+    isFinished = true;
+    isInGarage = false;
+    SwitchControlToCar();
+    Play(feedbackOnFinishCar);
+}
+
+void WaitingCar::FixedUpdate() {
+    if (!isFinished || isReturnedToOwner) return;
+    garage::CarDeal* deal = CarDeal.get();
+    garage::CarOwner* owner = deal ? deal->CarOwner.get() : nullptr;
+    if (!owner) return;  // no one to return it to
+    const float distance = glm::distance(transform().position(), owner->transform().position());
+    if (distance <= distanceToReturnToOwner) {
+        ReturnControlToCharacter();
+        ReturnToOwner();
+    }
+}
+
+void WaitingCar::ReturnToOwner() {
+    if (isReturnedToOwner) return;
+    engine::Ref<garage::CarDeal> deal = CarDeal;
+    if (garage::CarDeal* d = deal.get())
+        if (garage::CarOwner* owner = d->CarOwner.get()) owner->OnCarReturned();
+    isReturnedToOwner = true;
+    if (garage::CarDeal* d = deal.get()) d->OnDealFinished();
+}
+
+void WaitingCar::OnCarReturned() { Play(feedbackOnReturn); }
+
+void WaitingCar::ShowWheelTargets(PartType wheel, bool forPlayer) {
+    std::size_t slot = 0;
+    if (wheel == PartType::WheelFrontLeft) slot = 1;
+    if (wheel == PartType::WheelBackRight) slot = 2;
+    if (wheel == PartType::WheelBackLeft) slot = 3;
+    if (slot >= wheelTargets.size()) return;
+    WheelTarget* target = wheelTargets[slot].get();
+    if (!target) return;
+    forPlayer ? target->ShowPlayerTarget() : target->ShowAITarget();
+}
+
+void WaitingCar::HideAllWheelTargets(bool forPlayer) {
+    for (const auto& ref : wheelTargets)
+        if (WheelTarget* target = ref.get())
+            forPlayer ? target->HidePlayerTarget() : target->HideAITarget();
+}
+
+void WaitingCar::OnTriggerEnter(engine::Collider& other) {
+    engine::Transform* parent = other.gameObject().transform().parent();
+    tempGarage = parent ? parent->gameObject().GetComponent<GarageRoom>() : nullptr;
+    if (tempGarage) currentGarageRoom = tempGarage;
+}
+
+void WaitingCar::SwitchControlToCar() {
+    if (GarageManager* manager = GarageManager::Instance())
+        manager->SwitchControlTo(gameObject().GetComponent<engine::Character>(), nullptr, true);
+    Play(feedbackOnPlayerEnter);
+}
+
+void WaitingCar::ReturnControlToCharacter() {
+    if (GarageManager* manager = GarageManager::Instance())
+        if (GarageCharacter* worker = manager->mainCharacter.get())
+            manager->SwitchControlTo(worker->gameObject().GetComponent<engine::Character>(),
+                                     pointCarEnter, false);
+    Play(feedbackOnPlayerExit);
+}
 
 void WaitingCar::Reflect(engine::TypeBuilder<WaitingCar>& r) {
     r.Field("carObject", &WaitingCar::carObject);
@@ -32,6 +154,7 @@ void WaitingCar::Reflect(engine::TypeBuilder<WaitingCar>& r) {
     r.Field("currentGarageRoom", &WaitingCar::currentGarageRoom);
     r.Field("tempGarage", &WaitingCar::tempGarage);
     r.Property("CarTreatments", &WaitingCar::CarTreatments);
+    r.Property("IsInGarage", &WaitingCar::IsInGarage);
     r.Method("InitTreatments", &WaitingCar::InitTreatments);
     r.Method("OnCarApproved", &WaitingCar::OnCarApproved);
     r.Method("CarPlacedInGarage", &WaitingCar::CarPlacedInGarage);

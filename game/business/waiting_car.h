@@ -1,13 +1,18 @@
 #pragma once
 // The broken car of one deal: it rolls its treatments, is driven by the player to a bay and
-// back to its owner, and carries the wheel-slot markers. Its behaviour comes with the waiting
-// cars.
+// back to its owner, and carries the wheel-slot markers. The object also carries the car's own
+// Character, to which the garage manager hands control. Main thread only.
+//
+// Waiting in the lot -> approved (the player drives it) -> in a bay (the worker steps out) ->
+// finished (driven again) -> returned to its owner, once, on the first physics step within
+// distanceToReturnToOwner. The flags are only ever set: a car serves one deal.
 
 #include <memory>
 #include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
+#include "engine/physics/collider.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -46,14 +51,27 @@ public:
     engine::Ref<engine::FeedbackPlayer> feedbackOnPlaceInGarage;  ///< optional
     std::vector<engine::Ref<engine::GameObject>> ModelsDoneCars;  ///< finished-car templates
 
-    void InitTreatments() {}
-    void OnCarApproved() {}
-    void CarPlacedInGarage() {}
-    void OnCarFinished() {}
-    void ReturnToOwner() {}
-    void OnCarReturned() {}
-    void ShowWheelTargets(PartType wheel, bool forPlayer) { (void)wheel, (void)forPlayer; }
-    void HideAllWheelTargets(bool forPlayer) { (void)forPlayer; }
+    /// Rolls the treatments: Repair with chance chanceRepair (showing the dented body, hiding
+    /// the clean one and denting it), always Paint, then Wheels with chance chanceWheels for a
+    /// car that needs Repair and always for one that does not.
+    void InitTreatments();
+    /// Marks the car approved and hands control to it.
+    void OnCarApproved();
+    /// Hands the approved car to the bay whose trigger it touched last: the worker steps out
+    /// at pointCarEnter, the bay takes the car in and the car moves under the bay's parentCar.
+    /// Ignored before approval, once finished, with no bay known, and once already placed.
+    void CarPlacedInGarage();
+    /// Marks the car finished and hands control to it again.
+    void OnCarFinished();
+    /// Tells the owner and the deal that the car is back; a second call does nothing, so the
+    /// deal is counted and paid once.
+    void ReturnToOwner();
+    void OnCarReturned();
+    /// Shows the player's or the AI's marker over the slot of `wheel` (front right for any
+    /// value that is no other wheel). A slot without a marker shows nothing.
+    void ShowWheelTargets(PartType wheel, bool forPlayer);
+    /// Hides the player's or the AI's marker part on every slot.
+    void HideAllWheelTargets(bool forPlayer);
 
     // Set only by the car itself, never cleared: a car serves one deal.
     bool IsApproved() const { return isApproved; }
@@ -61,13 +79,22 @@ public:
     bool IsReturnedToOwner() const { return isReturnedToOwner; }
     /// In the order the bay carries them out.
     const std::vector<Upgrades>& CarTreatments() const { return carTreatments; }
+    /// A bay has taken the car in (and not yet handed it back finished).
+    bool IsInGarage() const { return isInGarage; }
+
+    void FixedUpdate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
 
     static void Reflect(engine::TypeBuilder<WaitingCar>& r);
 
 private:
+    void SwitchControlToCar();
+    void ReturnControlToCharacter();
+
     bool isApproved = false;
     bool isFinished = false;
     bool isReturnedToOwner = false;
+    bool isInGarage = false;
     engine::Ref<GarageRoom> currentGarageRoom;  ///< the bay whose trigger the car touched last
     engine::Ref<GarageRoom> tempGarage;  ///< the bay found at the last trigger touched, or none
     std::vector<Upgrades> carTreatments;
