@@ -1,8 +1,92 @@
 #include "game/business/job_request_panel.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/random.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
 #include "game/business/car_deal.h"
+#include "game/business/waiting_car.h"
 
 namespace garage {
+namespace {
+
+void Play(const engine::Ref<engine::FeedbackPlayer>& feedback) {
+    if (engine::FeedbackPlayer* player = feedback.get()) player->Play();
+}
+
+void ShowIf(const engine::Ref<engine::GameObject>& icon, bool shown) {
+    if (engine::GameObject* object = icon.get()) object->SetActive(shown);
+}
+
+}  // namespace
+
+void JobRequestPanel::ShowPanel(engine::Ref<garage::CarDeal> deal) {
+    garage::CarDeal* shown = deal.get();
+    if (!shown) return;
+    if (deal != carDeal) InitPanel(*shown);
+    Play(feedbackShowPanel);
+}
+
+void JobRequestPanel::AcceptJob() {
+    engine::Ref<garage::CarDeal> deal = carDeal;
+    if (!deal || !OnOffer(*deal)) return;
+    decided = true;
+    deal->ApproveCarDeal();
+    Play(feedbackHidePanel);
+}
+
+void JobRequestPanel::DeclineJob() {
+    engine::Ref<garage::CarDeal> deal = carDeal;
+    if (!deal || !OnOffer(*deal)) return;
+    decided = true;
+    deal->DeclineDeal();
+    Play(feedbackHidePanel);
+}
+
+void JobRequestPanel::HidePanel() { Play(feedbackHidePanel); }
+
+bool JobRequestPanel::OnOffer(const garage::CarDeal& deal) const {
+    // Declining switches the deal's object off; approving marks its car.
+    if (decided || deal.isDestroyQueued() || !deal.gameObject().activeInHierarchy()) return false;
+    const WaitingCar* car = deal.Car.get();
+    return car && !car->IsApproved() && !car->IsFinished();
+}
+
+void JobRequestPanel::InitPanel(garage::CarDeal& deal) {
+    carDeal = &deal;
+    decided = false;
+    static const std::vector<Upgrades> kNone;
+    const WaitingCar* car = deal.Car.get();
+    const std::vector<Upgrades>& treatments = car ? car->CarTreatments() : kNone;
+    auto has = [&](Upgrades u) {
+        return std::find(treatments.begin(), treatments.end(), u) != treatments.end();
+    };
+    ShowIf(imgRepair, has(Upgrades::Repair));
+    ShowIf(imgPaint, has(Upgrades::Paint));
+    ShowIf(imgWheels, has(Upgrades::Wheels));
+    if (engine::UiLabel* label = txtPrice.get())
+        label->text =
+            std::to_string(static_cast<long long>(treatments.size()) * kPricePerTreatment);
+    static const std::vector<engine::Ref<engine::GameObject>> kNoModels;
+    SetDoneCarModel(car ? car->ModelsDoneCars : kNoModels);
+}
+
+void JobRequestPanel::SetDoneCarModel(const std::vector<engine::Ref<engine::GameObject>>& models) {
+    preview = nullptr;
+    engine::GameObject* holder = parentCarDone.get();
+    if (!holder) return;
+    for (engine::Transform* child : holder->transform().children())
+        scene().Destroy(&child->gameObject());
+    // No models: the holder stays empty (a draw from an empty range has nothing to index).
+    if (models.empty()) return;
+    const int index = engine::random::Range(0, static_cast<int>(models.size()));
+    const engine::GameObject* model = models[static_cast<std::size_t>(index)].get();
+    if (!model) return;
+    preview = &scene().Instantiate(*model, holder);
+    DrawPreviewIntoPanel();
+}
 
 void JobRequestPanel::Reflect(engine::TypeBuilder<JobRequestPanel>& r) {
     r.Field("imgRepair", &JobRequestPanel::imgRepair);
@@ -13,6 +97,7 @@ void JobRequestPanel::Reflect(engine::TypeBuilder<JobRequestPanel>& r) {
     r.Field("feedbackShowPanel", &JobRequestPanel::feedbackShowPanel);
     r.Field("feedbackHidePanel", &JobRequestPanel::feedbackHidePanel);
     r.Property("CarDeal", &JobRequestPanel::CarDeal);
+    r.Property("previewModel", &JobRequestPanel::previewModel);
     r.Method("ShowPanel", &JobRequestPanel::ShowPanel);
     r.Method("AcceptJob", &JobRequestPanel::AcceptJob);
     r.Method("DeclineJob", &JobRequestPanel::DeclineJob);

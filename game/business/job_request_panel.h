@@ -1,7 +1,13 @@
 #pragma once
 // The one on-screen panel on which the player reads a deal (treatment icons, price, a preview
-// of the finished car) and accepts or declines it. Its behaviour comes with the job request
-// panel.
+// of the finished car) and accepts or declines it. Its feedback players show and hide it; the
+// panel does not track its visibility. Main thread only.
+//
+// The preview: a finished-car model, drawn at random, placed under parentCarDone when the panel
+// is filled for a different deal and kept while the same deal is shown again. Drawing it into
+// the panel as a 3D view is not done yet (DrawPreviewIntoPanel).
+
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
@@ -24,18 +30,36 @@ public:
     engine::Ref<engine::FeedbackPlayer> feedbackShowPanel;
     engine::Ref<engine::FeedbackPlayer> feedbackHidePanel;
 
-    void ShowPanel(engine::Ref<garage::CarDeal> deal) { (void)deal; }
-    void AcceptJob() {}
-    void DeclineJob() {}
-    void HidePanel() {}
+    static constexpr int kPricePerTreatment = 100;
 
-    /// The deal shown last, none at first; kept when the panel hides.
+    /// Fills the panel for `deal` unless it is the deal shown last, then shows the panel.
+    /// No deal: nothing.
+    void ShowPanel(engine::Ref<garage::CarDeal> deal);
+    /// Approves the shown deal and hides the panel. Nothing when there is no deal (or it was
+    /// deleted) or it is no longer on offer (approved or declined already).
+    void AcceptJob();
+    /// Declines the shown deal and hides the panel; nothing in the same cases as AcceptJob.
+    void DeclineJob();
+    void HidePanel();
+
+    /// The deal shown last, none at first and once it is deleted; kept when the panel hides.
     engine::Ref<garage::CarDeal> CarDeal() const { return carDeal; }
+    /// The finished-car model placed for the shown deal, or none.
+    engine::Ref<engine::GameObject> previewModel() const { return preview; }
 
     static void Reflect(engine::TypeBuilder<JobRequestPanel>& r);
 
 private:
+    void InitPanel(garage::CarDeal& deal);
+    void SetDoneCarModel(const std::vector<engine::Ref<engine::GameObject>>& models);
+    /// Stand-in: the preview model stays where the holder puts it; rendering it to a texture
+    /// shown in the panel comes later.
+    void DrawPreviewIntoPanel() {}
+    bool OnOffer(const garage::CarDeal& deal) const;
+
     engine::Ref<garage::CarDeal> carDeal;
+    engine::Ref<engine::GameObject> preview;
+    bool decided = false;  // the shown deal was accepted or declined here
 };
 
 }  // namespace garage
