@@ -16,6 +16,7 @@
 #include "engine/character/character.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
@@ -343,6 +344,47 @@ TEST_F(WaitingCarTest, MissingWheelMarkersAreSkipped) {
     EXPECT_TRUE(Object("Car/FL/Player").activeSelf());
     EXPECT_FALSE(Object("Car/BL/Player").activeSelf());
     EXPECT_FALSE(Object("Car/FR/Player").activeSelf());
+}
+
+// The car driven through two bays' doorways by the physics world, then onto a stage.
+constexpr const char* kDriveScene = R"({"objects": [
+  {"name": "Manager", "components": {"GarageManager": {"mainCharacter": "worker"}}},
+  {"id": "worker", "name": "Worker", "components": {"Character": {}, "GarageCharacter": {}}},
+  {"name": "Car", "components": {
+     "Rigidbody": {"useGravity": false}, "BoxCollider": {"size": [1, 1, 1]},
+     "Character": {"walks": false}, "WaitingCar": {}}},
+  {"name": "Bay", "components": {"GarageRoom": {"parentCar": "anchor"}},
+   "children": [{"id": "anchor", "name": "Anchor"},
+                {"name": "Door", "transform": {"position": [4, 0, 0]},
+                 "components": {"BoxCollider": {"isTrigger": true, "size": [1, 4, 4]}}}]},
+  {"name": "Bay 2", "components": {"GarageRoom": {"parentCar": "anchor2"}},
+   "children": [{"id": "anchor2", "name": "Anchor"},
+                {"name": "Door", "transform": {"position": [8, 0, 0]},
+                 "components": {"BoxCollider": {"isTrigger": true, "size": [1, 4, 4]}}}]}
+]})";
+
+class WaitingCarDriveTest : public engine::testing::SceneFixture {};
+
+TEST_F(WaitingCarDriveTest, TheLastDoorwayDrivenThroughPicksTheBay) {
+    RegisterGameTypes();
+    const auto root = std::filesystem::path(::testing::TempDir()) / "car_drive";
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "scenes/drive.json") << kDriveScene;
+    engine::SceneLoader(scene, root).LoadScene("scenes/drive.json");
+    engine::GameObject* carObject = engine::FindObjectByPath(scene, "Car");
+    ASSERT_NE(carObject, nullptr);
+    WaitingCar* car = carObject->GetComponent<WaitingCar>();
+    StepPhysics(1);
+    car->OnCarApproved();
+    carObject->GetComponent<engine::Rigidbody>()->SetVelocity({5, 0, 0});
+    StepPhysics(100);  // 10 units: through both doorways
+    carObject->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 0});
+    ASSERT_GT(carObject->transform().position().x, 9.0f);
+    car->CarPlacedInGarage();
+    EXPECT_TRUE(car->IsInGarage());
+    EXPECT_EQ(carObject->transform().parent(),
+              &engine::FindObjectByPath(scene, "Bay 2/Anchor")->transform());
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
