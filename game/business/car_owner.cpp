@@ -1,8 +1,64 @@
 #include "game/business/car_owner.h"
 
+#include <algorithm>
+
 #include "game/business/car_deal.h"
+#include "game/business/garage_manager.h"
+#include "game/business/job_request_panel.h"
+#include "game/business/waiting_car.h"
 
 namespace garage {
+namespace {
+
+void PlayIfSet(const engine::Ref<engine::FeedbackPlayer>& feedback) {
+    if (engine::FeedbackPlayer* f = feedback.get()) f->Play();
+}
+
+garage::JobRequestPanel* Panel() {
+    GarageManager* manager = GarageManager::Instance();
+    return manager ? manager->JobRequestPanel() : nullptr;
+}
+
+}  // namespace
+
+void CarOwner::Start() {
+    if (engine::OffscreenIndicator* marker = target.get()) marker->SetEnabled(true);
+}
+
+void CarOwner::Init(std::vector<Upgrades> treatments) {
+    const auto show = [&](const engine::Ref<engine::GameObject>& icon, Upgrades treatment) {
+        if (engine::GameObject* o = icon.get())
+            o->SetActive(std::find(treatments.begin(), treatments.end(), treatment) !=
+                         treatments.end());
+    };
+    show(imgRepair, Upgrades::Repair);
+    show(imgWheels, Upgrades::Wheels);
+    show(imgPaint, Upgrades::Paint);
+}
+
+void CarOwner::OnDealApprove() {
+    PlayIfSet(feedbackOnCarApprove);
+    if (engine::OffscreenIndicator* marker = target.get()) marker->SetEnabled(false);
+}
+
+void CarOwner::OnInteractionWithPlayerStart() {
+    garage::CarDeal* deal = CarDeal.get();
+    if (!deal || !deal->IsOnOffer()) return;
+    if (WaitingCar* car = deal->Car.get(); car && car->IsApproved()) return;
+    if (garage::JobRequestPanel* panel = Panel()) panel->ShowPanel(CarDeal);
+}
+
+void CarOwner::OnInteractionWithPlayerEnd() {
+    garage::JobRequestPanel* panel = Panel();
+    if (!panel || !CarDeal) return;
+    if (panel->CarDeal() == CarDeal) panel->HidePanel();
+}
+
+void CarOwner::OnCarReturned() {
+    PlayIfSet(feedbackOnCarReturned);
+    if (garage::CarDeal* deal = CarDeal.get())
+        if (WaitingCar* car = deal->Car.get()) car->OnCarReturned();
+}
 
 void CarOwner::Reflect(engine::TypeBuilder<CarOwner>& r) {
     r.Field("imgRepair", &CarOwner::imgRepair);

@@ -1,7 +1,7 @@
 #pragma once
-// The owner figure of a deal: treatment icons above its head, an off-screen marker until the
-// deal is accepted, the job request panel when the player meets it. Its behaviour comes with
-// the deals.
+// The owner figure of a deal: treatment icons above its head, an off-screen marker from its
+// start until the deal is accepted, the job request panel when the player meets it (never for
+// a car already accepted), and a feedback when the car comes back. Main thread only.
 
 #include <vector>
 
@@ -27,11 +27,19 @@ public:
     engine::Ref<engine::FeedbackPlayer> feedbackOnCarReturned;
     engine::Ref<garage::CarDeal> CarDeal;
 
-    void Init(std::vector<Upgrades> treatments) { (void)treatments; }
-    void OnDealApprove() {}
-    void OnInteractionWithPlayerStart() {}
-    void OnInteractionWithPlayerEnd() {}
-    void OnCarReturned() {}
+    /// Shows each icon exactly when `treatments` holds its treatment.
+    void Init(std::vector<Upgrades> treatments);
+    /// Plays feedbackOnCarApprove (when set) and takes the marker off.
+    void OnDealApprove();
+    /// Opens the job request panel with this owner's deal, unless its car is approved or the
+    /// deal is no longer on offer.
+    void OnInteractionWithPlayerStart();
+    /// Hides the job request panel when it shows this owner's deal; otherwise nothing.
+    void OnInteractionWithPlayerEnd();
+    /// Plays feedbackOnCarReturned, then the car's own return feedback.
+    void OnCarReturned();
+
+    void Start() override;
 
     static void Reflect(engine::TypeBuilder<CarOwner>& r);
 };

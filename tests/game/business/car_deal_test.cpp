@@ -1,0 +1,275 @@
+// Car deals, their owners and the owner detector on a small scene file: the deal's price and
+// the owner's icons at start, the lot's money multiplier, approve, decline, finish and the
+// delayed Delete against the lot's countdown, and what a deleted deal leaves behind.
+
+#include "game/business/car_deal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_dump.h"
+#include "engine/scene/scene_loader.h"
+#include "game/business/car_owner.h"
+#include "game/business/car_owner_detector.h"
+#include "game/business/garage_manager.h"
+#include "game/business/parking_lot.h"
+#include "game/business/waiting_car.h"
+#include "game/game_types.h"
+#include "tests/support/scene_fixture.h"
+
+namespace garage {
+namespace {
+
+constexpr const char* kDeal = R"({"root": {"id": "deal", "name": "Deal",
+  "components": {"CarDeal": {"CarOwner": "owner", "Car": "car", "feedbackOnAccept": "accept",
+                             "Price": 50}},
+  "children": [
+    {"id": "owner", "name": "Owner",
+     "components": {"CarOwner": {"imgRepair": "repair", "imgWheels": "wheels", "imgPaint": "paint",
+                                 "target": "owner", "feedbackOnCarApprove": "approve",
+                                 "feedbackOnCarReturned": "returned", "CarDeal": "deal"},
+                    "OffscreenIndicator": {}, "BoxCollider": {}},
+     "children": [{"id": "repair", "name": "Repair"}, {"id": "wheels", "name": "Wheels"},
+                  {"id": "paint", "name": "Paint"},
+                  {"id": "approve", "name": "Approve", "components": {"FeedbackPlayer": {}}},
+                  {"id": "returned", "name": "Returned", "components": {"FeedbackPlayer": {}}}]},
+    {"id": "car", "name": "Car", "components": {"WaitingCar": {"CarDeal": "deal"}}},
+    {"id": "accept", "name": "Accept", "components": {"FeedbackPlayer": {}}}]}})";
+
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Manager", "components": {"GarageManager": {
+     "mainCharacter": "worker", "parkingLots": ["lot", "lot2", "lot3", "lot4"],
+     "jobRequestPanel": "panel"}}},
+  {"id": "worker", "name": "Worker", "components": {"Character": {}, "GarageCharacter": {}}},
+  {"id": "panel", "name": "Panel", "components": {"JobRequestPanel": {}}},
+  {"id": "lot", "name": "Lot", "components": {"ParkingLot": {
+     "isLocked": false, "durationTimer": 10, "multipleMoney": 3, "txtRemainingTime": "time",
+     "CarDeals": [{"template": "scenes/deal.json"}]}},
+   "children": [{"id": "time", "name": "Time", "components": {"UiLabel": {}}}]},
+  {"id": "lot2", "name": "Lot 2", "components": {"ParkingLot": {}}},
+  {"id": "lot3", "name": "Lot 3", "components": {"ParkingLot": {}}},
+  {"id": "lot4", "name": "Lot 4", "components": {"ParkingLot": {}}},
+  {"name": "x0.5", "components": {"ParkingLot": {"multipleMoney": 0.5}}},
+  {"name": "x0", "components": {"ParkingLot": {"multipleMoney": 0}}},
+  {"name": "x2", "components": {"ParkingLot": {"multipleMoney": 2}}},
+  {"name": "x10", "components": {"ParkingLot": {"multipleMoney": 10}}},
+  {"name": "Loose", "components": {"CarDeal": {}}},
+  {"name": "Detector", "components": {"CarOwnerDetector": {}}},
+  {"name": "Passer", "components": {"BoxCollider": {}}}
+]})";
+
+class CarDealTest : public engine::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        RegisterGameTypes();
+        engine::random::Seed(11);
+        root = std::filesystem::path(::testing::TempDir()) /
+               ("deals_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(root / "scenes");
+        std::ofstream(root / "scenes/deal.json") << kDeal;
+        std::ofstream(root / "scenes/deals.json") << kScene;
+        engine::SceneLoader(scene, root).LoadScene("scenes/deals.json");
+        manager = GarageManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        StepPhysics(1);
+        deal = Lot().CurrentDeal.get();
+        ASSERT_NE(deal, nullptr);
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    engine::GameObject* Find(const char* path) { return engine::FindObjectByPath(scene, path); }
+    engine::GameObject& Object(const char* path) {
+        engine::GameObject* found = Find(path);
+        EXPECT_NE(found, nullptr) << path;
+        return *found;
+    }
+    ParkingLot& Lot(const char* name = "Lot") { return *Object(name).GetComponent<ParkingLot>(); }
+    int Played(const char* path) {
+        return Object(path).GetComponent<engine::FeedbackPlayer>()->timesPlayed();
+    }
+    bool MarkerOn() {
+        return Object("Lot/Deal/Owner").GetComponent<engine::OffscreenIndicator>()->enabled();
+    }
+    std::string Text(const char* path) {
+        return Object(path).GetComponent<engine::UiLabel>()->text;
+    }
+
+    std::filesystem::path root;
+    GarageManager* manager = nullptr;
+    CarDeal* deal = nullptr;
+};
+
+TEST_F(CarDealTest, StartPricesEachTreatmentAt100InAnyLotAndShowsItsIcons) {
+    WaitingCar* car = deal->Car.get();
+    ASSERT_NE(car, nullptr);
+    const std::vector<Upgrades>& treatments = car->CarTreatments();
+    EXPECT_EQ(deal->Price, 100 * static_cast<int>(treatments.size()))
+        << "the lot's multiplier (3) rescaled the template's 50 before the start, not after";
+    const auto has = [&](Upgrades u) {
+        return std::find(treatments.begin(), treatments.end(), u) != treatments.end();
+    };
+    EXPECT_EQ(Object("Lot/Deal/Owner/Repair").activeSelf(), has(Upgrades::Repair));
+    EXPECT_EQ(Object("Lot/Deal/Owner/Paint").activeSelf(), has(Upgrades::Paint));
+    EXPECT_EQ(Object("Lot/Deal/Owner/Wheels").activeSelf(), has(Upgrades::Wheels));
+    EXPECT_TRUE(MarkerOn()) << "the owner is marked while the deal waits";
+    EXPECT_TRUE(deal->IsOnOffer());
+}
+
+TEST_F(CarDealTest, OwnerShowsExactlyTheIconsOfTheTreatments) {
+    CarOwner& owner = *deal->CarOwner.get();
+    using U = Upgrades;
+    const struct {
+        std::vector<Upgrades> treatments;
+        bool repair, paint, wheels;
+    } cases[] = {
+        {{U::Repair, U::Paint, U::Wheels}, true, true, true},
+        {{U::Paint, U::Wheels}, false, true, true},
+        {{U::Repair, U::Paint}, true, true, false},
+        {{}, false, false, false},
+        {{U::Spoiler, U::Paint}, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.treatments.size());
+        owner.Init(c.treatments);
+        EXPECT_EQ(Object("Lot/Deal/Owner/Repair").activeSelf(), c.repair);
+        EXPECT_EQ(Object("Lot/Deal/Owner/Paint").activeSelf(), c.paint);
+        EXPECT_EQ(Object("Lot/Deal/Owner/Wheels").activeSelf(), c.wheels);
+    }
+}
+
+TEST_F(CarDealTest, SetParkingLotRescalesFromThePreviousLotsMultiplier) {
+    CarDeal& loose = *Object("Loose").GetComponent<CarDeal>();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct {
+        const char* previous;  // nullptr: no lot recorded yet
+        const char* next;
+        int price, expected;
+    } cases[] = {
+        {nullptr, "x2", 150, 300},
+        {"x2", "x10", 300, 1500},
+        {"x2", "x0.5", 301, 75},    // 150, then 75: truncated each time
+        {nullptr, "x0.5", -7, -3},  // toward zero
+        {"x0", "x2", 40, 80},       // a multiplier of 0 is not divided by
+        {"x10", "x0", 40, 0},
+        {nullptr, "x10", kMax / 2, kMax},  // held to the int range
+        {"x0.5", "x10", kMax / 2, kMax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.previous ? c.previous : "none") + " -> " + c.next);
+        loose.ParkingLot = c.previous ? &Lot(c.previous) : nullptr;
+        loose.Price = c.price;
+        loose.SetParkingLot(&Lot(c.next));
+        EXPECT_EQ(loose.Price, c.expected);
+        EXPECT_EQ(loose.ParkingLot.get(), &Lot(c.next));
+    }
+}
+
+TEST_F(CarDealTest, DeclineFreesTheLotAtOnceAndFinishOnlyAtDeletion) {
+    const struct {
+        const char* name;
+        bool decline;                   // or finish; a declined deal's lot is freed at once
+        const char* textAfterDeletion;  // the countdown is not restarted by a decline's Delete
+    } cases[] = {
+        {"decline", true, "8s"},
+        {"finish", false, "10s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParkingLot& lot = Lot();
+        if (!deal) {  // the second case waits for the next car
+            while (!lot.IsOccupied) StepFrames(1);
+            StepFrames(1);
+            deal = lot.CurrentDeal.get();
+            ASSERT_NE(deal, nullptr);
+        }
+        const engine::Ref<engine::GameObject> owner(&deal->CarOwner->gameObject());
+        const engine::Ref<engine::GameObject> car(&deal->Car->gameObject());
+        const engine::Ref<engine::GameObject> dealObject(&deal->gameObject());
+
+        const bool freedAtOnce = c.decline;
+        c.decline ? deal->DeclineDeal() : deal->OnDealFinished();
+        EXPECT_EQ(!lot.IsOccupied, freedAtOnce);
+        EXPECT_EQ(dealObject->activeSelf(), !freedAtOnce) << "a declined deal hides at once";
+        if (freedAtOnce) {
+            EXPECT_EQ(Text("Lot/Time"), "10s");
+        }
+
+        StepFrames(110);  // 1.83 s
+        EXPECT_TRUE(owner && car && dealObject) << "not deleted before timeToDestroy";
+        EXPECT_EQ(!lot.IsOccupied, freedAtOnce);
+        StepFrames(20);  // 2.17 s
+        EXPECT_FALSE(owner || car || dealObject) << "owner, car and deal all destroyed";
+        EXPECT_FALSE(lot.IsOccupied);
+        StepPhysics(1);
+        EXPECT_EQ(Text("Lot/Time"), c.textAfterDeletion);
+        EXPECT_FALSE(lot.CurrentDeal) << "the lot's reference reads as none";
+        deal = nullptr;
+    }
+    EXPECT_EQ(manager->numOfDealsDone, 1) << "only the finished deal is counted";
+    EXPECT_FALSE(Lot("Lot 2").IsLocked()) << "the first finished deal unlocks the second lot";
+}
+
+TEST_F(CarDealTest, ADealIsTakenOrRefusedOnlyWhileOnOffer) {
+    deal->ApproveCarDeal();
+    EXPECT_TRUE(deal->IsApproved());
+    EXPECT_FALSE(deal->IsOnOffer());
+    EXPECT_EQ(Played("Lot/Deal/Accept"), 1);
+    EXPECT_EQ(Played("Lot/Deal/Owner/Approve"), 1);
+    EXPECT_FALSE(MarkerOn()) << "no marker once accepted";
+
+    deal->ApproveCarDeal();
+    EXPECT_EQ(Played("Lot/Deal/Accept"), 1) << "a second accept approves nothing again";
+    deal->DeclineDeal();
+    EXPECT_TRUE(deal->gameObject().activeSelf()) << "the car being driven is not declined";
+    EXPECT_TRUE(Lot().IsOccupied);
+    StepFrames(300);
+    ASSERT_NE(Find("Lot/Deal"), nullptr) << "and never deleted under the player";
+
+    deal->OnDealFinished();
+    deal->OnDealFinished();
+    StepFrames(300);
+    EXPECT_EQ(manager->numOfDealsDone, 1) << "finished, counted and paid once";
+    EXPECT_EQ(Find("Lot/Deal"), nullptr);
+
+    // The next car is declined; accepting or finishing it afterwards does nothing.
+    while (!Lot().IsOccupied) StepFrames(1);
+    StepFrames(1);
+    deal = Lot().CurrentDeal.get();
+    ASSERT_NE(deal, nullptr);
+    deal->DeclineDeal();
+    const engine::Ref<CarDeal> declined(deal);
+    deal->ApproveCarDeal();
+    deal->OnDealFinished();
+    EXPECT_FALSE(deal->IsApproved());
+    EXPECT_EQ(Played("Lot/Deal/Accept"), 0);
+    EXPECT_EQ(manager->numOfDealsDone, 1);
+    StepFrames(150);
+    EXPECT_FALSE(declined) << "deleted on the decline's own schedule";
+}
+
+TEST_F(CarDealTest, DetectorFindsOwnersOnTheEnteringObjectOnly) {
+    CarOwnerDetector& detector = *Object("Detector").GetComponent<CarOwnerDetector>();
+    engine::Collider& ownerCollider = *Object("Lot/Deal/Owner").GetComponent<engine::Collider>();
+    detector.OnTriggerEnter(ownerCollider);
+    EXPECT_EQ(detector.owner(), deal->CarOwner.get());
+    detector.OnTriggerEnter(*Object("Passer").GetComponent<engine::Collider>());
+    EXPECT_EQ(detector.owner(), nullptr) << "a collider without an owner clears it";
+
+    detector.OnTriggerEnter(ownerCollider);
+    deal->DeclineDeal();
+    StepFrames(150);
+    EXPECT_EQ(detector.owner(), nullptr) << "the deleted owner reads as none";
+}
+
+}  // namespace
+}  // namespace garage
