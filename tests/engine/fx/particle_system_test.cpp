@@ -141,6 +141,34 @@ TEST_F(ParticleSystemTest, LiveParticlesReadIntoABufferAndWrittenBack) {
     EXPECT_EQ(p.particleCount(), 3);
 }
 
+TEST_F(ParticleSystemTest, WritingTheFirstParticlesKeepsTheRest) {
+    ParticleSystem& p = Make(2.0f);
+    p.bursts = {{0.0f, 6}};
+    p.Play();
+    StepFrames(1);
+    std::vector<Particle> all(6);
+    ASSERT_EQ(p.GetParticles(all), 6);
+
+    // A buffer of 3 read, the second killed and the others lifted, then written back.
+    std::vector<Particle> first(all.begin(), all.begin() + 3);
+    for (Particle& q : first) q.position.y += 1.0f;
+    first[1].remainingLifetime = 0.0f;
+    p.WriteFirstParticles(first);
+    ASSERT_EQ(p.particleCount(), 5) << "only the killed one goes";
+    std::vector<Particle> now(5);
+    p.GetParticles(now);
+    EXPECT_FLOAT_EQ(now[0].position.y, first[0].position.y);
+    EXPECT_FLOAT_EQ(now[1].position.y, first[2].position.y);
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(now[std::size_t(i)].position, all[std::size_t(i + 1)].position)
+            << "the rest unchanged, in order";
+
+    // More records than live particles: only as many as live are taken.
+    std::vector<Particle> many(20, now[0]);
+    p.WriteFirstParticles(many);
+    EXPECT_EQ(p.particleCount(), 5);
+}
+
 TEST_F(ParticleSystemTest, AWarmedUpEmitterNeverGrowsItsArray) {
     ParticleSystem& p = Make(0.3f);
     p.maxParticles = 64;
