@@ -48,8 +48,10 @@ void JobRequestPanel::DeclineJob() {
 void JobRequestPanel::HidePanel() { Play(feedbackHidePanel); }
 
 bool JobRequestPanel::OnOffer(const garage::CarDeal& deal) const {
-    // Declining switches the deal's object off; approving marks its car.
-    if (decided || deal.isDestroyQueued() || !deal.gameObject().activeInHierarchy()) return false;
+    // A deal hidden from the player (declining switches it off) is on offer no more either.
+    if (decided || !deal.IsOnOffer() || deal.isDestroyQueued() ||
+        !deal.gameObject().activeInHierarchy())
+        return false;
     const WaitingCar* car = deal.Car.get();
     return car && !car->IsApproved() && !car->IsFinished();
 }

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "engine/character/character.h"
 #include "engine/core/random.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
@@ -182,11 +183,16 @@ TEST_F(JobRequestPanelTest, AcceptingOrDecliningAnOfferHidesThePanel) {
     panel->AcceptJob();
     EXPECT_EQ(Played("Panel/Hide"), 1);
     EXPECT_EQ(panel->CarDeal(), Deal("Deal A")) << "kept on the accepted deal";
+    EXPECT_TRUE(Car("Deal A")->IsApproved()) << "the player now drives it";
+    EXPECT_EQ(GarageManager::Instance()->currentCharacter(),
+              Object("Deal A/Car").GetComponent<engine::Character>());
 
     panel->ShowPanel(Deal("Deal B"));
     panel->DeclineJob();
     EXPECT_EQ(Played("Panel/Hide"), 2);
     EXPECT_EQ(panel->CarDeal(), Deal("Deal B"));
+    EXPECT_TRUE(Deal("Deal B")->IsDeclined());
+    EXPECT_FALSE(Car("Deal B")->IsApproved());
 }
 
 enum class Answer { Accept, Decline };
@@ -233,12 +239,22 @@ const OfferCase kOfferCases[] = {
          panel.ShowPanel(&deal);
          panel.DeclineJob();
      }},
-    {"DeclinedElsewhere",
+    {"DeclinedByTheDeal",
      [](JobRequestPanelTest&, JobRequestPanel& panel, CarDeal& deal) {
          panel.ShowPanel(&deal);
-         deal.gameObject().SetActive(false);  // what declining does to the deal
+         deal.DeclineDeal();
      }},
-    {"ApprovedElsewhere",
+    {"ApprovedByTheDeal",
+     [](JobRequestPanelTest&, JobRequestPanel& panel, CarDeal& deal) {
+         panel.ShowPanel(&deal);
+         deal.ApproveCarDeal();
+     }},
+    {"HiddenFromThePlayer",
+     [](JobRequestPanelTest&, JobRequestPanel& panel, CarDeal& deal) {
+         panel.ShowPanel(&deal);
+         deal.gameObject().SetActive(false);
+     }},
+    {"CarTakenAlready",
      [](JobRequestPanelTest&, JobRequestPanel& panel, CarDeal& deal) {
          panel.ShowPanel(&deal);
          deal.Car->OnCarApproved();

@@ -65,7 +65,8 @@ constexpr const char* kScene = R"({"objects": [
   {"id": "enter", "name": "Enter", "transform": {"position": [5, 0, 5]}},
   {"id": "deal", "name": "Deal", "components": {"CarDeal": {"CarOwner": "owner", "Car": "car"}}},
   {"id": "owner", "name": "Owner", "transform": {"position": [30, 0, 0]},
-   "components": {"CarOwner": {"CarDeal": "deal"}}},
+   "components": {"CarOwner": {"CarDeal": "deal", "feedbackOnCarReturned": "ownerFx"}}},
+  {"id": "ownerFx", "name": "Owner Fx", "components": {"FeedbackPlayer": {}}},
   {"name": "Bay", "components": {"GarageRoom": {"parentCar": "anchor"}},
    "children": [{"id": "anchor", "name": "Anchor", "transform": {"position": [50, 0, 0]}},
                 {"name": "Door", "components": {"BoxCollider": {"isTrigger": true}}}]},
@@ -281,11 +282,16 @@ TEST_F(WaitingCarTest, FinishedCarIsReturnedOnceWithinTheReturnDistance) {
     EXPECT_EQ(Where("Worker"), glm::vec3(5, 0, 5)) << "the worker reappears at pointCarEnter";
     EXPECT_EQ(manager->currentCharacter(), Worker());
     EXPECT_EQ(Played("Exit Fx"), exits + 1);
+    EXPECT_EQ(Played("Owner Fx"), 1) << "the owner receives it";
+    EXPECT_EQ(Played("Return Fx"), 1);
+    EXPECT_EQ(manager->numOfDealsDone, 1) << "the deal is finished";
 
     Object("Worker").transform().SetPosition({-7, 0, -7});
     StepPhysics(5);
     car->ReturnToOwner();  // the scene calling it again
     EXPECT_EQ(Played("Exit Fx"), exits + 1) << "returned exactly once";
+    EXPECT_EQ(Played("Return Fx"), 1);
+    EXPECT_EQ(manager->numOfDealsDone, 1) << "counted and paid once";
     EXPECT_EQ(Where("Worker").x, -7.0f) << "not put back at pointCarEnter";
     EXPECT_EQ(Where("Worker").z, -7.0f);
 }
