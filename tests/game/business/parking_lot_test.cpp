@@ -12,10 +12,12 @@
 #include <set>
 #include <string>
 
+#include "engine/character/character.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/transform.h"
 #include "game/business/car_deal.h"
 #include "game/business/garage_manager.h"
 #include "game/game_types.h"
@@ -32,7 +34,8 @@ constexpr const char* kScene = R"({"objects": [
      "mainCharacter": "worker", "parkingLots": ["first", "shop", "free", "empty"],
      "txtNumOfGarages": "lots"}}},
   {"id": "worker", "name": "Worker",
-   "components": {"Character": {}, "GarageCharacter": {}, "CapsuleCollider": {}},
+   "components": {"Character": {}, "GarageCharacter": {}, "CapsuleCollider": {},
+                  "Rigidbody": {"isKinematic": true, "useGravity": false}},
    "children": [{"id": "hand", "name": "Hand", "components": {"SphereCollider": {}}}]},
   {"id": "stranger", "name": "Stranger", "components": {"BoxCollider": {}}},
   {"id": "lots", "name": "Lots", "components": {"UiLabel": {"text": "1/4"}}},
@@ -46,7 +49,8 @@ constexpr const char* kScene = R"({"objects": [
                 {"id": "firstFill", "name": "Fill", "components": {"UiImage": {}}},
                 {"id": "firstShow", "name": "Show", "components": {"FeedbackPlayer": {}}},
                 {"id": "firstHide", "name": "Hide", "components": {"FeedbackPlayer": {}}}]},
-  {"id": "shop", "name": "Shop", "components": {"ParkingLot": {
+  {"id": "shop", "name": "Shop", "transform": {"position": [20, 0, 0]},
+   "components": {"BoxCollider": {"isTrigger": true, "size": [4, 2, 4]}, "ParkingLot": {
      "price": 40, "durationTimer": 5, "canvas": "shopSign", "canvasLock": "shopLock",
      "canvasPurchase": "shopBuy", "txtRemainingPrice": "shopPrice",
      "feedbackOnPurchase": "shopBought", "feedbackOnUnlock": "shopUnlocked",
@@ -207,6 +211,24 @@ TEST_F(ParkingLotTest, PurchaseDrainsOneUnitPerStepWhileTheWorkerStaysInside) {
     Enter(lot, "Worker");
     Leave(lot, "Worker");
     EXPECT_EQ(DealsIn("Shop"), 1) << "walking through an owned lot brings no second car";
+}
+
+TEST_F(ParkingLotTest, WalkingInAndOutOfTheTriggerVolumeBuysTheLot) {
+    ParkingLot& lot = Lot("Shop");
+    lot.Unlock();
+    manager->AddMoney(100);
+    engine::Transform& worker = Object("Worker").transform();
+    Object("Worker").GetComponent<engine::Character>()->Freeze();  // no floor to stand on
+    worker.SetPosition({20.0f, 0.5f, 0.0f});
+    StepPhysics(3);
+    EXPECT_TRUE(lot.IsCurrentlyBeingPurchased());
+    StepPhysics(60);
+    ASSERT_TRUE(lot.IsPurchased());
+    EXPECT_EQ(DealsIn("Shop"), 0);
+    worker.SetPosition({0.0f, 0.5f, 0.0f});
+    StepPhysics(2);
+    EXPECT_FALSE(lot.IsCurrentlyBeingPurchased());
+    EXPECT_EQ(DealsIn("Shop"), 1);
 }
 
 TEST_F(ParkingLotTest, EvenAFreeLotTakesOneUnit) {
