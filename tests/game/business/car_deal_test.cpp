@@ -21,8 +21,10 @@
 #include "game/business/car_owner.h"
 #include "game/business/car_owner_detector.h"
 #include "game/business/garage_manager.h"
+#include "game/business/job_request_panel.h"
 #include "game/business/parking_lot.h"
 #include "game/business/waiting_car.h"
+#include "game/characters/point_towards.h"
 #include "game/game_types.h"
 #include "tests/support/scene_fixture.h"
 
@@ -31,7 +33,7 @@ namespace {
 
 constexpr const char* kDeal = R"({"root": {"id": "deal", "name": "Deal",
   "components": {"CarDeal": {"CarOwner": "owner", "Car": "car", "feedbackOnAccept": "accept",
-                             "Price": 50}},
+                             "pointGarage": "arrow", "Price": 50}},
   "children": [
     {"id": "owner", "name": "Owner",
      "components": {"CarOwner": {"imgRepair": "repair", "imgWheels": "wheels", "imgPaint": "paint",
@@ -43,14 +45,20 @@ constexpr const char* kDeal = R"({"root": {"id": "deal", "name": "Deal",
                   {"id": "approve", "name": "Approve", "components": {"FeedbackPlayer": {}}},
                   {"id": "returned", "name": "Returned", "components": {"FeedbackPlayer": {}}}]},
     {"id": "car", "name": "Car", "components": {"WaitingCar": {"CarDeal": "deal"}}},
-    {"id": "accept", "name": "Accept", "components": {"FeedbackPlayer": {}}}]}})";
+    {"id": "accept", "name": "Accept", "components": {"FeedbackPlayer": {}}},
+    {"id": "arrow", "name": "Arrow", "components": {"PointTowards": {}}}]}})";
 
 constexpr const char* kScene = R"({"objects": [
   {"name": "Manager", "components": {"GarageManager": {
      "mainCharacter": "worker", "parkingLots": ["lot", "lot2", "lot3", "lot4"],
-     "jobRequestPanel": "panel"}}},
+     "jobRequestPanel": "panel", "mainGarage": "bay"}}},
   {"id": "worker", "name": "Worker", "components": {"Character": {}, "GarageCharacter": {}}},
-  {"id": "panel", "name": "Panel", "components": {"JobRequestPanel": {}}},
+  {"id": "panel", "name": "Panel", "components": {"JobRequestPanel": {
+     "feedbackShowPanel": "panelShow", "feedbackHidePanel": "panelHide"}},
+   "children": [{"id": "panelShow", "name": "Show", "components": {"FeedbackPlayer": {}}},
+                {"id": "panelHide", "name": "Hide", "components": {"FeedbackPlayer": {}}}]},
+  {"id": "bay", "name": "Bay", "components": {"GarageRoom": {"CarStage": "stage"}},
+   "children": [{"id": "stage", "name": "Stage"}]},
   {"id": "lot", "name": "Lot", "components": {"ParkingLot": {
      "isLocked": false, "durationTimer": 10, "multipleMoney": 3, "txtRemainingTime": "time",
      "CarDeals": [{"template": "scenes/deal.json"}]}},
@@ -62,7 +70,8 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "x0", "components": {"ParkingLot": {"multipleMoney": 0}}},
   {"name": "x2", "components": {"ParkingLot": {"multipleMoney": 2}}},
   {"name": "x10", "components": {"ParkingLot": {"multipleMoney": 10}}},
-  {"name": "Loose", "components": {"CarDeal": {}}},
+  {"id": "loose", "name": "Loose", "components": {"CarDeal": {"CarOwner": "other"}}},
+  {"id": "other", "name": "Other Owner", "components": {"CarOwner": {"CarDeal": "loose"}}},
   {"name": "Detector", "components": {"CarOwnerDetector": {}}},
   {"name": "Passer", "components": {"BoxCollider": {}}}
 ]})";
@@ -123,6 +132,78 @@ TEST_F(CarDealTest, StartPricesEachTreatmentAt100InAnyLotAndShowsItsIcons) {
     EXPECT_EQ(Object("Lot/Deal/Owner/Wheels").activeSelf(), has(Upgrades::Wheels));
     EXPECT_TRUE(MarkerOn()) << "the owner is marked while the deal waits";
     EXPECT_TRUE(deal->IsOnOffer());
+}
+
+TEST_F(CarDealTest, TreatmentRollsArePricedAndShown) {
+    using U = Upgrades;
+    const struct {
+        float chanceRepair, chanceWheels;
+        std::vector<Upgrades> treatments;
+        int price;
+    } cases[] = {
+        {1.0f, 1.0f, {U::Repair, U::Paint, U::Wheels}, 300},
+        {1.0f, 0.0f, {U::Repair, U::Paint}, 200},
+        {-1.0f, 0.0f, {U::Paint, U::Wheels}, 200},
+        {-1.0f, 1.0f, {U::Paint, U::Wheels}, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.chanceRepair << " " << c.chanceWheels);
+        Lot().EnterNewCar();
+        CarDeal& placed = *Lot().CurrentDeal.get();
+        placed.Car->chanceRepair = c.chanceRepair;
+        placed.Car->chanceWheels = c.chanceWheels;
+        StepPhysics(1);  // the deal starts
+        EXPECT_EQ(placed.Car->CarTreatments(), c.treatments);
+        EXPECT_EQ(placed.Price, c.price);
+        const auto has = [&](Upgrades u) {
+            return std::find(c.treatments.begin(), c.treatments.end(), u) != c.treatments.end();
+        };
+        CarOwner& owner = *placed.CarOwner.get();
+        EXPECT_EQ(owner.imgRepair->activeSelf(), has(U::Repair));
+        EXPECT_EQ(owner.imgPaint->activeSelf(), has(U::Paint));
+        EXPECT_EQ(owner.imgWheels->activeSelf(), has(U::Wheels));
+        ASSERT_NE(placed.pointGarage.get(), nullptr);
+        EXPECT_EQ(placed.pointGarage->Target.get(), &Object("Bay/Stage"))
+            << "the guide arrow aims at the main bay's car stage";
+    }
+}
+
+TEST_F(CarDealTest, OwnerOpensThePanelOnlyForADealOnOfferAndClosesOnlyItsOwn) {
+    JobRequestPanel& panel = *manager->JobRequestPanel();
+    CarOwner& owner = *deal->CarOwner.get();
+    CarOwner& other = *Object("Other Owner").GetComponent<CarOwner>();
+
+    owner.OnInteractionWithPlayerStart();
+    EXPECT_EQ(panel.CarDeal().get(), deal);
+    EXPECT_EQ(Played("Panel/Show"), 1);
+    other.OnInteractionWithPlayerEnd();
+    EXPECT_EQ(Played("Panel/Hide"), 0) << "not the deal on the panel";
+    owner.OnInteractionWithPlayerEnd();
+    EXPECT_EQ(Played("Panel/Hide"), 1);
+
+    deal->ApproveCarDeal();
+    ASSERT_TRUE(deal->Car->IsApproved());
+    owner.OnInteractionWithPlayerStart();
+    EXPECT_EQ(Played("Panel/Show"), 1) << "an approved car's owner opens no panel";
+
+    owner.OnCarReturned();
+    EXPECT_EQ(Played("Lot/Deal/Owner/Returned"), 1);
+
+    // A deal declined from the panel: once deleted, the panel's reference reads as none.
+    deal->OnDealFinished();
+    StepFrames(150);  // deleted, and the lot counts down to the next car
+    while (!Lot().IsOccupied) StepFrames(1);
+    StepFrames(1);
+    CarOwner& next = *Lot().CurrentDeal->CarOwner.get();
+    next.OnInteractionWithPlayerStart();
+    ASSERT_EQ(panel.CarDeal().get(), Lot().CurrentDeal.get());
+    ASSERT_TRUE(Lot().CurrentDeal->IsOnOffer());
+    panel.DeclineJob();
+    EXPECT_TRUE(Lot().CurrentDeal->IsDeclined());
+    StepFrames(150);
+    EXPECT_FALSE(panel.CarDeal());
+    other.OnInteractionWithPlayerEnd();  // neither deal on the panel now: nothing to hide
+    EXPECT_EQ(Played("Panel/Hide"), 2) << "hidden once by the decline";
 }
 
 TEST_F(CarDealTest, OwnerShowsExactlyTheIconsOfTheTreatments) {
