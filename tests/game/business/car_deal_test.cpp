@@ -18,6 +18,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/transform.h"
 #include "game/business/car_owner.h"
 #include "game/business/car_owner_detector.h"
 #include "game/business/garage_manager.h"
@@ -72,8 +73,10 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "x10", "components": {"ParkingLot": {"multipleMoney": 10}}},
   {"id": "loose", "name": "Loose", "components": {"CarDeal": {"CarOwner": "other"}}},
   {"id": "other", "name": "Other Owner", "components": {"CarOwner": {"CarDeal": "loose"}}},
-  {"name": "Detector", "components": {"CarOwnerDetector": {}}},
-  {"name": "Passer", "components": {"BoxCollider": {}}}
+  {"name": "Detector", "transform": {"position": [30, 0, 0]},
+   "components": {"CarOwnerDetector": {}, "BoxCollider": {"isTrigger": true},
+                  "Rigidbody": {"isKinematic": true, "useGravity": false}}},
+  {"name": "Passer", "transform": {"position": [60, 0, 0]}, "components": {"BoxCollider": {}}}
 ]})";
 
 class CarDealTest : public engine::testing::SceneFixture {
@@ -336,6 +339,14 @@ TEST_F(CarDealTest, ADealIsTakenOrRefusedOnlyWhileOnOffer) {
     EXPECT_EQ(manager->numOfDealsDone, 1);
     StepFrames(150);
     EXPECT_FALSE(declined) << "deleted on the decline's own schedule";
+}
+
+TEST_F(CarDealTest, DetectorCarriedOntoAnOwnerOpensItsPanel) {
+    Object("Detector").transform().SetPosition({0.0f, 0.0f, 0.0f});
+    StepPhysics(2);
+    EXPECT_EQ(Object("Detector").GetComponent<CarOwnerDetector>()->owner(), deal->CarOwner.get());
+    EXPECT_EQ(manager->JobRequestPanel()->CarDeal().get(), deal);
+    EXPECT_EQ(Played("Panel/Show"), 1);
 }
 
 TEST_F(CarDealTest, DetectorFindsOwnersOnTheEnteringObjectOnly) {
