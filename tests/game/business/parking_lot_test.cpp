@@ -307,6 +307,22 @@ TEST_F(ParkingLotTest, CountdownShowsWholeSecondsRoundedUpAndEndsOnItsStep) {
     EXPECT_EQ(DealsIn("First"), 2) << "the earlier deal was never deleted here";
 }
 
+TEST_F(ParkingLotTest, CountdownNeverShowsMoreThanItsLengthLateInTheGame) {
+    // With a step of 0.02 s the clock is no binary fraction; the start, kept as a float, may
+    // round to a hair after it.
+    scene.SetFixedDeltaTime(0.02f);
+    StepPhysics(5000);
+    ParkingLot& lot = Lot("First");
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(scene.time().time);
+        lot.OnDealEnd();
+        StepPhysics(1);
+        EXPECT_EQ(Text("First/Time"), "10s");
+        EXPECT_LE(Fill("First/Fill"), 1.0f);
+        StepPhysics(i + 1);
+    }
+}
+
 TEST_F(ParkingLotTest, LotWithoutLengthOrTemplatesStaysOccupiedWithAnEmptyFill) {
     ParkingLot& lot = Lot("Empty");
     StepPhysics(1);
