@@ -303,6 +303,14 @@ TEST_F(CarDealTest, DeclineFreesTheLotAtOnceAndFinishOnlyAtDeletion) {
     EXPECT_FALSE(Lot("Lot 2").IsLocked()) << "the first finished deal unlocks the second lot";
 }
 
+TEST_F(CarDealTest, ADelayThatIsNoNumberDeletesAtOnceRatherThanNever) {
+    const engine::Ref<CarDeal> declined(deal);
+    deal->timeToDestroy = std::numeric_limits<float>::quiet_NaN();
+    deal->DeclineDeal();
+    StepFrames(2);
+    EXPECT_FALSE(declined) << "a delay never due would keep the deal for ever";
+}
+
 TEST_F(CarDealTest, ADealIsTakenOrRefusedOnlyWhileOnOffer) {
     deal->ApproveCarDeal();
     EXPECT_TRUE(deal->IsApproved());
