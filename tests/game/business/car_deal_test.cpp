@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -27,6 +26,7 @@
 #include "game/business/waiting_car.h"
 #include "game/characters/point_towards.h"
 #include "game/game_types.h"
+#include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
 namespace garage {
@@ -84,12 +84,8 @@ protected:
     void SetUp() override {
         RegisterGameTypes();
         engine::random::Seed(11);
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("deals_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes/deal.json") << kDeal;
-        std::ofstream(root / "scenes/deals.json") << kScene;
+        files.Write("scenes/deal.json", kDeal);
+        files.Write("scenes/deals.json", kScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/deals.json");
         manager = GarageManager::Instance();
         ASSERT_NE(manager, nullptr);
@@ -97,7 +93,6 @@ protected:
         deal = Lot().CurrentDeal.get();
         ASSERT_NE(deal, nullptr);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     engine::GameObject* Find(const char* path) { return engine::FindObjectByPath(scene, path); }
     engine::GameObject& Object(const char* path) {
@@ -116,7 +111,8 @@ protected:
         return Object(path).GetComponent<engine::UiLabel>()->text;
     }
 
-    std::filesystem::path root;
+    engine::testing::DataFolder files{"deals"};
+    const std::filesystem::path& root = files.root();
     GarageManager* manager = nullptr;
     CarDeal* deal = nullptr;
 };

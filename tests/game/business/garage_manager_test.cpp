@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <glm/geometric.hpp>
 #include <limits>
 #include <string>
@@ -17,6 +16,7 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "game/game_types.h"
+#include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
 namespace garage {
@@ -78,17 +78,12 @@ class GarageManagerTest : public engine::testing::SceneFixture {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("manager_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes/manager.json") << kScene;
+        files.Write("scenes/manager.json", kScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/manager.json");
         manager = GarageManager::Instance();
         ASSERT_NE(manager, nullptr);
         StepPhysics(1);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     engine::GameObject& Object(const char* path) {
         engine::GameObject* found = engine::FindObjectByPath(scene, path);
@@ -106,7 +101,8 @@ protected:
     bool Shown(const char* path) { return Object(path).activeSelf(); }
     bool Played(const char* path) { return Get<engine::FeedbackPlayer>(path).timesPlayed() > 0; }
 
-    std::filesystem::path root;
+    engine::testing::DataFolder files{"manager"};
+    const std::filesystem::path& root = files.root();
     GarageManager* manager = nullptr;
 };
 

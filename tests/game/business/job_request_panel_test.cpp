@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "game/business/garage_manager.h"
 #include "game/business/waiting_car.h"
 #include "game/game_types.h"
+#include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
 namespace garage {
@@ -65,20 +65,15 @@ protected:
     void SetUp() override {
         RegisterGameTypes();
         engine::random::Seed(5);
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("panel_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes/red.json") << kRed;
-        std::ofstream(root / "scenes/blue.json") << kBlue;
-        std::ofstream(root / "scenes/panel.json") << kScene;
+        files.Write("scenes/red.json", kRed);
+        files.Write("scenes/blue.json", kBlue);
+        files.Write("scenes/panel.json", kScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/panel.json");
         StepPhysics(1);
         panel = Object("Panel").GetComponent<JobRequestPanel>();
         ASSERT_NE(panel, nullptr);
         for (const char* deal : {"Deal A", "Deal B", "Deal C"}) Car(deal)->InitTreatments();
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     engine::GameObject& Object(const std::string& path) {
         engine::GameObject* found = engine::FindObjectByPath(scene, path);
@@ -107,7 +102,8 @@ protected:
         return names;
     }
 
-    std::filesystem::path root;
+    engine::testing::DataFolder files{"panel"};
+    const std::filesystem::path& root = files.root();
     JobRequestPanel* panel = nullptr;
 };
 

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "game/business/car_deal.h"
 #include "game/business/garage_manager.h"
 #include "game/game_types.h"
+#include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
 namespace garage {
@@ -80,20 +80,15 @@ protected:
     void SetUp() override {
         RegisterGameTypes();
         engine::random::Seed(7);
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("lots_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes/deal_a.json") << kDealA;
-        std::ofstream(root / "scenes/deal_b.json") << kDealB;
-        std::ofstream(root / "scenes/lots.json") << kScene;
+        files.Write("scenes/deal_a.json", kDealA);
+        files.Write("scenes/deal_b.json", kDealB);
+        files.Write("scenes/lots.json", kScene);
         scene.SetFixedDeltaTime(kStep);
         engine::SceneLoader(scene, root).LoadScene("scenes/lots.json");
         manager = GarageManager::Instance();
         ASSERT_NE(manager, nullptr);
         StepPhysics(1);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     engine::GameObject& Object(const char* path) {
         engine::GameObject* found = engine::FindObjectByPath(scene, path);
@@ -123,7 +118,8 @@ protected:
         return deals;
     }
 
-    std::filesystem::path root;
+    engine::testing::DataFolder files{"lots"};
+    const std::filesystem::path& root = files.root();
     GarageManager* manager = nullptr;
 };
 

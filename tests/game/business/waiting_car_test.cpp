@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <glm/geometric.hpp>
 #include <set>
 #include <string>
@@ -24,6 +23,7 @@
 #include "game/business/garage_manager.h"
 #include "game/business/wheel_target.h"
 #include "game/game_types.h"
+#include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
 namespace garage {
@@ -82,11 +82,7 @@ protected:
     void SetUp() override {
         RegisterGameTypes();
         engine::random::Seed(11);
-        root =
-            std::filesystem::path(::testing::TempDir()) /
-            ("car_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes/car.json") << kScene;
+        files.Write("scenes/car.json", kScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/car.json");
         manager = GarageManager::Instance();
         ASSERT_NE(manager, nullptr);
@@ -96,7 +92,6 @@ protected:
         ASSERT_NE(car, nullptr);
         StepPhysics(1);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     /// By path, or the car itself, wherever it has been moved.
     engine::GameObject& Object(const std::string& path) {
@@ -115,7 +110,8 @@ protected:
     engine::Character* Worker() { return Object("Worker").GetComponent<engine::Character>(); }
     glm::vec3 Where(const char* path) { return Object(path).transform().position(); }
 
-    std::filesystem::path root;
+    engine::testing::DataFolder files{"car"};
+    const std::filesystem::path& root = files.root();
     GarageManager* manager = nullptr;
     engine::GameObject* carObject = nullptr;
     WaitingCar* car = nullptr;
@@ -373,9 +369,9 @@ class WaitingCarDriveTest : public engine::testing::SceneFixture {};
 
 TEST_F(WaitingCarDriveTest, TheLastDoorwayDrivenThroughPicksTheBay) {
     RegisterGameTypes();
-    const auto root = std::filesystem::path(::testing::TempDir()) / "car_drive";
-    std::filesystem::create_directories(root / "scenes");
-    std::ofstream(root / "scenes/drive.json") << kDriveScene;
+    engine::testing::DataFolder files("car_drive");
+    const std::filesystem::path& root = files.root();
+    files.Write("scenes/drive.json", kDriveScene);
     engine::SceneLoader(scene, root).LoadScene("scenes/drive.json");
     engine::GameObject* carObject = engine::FindObjectByPath(scene, "Car");
     ASSERT_NE(carObject, nullptr);
@@ -390,7 +386,6 @@ TEST_F(WaitingCarDriveTest, TheLastDoorwayDrivenThroughPicksTheBay) {
     EXPECT_TRUE(car->IsInGarage());
     EXPECT_EQ(carObject->transform().parent(),
               &engine::FindObjectByPath(scene, "Bay 2/Anchor")->transform());
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

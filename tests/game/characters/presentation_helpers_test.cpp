@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -20,6 +19,7 @@
 #include "game/characters/particle_to_target.h"
 #include "game/characters/point_towards.h"
 #include "game/game_types.h"
+#include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
 namespace garage {
@@ -29,14 +29,9 @@ class PresentationTest : public engine::testing::SceneFixture {
 protected:
     void Load(const std::string& json) {
         RegisterGameTypes();
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("presentation_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes/scene.json") << json;
+        files.Write("scenes/scene.json", json);
         engine::SceneLoader(scene, root).LoadScene("scenes/scene.json");
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     engine::GameObject& Object(const std::string& path) {
         engine::GameObject* found = engine::FindObjectByPath(scene, path);
@@ -49,7 +44,8 @@ protected:
         return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
     }
 
-    std::filesystem::path root;
+    engine::testing::DataFolder files{"presentation"};
+    const std::filesystem::path& root = files.root();
 };
 
 // ---- Guide arrow ----

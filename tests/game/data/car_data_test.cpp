@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/load_error.h"
@@ -15,6 +14,7 @@
 #include "game/data/car_info.h"
 #include "game/data/part_type.h"
 #include "game/game_types.h"
+#include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
 namespace garage {
@@ -33,19 +33,9 @@ protected:
     void SetUp() override {
         RegisterGameTypes();
         engine::TypeOf<CarHolder>();
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("car_data_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
-        Write("scenes/templates/sedan.json", R"({"root": {"name": "Sedan",
+        files.Write("scenes/templates/sedan.json", R"({"root": {"name": "Sedan",
             "components": {"CarInfo": {"paintColors": [4, "Red"]}}}})");
         loader = std::make_unique<engine::SceneLoader>(scene, root);
-    }
-    void TearDown() override { std::filesystem::remove_all(root); }
-
-    void Write(const std::string& path, const std::string& text) {
-        std::filesystem::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
     }
     std::string LoadError(const std::string& path) {
         try {
@@ -56,15 +46,16 @@ protected:
         return "";
     }
 
-    std::filesystem::path root;
+    engine::testing::DataFolder files{"car_data"};
+    const std::filesystem::path& root = files.root();
     std::unique_ptr<engine::SceneLoader> loader;
 };
 
 TEST_F(CarDataTest, BrokenCarAssetNamesItsTemplateAndTreatmentsByNumberOrName) {
-    Write("assets/data/sedan.json", R"({"asset": "BrokenCarInfo",
+    files.Write("assets/data/sedan.json", R"({"asset": "BrokenCarInfo",
         "CarTemplate": {"template": "scenes/templates/sedan.json"},
         "CarTreatments": [12, "Paint", 2], "BasePrice": 300})");
-    Write("scenes/lot.json", R"({"objects": [{"name": "Lot",
+    files.Write("scenes/lot.json", R"({"objects": [{"name": "Lot",
         "components": {"CarHolder": {"carInfo": "assets/data/sedan.json"}}}]})");
     loader->LoadScene("scenes/lot.json");
 
@@ -91,21 +82,21 @@ TEST_F(CarDataTest, BadValuesNameTheFileAndThePlace) {
         {R"({"asset": "BrokenCarInfo", "Price": 3})", "no field named \"Price\""},
     };
     for (const Case& c : cases) {
-        Write("assets/data/bad.json", c.asset);
-        Write("scenes/lot.json", R"({"objects": [{"name": "Lot",
+        files.Write("assets/data/bad.json", c.asset);
+        files.Write("scenes/lot.json", R"({"objects": [{"name": "Lot",
             "components": {"CarHolder": {"carInfo": "assets/data/bad.json"}}}]})");
         const std::string error = LoadError("scenes/lot.json");
         EXPECT_NE(error.find("assets/data/bad.json"), std::string::npos)
             << c.asset << ": " << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.asset << ": " << error;
     }
-    Write("scenes/car.json", R"({"objects": [{"name": "Car",
+    files.Write("scenes/car.json", R"({"objects": [{"name": "Car",
         "components": {"CarInfo": {"totalPaintCount": 1.5}}}]})");
     EXPECT_NE(LoadError("scenes/car.json").find("/totalPaintCount"), std::string::npos);
 }
 
 TEST_F(CarDataTest, DisableWheelsAndPartGroupsSwitchTheirObjects) {
-    Write("scenes/car.json", R"({"objects": [{"id": "car", "name": "Car",
+    files.Write("scenes/car.json", R"({"objects": [{"id": "car", "name": "Car",
         "components": {"CarInfo": {"objWheels": ["w1", "w2"],
                                    "skirts": [{"objects": ["s1", "s2"]}]}},
         "children": [{"id": "w1", "name": "W1"}, {"id": "w2", "name": "W2"},

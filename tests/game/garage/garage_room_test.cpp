@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/fx/feedback_player.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/offscreen_indicator.h"
 #include "game/game_types.h"
+#include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
 namespace garage {
@@ -36,14 +36,9 @@ class GarageRoomTest : public engine::testing::SceneFixture {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("garage_room_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes/bay.json") << kScene;
+        files.Write("scenes/bay.json", kScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/bay.json");
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     engine::GameObject& Object(const char* path) {
         engine::GameObject* found = engine::FindObjectByPath(scene, path);
@@ -53,7 +48,8 @@ protected:
     GarageRoom& Bay(const char* path) { return *Object(path).GetComponent<GarageRoom>(); }
     bool Shown(const char* path) { return Object(path).activeSelf(); }
 
-    std::filesystem::path root;
+    engine::testing::DataFolder files{"garage_room"};
+    const std::filesystem::path& root = files.root();
 };
 
 TEST_F(GarageRoomTest, UpgradesStopAtLevel3AndShowEachLevelsProps) {
