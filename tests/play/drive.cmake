@@ -6,43 +6,8 @@
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
 play_run(330 --screenshot "${OUT}/end.png" --size 640x360)
 
-# CMake's math is integers only: positions in millimetres.
-function(mm value out)
-    string(REGEX REPLACE "e.*" "" value "${value}")
-    if(NOT value MATCHES "^(-?)([0-9]*)\\.?([0-9]*)$")
-        message(FATAL_ERROR "not a number: ${value}")
-    endif()
-    set(whole "${CMAKE_MATCH_2}")
-    string(SUBSTRING "${CMAKE_MATCH_3}000" 0 3 frac)
-    if(whole STREQUAL "")
-        set(whole 0)
-    endif()
-    math(EXPR r "${whole} * 1000 + 1${frac} - 1000")
-    if(CMAKE_MATCH_1 STREQUAL "-")
-        math(EXPR r "-${r}")
-    endif()
-    set(${out} ${r} PARENT_SCOPE)
-endfunction()
-
-# Whether the object at `path` was active in a dump.
-function(active_of file path out)
-    file(READ "${file}" dump)
-    dump_object("${dump}" "${path}" i)
-    if(i LESS 0)
-        message(FATAL_ERROR "${file}: no object at ${path}")
-    endif()
-    string(JSON v GET "${dump}" objects ${i} activeSelf)
-    set(${out} ${v} PARENT_SCOPE)
-endfunction()
-
-function(expect what got wanted)
-    if(NOT "${got}" STREQUAL "${wanted}")
-        message(FATAL_ERROR "${what}: ${got}, not ${wanted}")
-    endif()
-endfunction()
-
 # In the car: the worker is hidden and the car holds control.
-active_of("${OUT}/drive-got-in.json" "Worker/Worker Model" hidden)
+shown_of("${OUT}/drive-got-in.json" "Worker/Worker Model" hidden)
 expect("the worker shown after E beside the car" "${hidden}" OFF)
 component_field("${OUT}/drive-got-in.json" "Demo Controls" DemoYardControls driving driving)
 expect("driving after E beside the car" "${driving}" ON)
@@ -62,7 +27,7 @@ component_field("${OUT}/drive-in.json" "Car" Vehicle error error)
 expect("the car's error" "${error}" "")
 
 # Out again: the worker stands beside the car, in the garage, with control back.
-active_of("${OUT}/drive-got-out.json" "Worker/Worker Model" shown)
+shown_of("${OUT}/drive-got-out.json" "Worker/Worker Model" shown)
 expect("the worker shown after E in the car" "${shown}" ON)
 component_field("${OUT}/drive-got-out.json" "Demo Controls" DemoYardControls driving driving)
 expect("driving after E in the car" "${driving}" OFF)
