@@ -27,33 +27,43 @@ struct DrawItem {
     const MeshRenderer* renderer;
     const MeshBuffers* buffers;  // valid until the cache's EndFrame
     glm::mat4 model;
+    int layer;
 };
 
-// One walk per frame finds both what to draw (uploading changed meshes on the way) and the
-// first light; components are looked at in place, without GetComponents' lists.
-const DirectionalLight* CollectFrame(const Scene& scene, const Camera& camera, GpuMeshCache& meshes,
-                                     std::vector<DrawItem>& items) {
-    items.clear();
+// What one walk of the scene finds, once per frame for every view: what to draw on any layer
+// (uploading changed meshes on the way), the first light, and the cameras that draw into
+// pictures of their own. Components are looked at in place, without GetComponents' lists.
+struct FrameContents {
+    std::vector<DrawItem> items;  // kept between frames for their storage
+    std::vector<Camera*> pictureCameras;
     const DirectionalLight* light = nullptr;
+};
+
+void CollectFrame(const Scene& scene, GpuMeshCache& meshes, FrameContents& frame) {
+    frame.items.clear();
+    frame.pictureCameras.clear();
+    frame.light = nullptr;
     ForEachActiveObject(scene, [&](GameObject& object) {
-        const MeshFilter* filter =
-            camera.Draws(object.layer()) ? object.GetComponent<MeshFilter>() : nullptr;
+        const MeshFilter* filter = object.GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->drawnMesh().get() : nullptr;
         if (mesh && mesh->triangles().empty()) mesh = nullptr;
         const MeshBuffers* buffers = nullptr;
         for (const auto& component : object.components()) {
-            if (!light)
+            if (!frame.light)
                 if (const auto* l = dynamic_cast<const DirectionalLight*>(component.get());
                     l && l->isActiveAndEnabled())
-                    light = l;
+                    frame.light = l;
+            if (auto* camera = dynamic_cast<Camera*>(component.get());
+                camera && camera->isActiveAndEnabled() && camera->rendersToTexture())
+                frame.pictureCameras.push_back(camera);
             if (!mesh) continue;
             const auto* r = dynamic_cast<const MeshRenderer*>(component.get());
             if (!r || !r->isActiveAndEnabled()) continue;
             if (!buffers) buffers = &meshes.Acquire(*mesh);
-            items.push_back({r, buffers, object.transform().localToWorldMatrix()});
+            frame.items.push_back(
+                {r, buffers, object.transform().localToWorldMatrix(), object.layer()});
         }
     });
-    return light;
 }
 
 // A picture a camera draws into: a framebuffer with a colour texture and a depth buffer.
@@ -98,7 +108,8 @@ struct Renderer::Gpu {
     ShadowMap shadows;
     GpuMeshCache meshes;
     GpuTextureCache textures;
-    std::vector<DrawItem> items;  // kept between frames for its storage
+    FrameContents frame;
+    std::vector<DrawItem> viewItems;  // the frame's items one view draws
     std::unordered_map<const Camera*, CameraTarget> targets;
 
     void Abandon() {
@@ -150,15 +161,18 @@ unsigned int Renderer::TextureId(Texture& texture) {
     return id;
 }
 
-void Renderer::DrawView(const Scene& scene, Camera& camera, const glm::ivec2& viewportSize,
+void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize,
                         const glm::vec4& clearColor) {
     camera.SetPixelSize(viewportSize);
     glViewport(0, 0, viewportSize.x, viewportSize.y);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Gpu& gpu = *gpu_;
-    const DirectionalLight* light = CollectFrame(scene, camera, gpu.meshes, gpu.items);
-    const std::vector<DrawItem>& items = gpu.items;
+    const DirectionalLight* light = gpu.frame.light;
+    gpu.viewItems.clear();
+    for (const DrawItem& item : gpu.frame.items)
+        if (camera.Draws(item.layer)) gpu.viewItems.push_back(item);
+    const std::vector<DrawItem>& items = gpu.viewItems;
     stats_.objectsDrawn = static_cast<int>(items.size());
 
     glEnable(GL_DEPTH_TEST);
@@ -239,12 +253,16 @@ void Renderer::DrawView(const Scene& scene, Camera& camera, const glm::ivec2& vi
 
 bool Renderer::Render(const Scene& scene, const glm::ivec2& viewportSize) {
     if (Camera* camera = Camera::FindMain(scene)) return Render(scene, *camera, viewportSize);
+    stats_ = Stats{};
+    SkyOnly(viewportSize);
+    return false;
+}
+
+void Renderer::SkyOnly(const glm::ivec2& viewportSize) {
     glViewport(0, 0, viewportSize.x, viewportSize.y);
     glClearColor(settings.clearColor.r, settings.clearColor.g, settings.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     debugDraw_.Clear();
-    stats_ = Stats{};
-    return false;
 }
 
 unsigned int Renderer::CameraTextureId(const Camera& camera) const {
@@ -253,30 +271,26 @@ unsigned int Renderer::CameraTextureId(const Camera& camera) const {
     return found == gpu_->targets.end() ? 0 : found->second.color;
 }
 
-void Renderer::DrawCameraTextures(const Scene& scene) {
+void Renderer::DrawCameraTextures() {
     Gpu& gpu = *gpu_;
     for (auto& [camera, target] : gpu.targets) target.usedThisFrame = false;
     GLint screen = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
-    ForEachActiveObject(scene, [&](GameObject& object) {
-        for (const auto& component : object.components()) {
-            auto* camera = dynamic_cast<Camera*>(component.get());
-            if (!camera || !camera->isActiveAndEnabled() || !camera->rendersToTexture()) continue;
-            const glm::ivec2 pixels = camera->texturePixels();
-            CameraTarget& target = gpu.targets[camera];
-            if (target.size != pixels) {
+    for (Camera* camera : gpu.frame.pictureCameras) {
+        const glm::ivec2 pixels = camera->texturePixels();
+        CameraTarget& target = gpu.targets[camera];
+        if (target.size != pixels) {
+            target.Delete();
+            if (!target.Create(pixels)) {
                 target.Delete();
-                if (!target.Create(pixels)) {
-                    target.Delete();
-                    gpu.targets.erase(camera);
-                    continue;
-                }
+                gpu.targets.erase(camera);
+                continue;
             }
-            target.usedThisFrame = true;
-            glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-            DrawView(scene, *camera, pixels, camera->backgroundColor);
         }
-    });
+        target.usedThisFrame = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        DrawView(*camera, pixels, camera->backgroundColor);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     // A camera gone or switched off gives its picture back.
     for (auto it = gpu.targets.begin(); it != gpu.targets.end();) {
@@ -293,16 +307,14 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
     stats_ = Stats{};
     camera.SetPixelSize(viewportSize);
     if (!EnsureGpu() || viewportSize.x <= 0 || viewportSize.y <= 0) {
-        glViewport(0, 0, viewportSize.x, viewportSize.y);
-        glClearColor(settings.clearColor.r, settings.clearColor.g, settings.clearColor.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        debugDraw_.Clear();
+        SkyOnly(viewportSize);
         return false;
     }
     Gpu& gpu = *gpu_;
-    DrawCameraTextures(scene);
-    stats_.objectsDrawn = 0;  // the screen's own count
-    DrawView(scene, camera, viewportSize, glm::vec4(settings.clearColor, 1.0f));
+    CollectFrame(scene, gpu.meshes, gpu.frame);
+    DrawCameraTextures();
+    // Drawn last, so objectsDrawn is the screen's own count.
+    DrawView(camera, viewportSize, glm::vec4(settings.clearColor, 1.0f));
     stats_.debugShapes = static_cast<int>(debugDraw_.queuedCount());
     gpu.textures.Bind(nullptr, kBaseTextureUnit);  // debug shapes are flat colours
     debugDraw_.Flush(gpu.lit, gpu.meshes);

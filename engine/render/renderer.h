@@ -94,11 +94,14 @@ public:
 private:
     struct Gpu;
     bool EnsureGpu();
-    // Draws each active camera with a textureSize into its own picture, first.
-    void DrawCameraTextures(const Scene& scene);
-    // Clears the bound framebuffer's viewport and draws the world from `camera` into it.
-    void DrawView(const Scene& scene, Camera& camera, const glm::ivec2& viewportSize,
-                  const glm::vec4& clearColor);
+    // Draws each active camera with a textureSize, found by this frame's walk, into its own
+    // picture, first.
+    void DrawCameraTextures();
+    // Clears the bound framebuffer's viewport and draws this frame's items on `camera`'s layers
+    // from it.
+    void DrawView(Camera& camera, const glm::ivec2& viewportSize, const glm::vec4& clearColor);
+    // Clears the viewport to the sky and drops the queued debug shapes: nothing to draw.
+    void SkyOnly(const glm::ivec2& viewportSize);
 
     std::unique_ptr<Gpu> gpu_;
     void* context_ = nullptr;  // the GL context gpu_ belongs to
