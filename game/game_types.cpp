@@ -35,6 +35,7 @@
 #include "game/garage/demo_ball.h"
 #include "game/garage/demo_yard_controls.h"
 #include "game/garage/garage_character.h"
+#include "game/garage/bay_stand_in.h"
 #include "game/garage/garage_room.h"
 #include "game/garage/interactable_point.h"
 #include "game/garage/paint_pump.h"
@@ -65,6 +66,7 @@ void RegisterGameTypes() {
     engine::TypeOf<DemoBall>();
     engine::TypeOf<DemoYardControls>();
     engine::TypeOf<GarageRoom>();
+    engine::TypeOf<BayStandIn>();
     engine::TypeOf<GarageCharacter>();
     engine::TypeOf<ChoicePanel>();
     engine::TypeOf<SprayPaintColors>();

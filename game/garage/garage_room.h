@@ -1,8 +1,10 @@
 #pragma once
 // One garage bay: takes in a car driven onto its stage, runs its fix stages (repair, paint,
 // wheels, body parts) and hands it back; its level, raised by upgrades, shows more props and
-// offers more paint colours. Upgrade and ShowStageIndication work now; the rest of its
-// behaviour comes with the garage bay, and until then every other operation does nothing.
+// offers more paint colours. The intake, the stage sequence, the status report, the hand-back
+// and the upgrade spot work now; the work inside each stage (hammer, wheels, paint, parts)
+// comes with the bay's tools, and until then those operations do nothing and a BayStandIn
+// ends each stage after a few seconds.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "game/business/waiting_car.h"
 #include "game/data/broken_car_info.h"
 #include "game/data/car_info.h"
+#include "game/data/fix_status.h"
 #include "game/data/paint_color.h"
 #include "game/data/part_info.h"
 #include "game/data/part_type.h"
@@ -40,21 +43,31 @@ public:
     engine::Ref<engine::GameObject> CarStage;   ///< where deals point their guide arrow
     engine::Ref<GarageCharacter> garageAICharacter;
 
-    /// Takes in a car; `carObj` is its model object, or none to create one from `carInfo`.
+    /// Takes in a car and sets up its first stage (an empty treatment list finishes it at once);
+    /// `carObj` is its model object, or none to copy carInfo's CarTemplate under parentCar. A
+    /// car arriving while another is in the bay replaces that one's state without finishing it.
+    /// Without a waiting car nothing happens.
     void EnterNewCar(std::shared_ptr<const BrokenCarInfo> carInfo, engine::Ref<WaitingCar> waitCar,
-                     engine::Ref<engine::GameObject> carObj) {
-        (void)carInfo, (void)waitCar, (void)carObj;
-    }
-    void FinishCurrentFix() {}
-    void FinishCar() {}
-    /// Target of the delayed call that hands the finished car back.
-    void EnterCarForExit() {}
-    void UpdateFixStatusPanel() {}
-    void OnCharacterEnterRoom() {}
-    void OnCharacterExitRoom() {}
-    void OnUpgradeTriggerEnter() {}
-    void OnUpgradeTriggerExit() {}
-    void SetUpgradeButton(bool enabled) { (void)enabled; }
+                     engine::Ref<engine::GameObject> carObj);
+    /// Ends the stage under way and sets up the next, or finishes the car after the last. With
+    /// no car in the bay, a car already finished, or its waiting car gone, it does nothing:
+    /// several paths reach it late or twice, and it would restart a finished car.
+    void FinishCurrentFix();
+    /// Clears the bay, marks the stage, shows the upgrade spot and hands the car back after
+    /// delayEnterFinishedCar seconds.
+    void FinishCar();
+    /// Target of the delayed call that hands the finished car back; once only.
+    void EnterCarForExit();
+    /// Reports Repair, Paint and Wheels, in that order, to the manager's fix-status panel.
+    void UpdateFixStatusPanel();
+    /// The worker crossed into the bay: it becomes the manager's focused bay.
+    void OnCharacterEnterRoom();
+    void OnCharacterExitRoom();
+    /// The worker stepped on the upgrade spot: offers the manager's upgrade button below level 3.
+    void OnUpgradeTriggerEnter();
+    void OnUpgradeTriggerExit();
+    /// Shows or hides the upgrade spot; the manager's button is hidden either way.
+    void SetUpgradeButton(bool enabled);
     /// Raises Level by one, to at most 3, and shows the props of the levels reached.
     void Upgrade();
     /// Marks the bay's stage: enables targetStage and plays feedbackShowStageIndication.
@@ -80,6 +93,16 @@ public:
     bool IsChosedPaint() const { return isChosedPaint; }
     int Level() const { return level; }
     void SetLevel(int value) { level = value; }
+    /// Disabled when the car did not ask for `fix`, else Finished, Current or Next.
+    FixStatus GetFixStatus(Upgrades fix) const;
+    /// The stages done on the current car, in order.
+    const std::vector<Upgrades>& FixesExecuted() const { return fixesExecuted; }
+    /// The car's model while it is in the bay; none before the first and once handed back.
+    engine::GameObject* CurrentCar() const { return currentCarObj.get(); }
+    /// A car is in the bay and not yet finished: a stage is under way.
+    bool IsWorking() const { return currentCarObj && currentWaitCar && !isCurrentCarFinished; }
+
+    void Start() override;
 
     static void Reflect(auto& r) {
         r.Field("feedbackOnEnterGarage", &GarageRoom::feedbackOnEnterGarage);
@@ -167,6 +190,13 @@ public:
 private:
     /// Target of the delayed call that ends the paint stage.
     void FinishPaintCar() {}
+    void UpdateNextFix();
+    void UpdateGarageToCurrentFix();
+    void ClearRoom();
+    /// Puts every wheel pick-up back.
+    void ResetWheels();
+    void SetWheelsTargets(bool enabled);
+    void OpenPartsChoice(const std::vector<engine::Ref<PartInfo>>& parts, std::size_t offered);
 
     engine::Ref<engine::FeedbackPlayer> feedbackOnEnterGarage;  ///< optional
     engine::Ref<engine::FeedbackPlayer> feedbackOnExitGarage;   ///< optional

@@ -1,18 +1,27 @@
-// A garage bay's level and stage marker on a small scene file: upgrades stop at level 3 and
-// show the props of each level reached, also when the scene gives fewer props than levels.
+// A garage bay on small scene files: upgrades stop at level 3 and show the props of each level
+// reached; a car taken in runs one stage per treatment in list order with the right tools and
+// statuses, is finished and handed back once; the upgrade spot; the stand-in that ends stages.
 
 #include "game/garage/garage_room.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/fx/feedback_player.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/offscreen_indicator.h"
+#include "game/business/garage_manager.h"
+#include "game/business/waiting_car.h"
+#include "game/data/car_info.h"
 #include "game/game_types.h"
+#include "game/garage/bay_stand_in.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
@@ -92,6 +101,240 @@ TEST_F(GarageRoomTest, StageIndicationEnablesTheMarkerAndPlaysItsEffect) {
 
     Bay("Bare Bay").ShowStageIndication();  // no marker, no effect: nothing to do
     EXPECT_EQ(Object("Show Stage").GetComponent<engine::FeedbackPlayer>()->timesPlayed(), 1);
+}
+
+// A focused bay with its tools, a manager that shows the status panel, and waiting cars whose
+// chances give each treatment list.
+constexpr const char* kWorkScene = R"({"objects": [
+  {"name": "Manager", "components": {"GarageManager": {
+     "mainCharacter": "worker", "CurrentFocusedGarage": "bay", "btnUpgrade": "upgradeButton",
+     "feedbackShowStatusPanel": "panelShow", "feedbackHideStatusPanel": "panelHide"}},
+   "children": [{"id": "panelShow", "name": "Panel Show", "components": {"FeedbackPlayer": {}}},
+                {"id": "panelHide", "name": "Panel Hide", "components": {"FeedbackPlayer": {}}},
+                {"id": "upgradeButton", "name": "Upgrade Button", "active": false}]},
+  {"id": "worker", "name": "Worker", "components": {"Character": {}, "GarageCharacter": {}}},
+  {"id": "bay", "name": "Bay", "components": {
+     "GarageRoom": {"parentCar": "anchor", "parentRepairTools": "repairTools",
+                    "parentPaintTools": "paintTools", "parentPutWheelTools": "wheelTools",
+                    "targetHammer": "hammer", "targetPaint": "paintSpot", "targetStage": "stage",
+                    "targetsWheels": ["pickup"], "objUpgrade": "upgradeSpot",
+                    "feedbackShowRepairCanvas": "repairShow", "feedbackHideRepairCanvas": "repairHide",
+                    "delayEnterFinishedCar": 2},
+     "BayStandIn": {"secondsPerStage": 3, "label": "standInLabel"}},
+   "children": [
+     {"id": "anchor", "name": "Anchor"},
+     {"id": "repairTools", "name": "Repair Tools",
+      "children": [{"id": "hammer", "name": "Hammer", "components": {"OffscreenIndicator": {"enabled": false}}}]},
+     {"id": "paintTools", "name": "Paint Tools",
+      "children": [{"id": "paintSpot", "name": "Paint Spot", "components": {"OffscreenIndicator": {"enabled": false}}}]},
+     {"id": "wheelTools", "name": "Wheel Tools",
+      "children": [{"id": "pickup", "name": "Pick-up", "active": false,
+                    "components": {"OffscreenIndicator": {"enabled": false}}}]},
+     {"id": "stage", "name": "Stage", "components": {"OffscreenIndicator": {"enabled": false}}},
+     {"id": "upgradeSpot", "name": "Upgrade Spot", "active": false},
+     {"id": "repairShow", "name": "Repair Show", "components": {"FeedbackPlayer": {}}},
+     {"id": "repairHide", "name": "Repair Hide", "components": {"FeedbackPlayer": {}}},
+     {"id": "standInLabel", "name": "Stand-in Label", "components": {"UiLabel": {}}}]},
+  {"name": "Other Bay", "components": {"GarageRoom": {}}},
+  {"name": "All", "components": {"WaitingCar": {"chanceRepair": 1, "chanceWheels": 1}},
+   "children": [{"name": "Model", "components": {"CarInfo": {}}}]},
+  {"name": "Repair Paint", "components": {"WaitingCar": {"chanceRepair": 1, "chanceWheels": -1}},
+   "children": [{"name": "Model", "components": {"CarInfo": {}}}]},
+  {"id": "template", "name": "Template", "active": false, "transform": {"position": [0, 0.5, 0]},
+   "components": {"CarInfo": {}}}
+]})";
+
+class BayWorkTest : public engine::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        RegisterGameTypes();
+        files.Write("scenes/work.json", kWorkScene);
+        engine::SceneLoader(scene, root).LoadScene("scenes/work.json");
+        StepFrames(1);
+        manager = GarageManager::Instance();
+        ASSERT_NE(manager, nullptr);
+    }
+
+    engine::GameObject& Object(const char* path) {
+        engine::GameObject* found = engine::FindObjectByPath(scene, path);
+        EXPECT_NE(found, nullptr) << path;
+        return *found;
+    }
+    GarageRoom& Bay(const char* path = "Bay") { return *Object(path).GetComponent<GarageRoom>(); }
+    bool Shown(const char* path) { return Object(path).activeSelf(); }
+    bool Marked(const char* path) {
+        return Object(path).GetComponent<engine::OffscreenIndicator>()->enabled();
+    }
+    int Played(const char* path) {
+        return Object(path).GetComponent<engine::FeedbackPlayer>()->timesPlayed();
+    }
+    WaitingCar& Car(const char* name) {
+        auto* car = Object(name).GetComponent<WaitingCar>();
+        car->InitTreatments();
+        return *car;
+    }
+    void Enter(const char* carName, GarageRoom& bay) {
+        WaitingCar& car = Car(carName);
+        const std::string model = std::string(carName) + "/Model";
+        bay.EnterNewCar(nullptr, &car, &Object(model.c_str()));
+    }
+    std::vector<FixStatus> Statuses(const GarageRoom& bay) {
+        return {bay.GetFixStatus(Upgrades::Repair), bay.GetFixStatus(Upgrades::Paint),
+                bay.GetFixStatus(Upgrades::Wheels)};
+    }
+
+    engine::testing::DataFolder files{"bay_work"};
+    const std::filesystem::path& root = files.root();
+    GarageManager* manager = nullptr;
+};
+
+using enum FixStatus;
+
+TEST_F(BayWorkTest, StagesRunInListOrderWithTheirToolsThenTheCarIsHandedBackOnce) {
+    GarageRoom& bay = Bay();
+    Enter("All", bay);
+    EXPECT_EQ(bay.CurrentFix(), Upgrades::Repair);
+    EXPECT_EQ(Statuses(bay), (std::vector{Current, Next, Next}));
+    EXPECT_TRUE(Shown("Bay/Repair Tools"));
+    EXPECT_TRUE(Marked("Bay/Repair Tools/Hammer"));
+    EXPECT_FALSE(Shown("Bay/Paint Tools"));
+    EXPECT_EQ(Played("Bay/Repair Show"), 1);
+    EXPECT_TRUE(manager->fixPanelShown());
+
+    bay.FinishCurrentFix();
+    EXPECT_EQ(bay.CurrentFix(), Upgrades::Paint);
+    EXPECT_EQ(Statuses(bay), (std::vector{Finished, Current, Next}));
+    EXPECT_EQ(Played("Bay/Repair Hide"), 1);
+    EXPECT_FALSE(Shown("Bay/Repair Tools"));
+    EXPECT_TRUE(Shown("Bay/Paint Tools"));
+    EXPECT_TRUE(Marked("Bay/Paint Tools/Paint Spot"));
+
+    bay.FinishCurrentFix();
+    EXPECT_EQ(bay.CurrentFix(), Upgrades::Wheels);
+    EXPECT_TRUE(Shown("Bay/Wheel Tools"));
+    EXPECT_TRUE(Shown("Bay/Wheel Tools/Pick-up"));  // every pick-up is put back
+    EXPECT_TRUE(Marked("Bay/Wheel Tools/Pick-up"));
+    EXPECT_EQ(bay.NumOfWheels(), 0);
+
+    bay.FinishCurrentFix();
+    EXPECT_TRUE(bay.IsCurrentCarFinished());
+    EXPECT_EQ(Statuses(bay), (std::vector{Finished, Finished, Finished}));
+    EXPECT_FALSE(Shown("Bay/Wheel Tools"));
+    EXPECT_TRUE(Marked("Bay/Stage"));
+    EXPECT_TRUE(Shown("Bay/Upgrade Spot"));
+    EXPECT_FALSE(manager->fixPanelShown());
+
+    // Late or repeated ends of a finished car change nothing.
+    bay.FinishCurrentFix();
+    EXPECT_EQ(bay.FixesExecuted().size(), 3u);
+    WaitingCar& car = *Object("All").GetComponent<WaitingCar>();
+    StepFrames(60);  // 1 s of the 2 s hand-back delay
+    EXPECT_FALSE(car.IsFinished());
+    StepFrames(61);
+    EXPECT_TRUE(car.IsFinished());
+    EXPECT_EQ(bay.CurrentCar(), nullptr);
+    EXPECT_FALSE(Marked("Bay/Stage"));
+    bay.EnterCarForExit();  // already handed back
+    EXPECT_TRUE(bay.IsCurrentCarFinished());
+}
+
+TEST_F(BayWorkTest, UnaskedTreatmentsReportDisabledThroughout) {
+    GarageRoom& bay = Bay();
+    Enter("Repair Paint", bay);
+    EXPECT_EQ(Statuses(bay), (std::vector{Current, Next, Disabled}));
+    bay.FinishCurrentFix();
+    EXPECT_EQ(Statuses(bay), (std::vector{Finished, Current, Disabled}));
+    bay.FinishCurrentFix();
+    EXPECT_TRUE(bay.IsCurrentCarFinished());
+    EXPECT_EQ(Statuses(bay), (std::vector{Finished, Finished, Disabled}));
+}
+
+TEST_F(BayWorkTest, WithoutACarOrWaitingCarNothingStartsOrEnds) {
+    GarageRoom& bay = Bay();
+    bay.FinishCurrentFix();
+    bay.EnterNewCar(nullptr, nullptr, &Object("All/Model"));
+    EXPECT_FALSE(bay.IsWorking());
+    EXPECT_TRUE(bay.FixesExecuted().empty());
+    EXPECT_EQ(bay.CurrentFix(), Upgrades::None);
+
+    // The waiting car destroyed mid-stage: the stage can no longer end, and nothing reads it.
+    Enter("All", bay);
+    scene.Destroy(&Object("All"));
+    StepFrames(1);
+    bay.FinishCurrentFix();
+    EXPECT_TRUE(bay.FixesExecuted().empty());
+    EXPECT_EQ(Statuses(bay), (std::vector{Disabled, Disabled, Disabled}));
+}
+
+TEST_F(BayWorkTest, ACarWithoutAModelGetsACopyOfItsTemplateUnderTheAnchor) {
+    auto info = std::make_shared<BrokenCarInfo>();
+    info->CarTemplate = &Object("Template");
+    Bay().EnterNewCar(info, &Car("All"), nullptr);
+    engine::GameObject* model = Bay().CurrentCar();
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model, &Object("Template"));
+    EXPECT_EQ(model->transform().parent(), &Object("Bay/Anchor").transform());
+    EXPECT_NEAR(model->transform().localPosition().y, 0.5f, 1e-5f);
+}
+
+TEST_F(BayWorkTest, OnlyTheFocusedBayReportsAndTheReportFollowsTheWorkerIn) {
+    GarageRoom& other = Bay("Other Bay");
+    Enter("All", other);
+    EXPECT_FALSE(manager->fixPanelShown());
+    other.OnCharacterEnterRoom();
+    EXPECT_EQ(manager->CurrentFocusedGarage.get(), &other);
+    EXPECT_TRUE(manager->fixPanelShown());
+    other.OnCharacterExitRoom();
+    EXPECT_FALSE(manager->fixPanelShown());
+    EXPECT_EQ(manager->CurrentFocusedGarage.get(), &other);  // kept after leaving
+
+    // A finished car in the bay: entering reports nothing.
+    for (int i = 0; i < 3; ++i) other.FinishCurrentFix();
+    other.OnCharacterEnterRoom();
+    EXPECT_FALSE(manager->fixPanelShown());
+}
+
+TEST_F(BayWorkTest, TheUpgradeSpotOffersTheButtonBelowLevel3Only) {
+    GarageRoom& bay = Bay();
+    for (const int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        bay.SetLevel(level);
+        bay.OnUpgradeTriggerEnter();
+        EXPECT_EQ(Shown("Manager/Upgrade Button"), level <= 2);
+        bay.OnUpgradeTriggerExit();
+        EXPECT_FALSE(Shown("Manager/Upgrade Button"));
+    }
+    bay.SetLevel(1);
+    bay.SetEnabled(false);
+    bay.OnUpgradeTriggerEnter();
+    EXPECT_FALSE(Shown("Manager/Upgrade Button"));
+}
+
+TEST_F(BayWorkTest, TheStandInEndsEachStageAfterItsSecondsAndShowsWhatIsLeft) {
+    GarageRoom& bay = Bay();
+    Enter("Repair Paint", bay);
+    StepFrames(2);
+    EXPECT_TRUE(Shown("Bay/Stand-in Label"));
+    EXPECT_EQ(Object("Bay/Stand-in Label").GetComponent<engine::UiLabel>()->text, "Repair 3s");
+    StepFrames(170);  // about 2.9 s
+    EXPECT_EQ(bay.CurrentFix(), Upgrades::Repair);
+    StepFrames(10);
+    EXPECT_EQ(bay.CurrentFix(), Upgrades::Paint);
+    StepFrames(190);
+    EXPECT_TRUE(bay.IsCurrentCarFinished());
+    StepFrames(1);
+    EXPECT_FALSE(Shown("Bay/Stand-in Label"));
+
+    // Values a designer could type: none of them stalls the bay or ends two stages at once.
+    for (const float seconds : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(seconds);
+        Object("Bay").GetComponent<BayStandIn>()->secondsPerStage = seconds;
+        Enter("All", bay);
+        StepFrames(1);
+        EXPECT_EQ(bay.FixesExecuted().size(), 1u);
+        StepFrames(2);
+        EXPECT_TRUE(bay.IsCurrentCarFinished());
+    }
 }
 
 }  // namespace
