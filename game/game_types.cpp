@@ -36,6 +36,7 @@
 #include "game/garage/demo_yard_controls.h"
 #include "game/garage/garage_character.h"
 #include "game/garage/bay_stand_in.h"
+#include "game/garage/car_placement_trigger.h"
 #include "game/garage/garage_room.h"
 #include "game/garage/interactable_point.h"
 #include "game/garage/paint_pump.h"
@@ -67,6 +68,7 @@ void RegisterGameTypes() {
     engine::TypeOf<DemoYardControls>();
     engine::TypeOf<GarageRoom>();
     engine::TypeOf<BayStandIn>();
+    engine::TypeOf<CarPlacementTrigger>();
     engine::TypeOf<GarageCharacter>();
     engine::TypeOf<ChoicePanel>();
     engine::TypeOf<SprayPaintColors>();

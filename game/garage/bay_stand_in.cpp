@@ -41,7 +41,8 @@ void BayStandIn::Update() {
     const double left = seconds - (now - stageStart);
     if (engine::UiLabel* text = label.get()) {
         const std::string_view name = NameOf(room->CurrentFix());
-        text->text = std::string(name) + " " + std::to_string(static_cast<int>(std::ceil(left))) + "s";
+        text->text =
+            std::string(name) + " " + std::to_string(static_cast<int>(std::ceil(left))) + "s";
     }
     ShowLabel(true);
     if (left <= 0.0) room->FinishCurrentFix();
