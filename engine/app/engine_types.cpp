@@ -1,6 +1,7 @@
 #include "engine/app/engine_types.h"
 
 #include "engine/camera/follow_camera.h"
+#include "engine/character/ai_brain.h"
 #include "engine/character/character.h"
 #include "engine/character/character_movement.h"
 #include "engine/character/character_run.h"
@@ -52,6 +53,7 @@ void RegisterEngineTypes() {
     TypeOf<CharacterMovement>();
     TypeOf<CharacterRun>();
     TypeOf<VehicleDriving>();
+    TypeOf<AIBrain>();
 }
 
 }  // namespace engine
