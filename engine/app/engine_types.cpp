@@ -1,7 +1,10 @@
 #include "engine/app/engine_types.h"
 
 #include "engine/camera/follow_camera.h"
+#include "engine/character/ai_action_move_towards_target.h"
+#include "engine/character/ai_action_rotate_towards_target.h"
 #include "engine/character/ai_brain.h"
+#include "engine/character/ai_decision_distance_to_target.h"
 #include "engine/character/character.h"
 #include "engine/character/character_movement.h"
 #include "engine/character/character_run.h"
@@ -54,6 +57,9 @@ void RegisterEngineTypes() {
     TypeOf<CharacterRun>();
     TypeOf<VehicleDriving>();
     TypeOf<AIBrain>();
+    TypeOf<AIActionMoveTowardsTarget>();
+    TypeOf<AIActionRotateTowardsTarget>();
+    TypeOf<AIDecisionDistanceToTarget>();
 }
 
 }  // namespace engine
