@@ -1,19 +1,24 @@
 #pragma once
 // An AI decision on the distance to a fixed point of the scene instead of to the brain's
-// current target. It will extend the character framework's distance decision once the
-// framework has an AI brain; until then it decides nothing.
+// current target; false while the point is unset. Called by the AI brain only.
 
+#include "engine/character/ai_decision_distance_to_target.h"
 #include "engine/core/ref.h"
-#include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
 namespace garage {
 
-class AIDecisionDistanceToPoint : public engine::Component {
+class AIDecisionDistanceToPoint : public engine::AIDecisionDistanceToTarget {
 public:
     engine::Ref<engine::GameObject> Point;  ///< what to measure to (its transform)
 
-    static void Reflect(auto& r) { r.Field("Point", &AIDecisionDistanceToPoint::Point); }
+    static void Reflect(auto& r) {
+        engine::AIDecisionDistanceToTarget::Reflect(r);
+        r.Field("Point", &AIDecisionDistanceToPoint::Point);
+    }
+
+protected:
+    engine::Transform* Target() override { return Point ? &Point->transform() : nullptr; }
 };
 
 }  // namespace garage

@@ -1,26 +1,28 @@
 #pragma once
 // An AI decision: the brain's current target is switched on (in the hierarchy) and lies on a
-// given layer, so a brain can react when game code switches its target off. It will extend the
-// character framework's plain AI decision once the framework has an AI brain; until then it
-// answers false.
+// given layer, so a brain can react when game code switches its target off (a wheel slot
+// hiding its AI target). Called by the AI brain only.
 
-#include "engine/scene/component.h"
+#include "engine/character/ai_decision.h"
 
 namespace garage {
 
-class AIDecisionTargetIsEnabled : public engine::Component {
+class AIDecisionTargetIsEnabled : public engine::AIDecision {
 public:
     int TargetLayerNumber = 0;  ///< an engine layer number
 
-    bool Decide() { return CheckIfTargetIsEnabled(); }
+    bool Decide() override { return CheckIfTargetIsEnabled(); }
 
     static void Reflect(auto& r) {
+        engine::AIDecision::Reflect(r);
         r.Field("TargetLayerNumber", &AIDecisionTargetIsEnabled::TargetLayerNumber);
         r.Method("Decide", &AIDecisionTargetIsEnabled::Decide);
     }
 
 protected:
-    virtual bool CheckIfTargetIsEnabled() { return false; }
+    /// False without a target or while it is off in the hierarchy; else whether its layer is
+    /// TargetLayerNumber.
+    virtual bool CheckIfTargetIsEnabled();
 };
 
 }  // namespace garage
