@@ -3,11 +3,19 @@
 #include "engine/camera/follow_camera.h"
 #include "engine/character/ai_action_move_towards_target.h"
 #include "engine/character/ai_action_rotate_towards_target.h"
+#include "engine/character/ai_action_shoot.h"
 #include "engine/character/ai_brain.h"
 #include "engine/character/ai_decision_distance_to_target.h"
 #include "engine/character/character.h"
+#include "engine/character/character_handle_weapon.h"
 #include "engine/character/character_movement.h"
 #include "engine/character/character_run.h"
+#include "engine/character/game_points.h"
+#include "engine/character/health.h"
+#include "engine/character/melee_weapon.h"
+#include "engine/character/points_display.h"
+#include "engine/character/projectile.h"
+#include "engine/character/projectile_weapon.h"
 #include "engine/character/vehicle_driving.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/fx/particle_system.h"
@@ -56,6 +64,14 @@ void RegisterEngineTypes() {
     TypeOf<CharacterMovement>();
     TypeOf<CharacterRun>();
     TypeOf<VehicleDriving>();
+    TypeOf<CharacterHandleWeapon>();
+    TypeOf<MeleeWeapon>();
+    TypeOf<ProjectileWeapon>();
+    TypeOf<Projectile>();
+    TypeOf<Health>();
+    TypeOf<GamePoints>();
+    TypeOf<PointsDisplay>();
+    TypeOf<AIActionShoot>();
     TypeOf<AIBrain>();
     TypeOf<AIActionMoveTowardsTarget>();
     TypeOf<AIActionRotateTowardsTarget>();

@@ -14,4 +14,8 @@ struct Time {
     double realtime = 0.0;         ///< real-time clock read at the start of this frame, s
 };
 
+/// Whether `duration` seconds have passed after `elapsed` seconds of game clock. The clock is a
+/// sum of float steps, so ten 0.02 s steps fall a hair short of 0.2 s: that hair is forgiven.
+inline bool DurationReached(double elapsed, double duration) { return elapsed + 1e-6 >= duration; }
+
 }  // namespace engine
