@@ -1,28 +1,42 @@
 #pragma once
 // An AI action that keeps firing the character's current weapon for as long as its brain state
 // lasts, paced by the weapon's own timings (the stock shooting action fires once per entry).
-// It will extend the character framework's shooting action, and hold the melee or projectile
-// weapon classified at state entry, once the framework has an AI brain and weapons; until then
-// it holds its timing and fires nothing.
+// The weapon is classified at state entry: a projectile weapon fires one delayBeforeUse after
+// the entry and after each shot; a melee weapon waits one delayBeforeUse, fires and is active
+// (isShooting) for one activeDuration, firing nothing, then waits again. Each phase change and
+// shot comes at the first action tick at which its time has passed. A weapon changed while the
+// state lasts is seen at the next entry; one that is neither kind, or none, fires nothing.
 
-#include "engine/scene/component.h"
+#include "engine/character/ai_action_shoot.h"
+#include "engine/character/melee_weapon.h"
+#include "engine/character/projectile_weapon.h"
+#include "engine/core/ref.h"
 
 namespace garage {
 
-class AIActionEndlessShoot3D : public engine::Component {
+class AIActionEndlessShoot3D : public engine::AIActionShoot {
 public:
-    void OnEnterState() {}
-    void Shoot() {}
+    void OnEnterState() override;
+    void Shoot() override;
 
     static void Reflect(auto& r) {
-        r.Field("startTime", &AIActionEndlessShoot3D::startTime);
+        engine::AIActionShoot::Reflect(r);
+        r.Property("startTime", &AIActionEndlessShoot3D::StartTime);
+        r.Field("meleeWeapon", &AIActionEndlessShoot3D::meleeWeapon);
+        r.Field("projectileWeapon", &AIActionEndlessShoot3D::projectileWeapon);
         r.Field("isShooting", &AIActionEndlessShoot3D::isShooting);
         r.Method("OnEnterState", &AIActionEndlessShoot3D::OnEnterState);
         r.Method("Shoot", &AIActionEndlessShoot3D::Shoot);
     }
 
 private:
-    float startTime = 0.0f;   ///< game clock: the last shot or change of attack phase
+    float StartTime() const { return static_cast<float>(startTime); }
+    void Fire(double now);
+
+    /// Game clock at the last shot or change of attack phase, in the clock's own precision.
+    double startTime = 0.0;
+    engine::Ref<engine::MeleeWeapon> meleeWeapon;
+    engine::Ref<engine::ProjectileWeapon> projectileWeapon;
     bool isShooting = false;  ///< melee only: an attack is in its active phase
 };
 

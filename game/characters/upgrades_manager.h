@@ -1,9 +1,17 @@
 #pragma once
 // Sells damage upgrades for the player character's melee weapon, paid from the character
-// framework's point total (not the garage purse), with a cool-down between upgrades. The one
-// instance is kept for good. It will hold the upgraded melee weapon once the framework has
-// weapons and a point total; until then an upgrade request does nothing.
+// framework's point total (GamePoints, not the garage purse), with a cool-down between upgrades.
+// The one instance is kept for good (a persistent singleton).
+//
+// UpgradePlayerWeapon, bound to a button: refused (no points taken, cool-down not restarted)
+// while fewer than DelayUpgrade seconds of game clock have passed since the last upgrade (since
+// 0 before the first, so also early in a game), with fewer than UpgradeCost points, or with no
+// melee weapon. The weapon is the current one of the weapon-handling ability on PlayerCharacter
+// (or below it), found on first use and kept even if the character switches weapons; a kept
+// weapon that was destroyed is looked up again. It then gains DamageToAddPerUpgrade damage
+// (saturating, never wrapping past INT_MAX), pays, and refreshes the points display.
 
+#include "engine/character/melee_weapon.h"
 #include "engine/core/ref.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/singleton.h"
@@ -17,19 +25,23 @@ public:
     int DamageToAddPerUpgrade = 1;
     int UpgradeCost = 10;  ///< points taken per upgrade
 
-    void UpgradePlayerWeapon() {}
+    void UpgradePlayerWeapon();
 
     static void Reflect(auto& r) {
         r.Field("PlayerCharacter", &UpgradesManager::PlayerCharacter);
         r.Field("DelayUpgrade", &UpgradesManager::DelayUpgrade);
         r.Field("DamageToAddPerUpgrade", &UpgradesManager::DamageToAddPerUpgrade);
         r.Field("UpgradeCost", &UpgradesManager::UpgradeCost);
-        r.Field("lastUpgradeTime", &UpgradesManager::lastUpgradeTime);
+        r.Field("weapon", &UpgradesManager::weapon);
+        r.Property("lastUpgradeTime", &UpgradesManager::LastUpgradeTime);
         r.Method("UpgradePlayerWeapon", &UpgradesManager::UpgradePlayerWeapon);
     }
 
 private:
-    float lastUpgradeTime = 0.0f;  ///< game clock at the last upgrade
+    float LastUpgradeTime() const { return static_cast<float>(lastUpgradeTime); }
+
+    engine::Ref<engine::MeleeWeapon> weapon;
+    double lastUpgradeTime = 0.0;  ///< game clock at the last upgrade, in the clock's precision
 };
 
 }  // namespace garage
