@@ -65,6 +65,7 @@ void DumpOne(const GameObject& object, DumpWriter& writer, Json& out) {
                        {"activeInHierarchy", object.activeInHierarchy()},
                        {"layer", object.layer()},
                        {"position", Vec(object.transform().position())},
+                       {"forward", Vec(object.transform().forward())},
                        {"components", components}});
 }
 
