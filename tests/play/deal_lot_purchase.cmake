@@ -1,10 +1,9 @@
 # Plays tests/play/deal_lot_purchase.json on the yard and checks, through the dumps, that lot 2's
 # sign turns from "Locked" to the remaining price while the worker buys it, and that once it is
-# bought and the worker walks out its first deal parks left of lot 1, clear of the demo car,
-# which stays in lot 2. Run by CTest with GARAGE, SCRIPT and OUT set.
+# bought and the worker walks out its first deal parks in lot 2. Run by CTest with GARAGE, SCRIPT and OUT set.
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/deal_checks.cmake")
-play_run(545 --size 640x360)
+play_run(665 --size 640x360)
 
 set(lot "Parking Lots/Parking Lot 2")
 set(buying "${OUT}/lot-buying.json")
@@ -30,5 +29,5 @@ first_with_prefix("${bought}" "${lot}/Deal " deal)
 if(deal STREQUAL "none")
     message(FATAL_ERROR "no deal in lot 2 after the worker walked out")
 endif()
-expect_near("${bought}" "${deal}/Car" -800 30 40)
-expect_near("${bought}" "Car" -160 30 40)
+expect_near("${bought}" "${deal}/Car" -480 30 40)
+expect_near("${bought}" "Car" -800 30 40)

@@ -1,0 +1,72 @@
+# Plays tests/play/deal_whole.json on the yard and checks, through the dumps, every hand-over of
+# one whole deal: the panel, control to the car and the camera on it, the bay taking the car in
+# and finishing it, the car driven back to its owner, the deal counted, lot 2 unlocked, the
+# price paid after the manager's delay, the deal gone, and lot 1's next car after its countdown.
+# Run by CTest with GARAGE, SCRIPT and OUT set.
+include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/deal_checks.cmake")
+play_run(1910 --size 640x360)
+
+lot1_deal_shown("${OUT}/whole-met.json" deal)
+message(STATUS "the deal: ${deal}")
+component_field("${OUT}/whole-met.json" "${deal}" CarDeal Price price)
+
+# Accepted: the car is the player's and the follow camera follows it.
+set(accepted "${OUT}/whole-accepted.json")
+component_field("${accepted}" "${deal}/Car" VehicleDriving permitted driving)
+expect("the deal's car driven after Accept" "${driving}" ON)
+reference_of("${accepted}" "Main Camera" FollowCamera target followed)
+expect("the camera's target after Accept" "${followed}" "${deal}/Car")
+
+# On the stage: the bay took it in, the worker stepped out and holds control again.
+set(placed "${OUT}/whole-placed.json")
+set(car "Garage/Garage Bay 1/Car Anchor/Car")
+component_field("${placed}" "${car}" WaitingCar IsInGarage in)
+expect("the car in the bay" "${in}" ON)
+component_field("${placed}" "Garage/Garage Bay 1" GarageRoom CurrentFix fix)
+component_field("${placed}" "${car}" WaitingCar CarTreatments treatments)
+string(JSON first GET "${treatments}" 0)
+expect("the bay's first stage" "${fix}" "${first}")
+component_field("${placed}" "Worker" CharacterMovement permitted walking)
+expect("the worker walking once the car is in" "${walking}" ON)
+shown_of("${placed}" "Interface/Fix Status Panel" panel)
+expect("the fix-status panel while the car is worked on" "${panel}" ON)
+
+# Finished by the stand-in and handed back: the player drives it again.
+set(finished "${OUT}/whole-finished.json")
+component_field("${finished}" "${car}" WaitingCar IsFinished done)
+expect("the car finished" "${done}" ON)
+component_field("${finished}" "${car}" VehicleDriving permitted driving)
+expect("the finished car driven by the player" "${driving}" ON)
+component_field("${finished}" "Garage/Garage Bay 1" GarageRoom IsCurrentCarFinished bayDone)
+expect("the bay's car finished" "${bayDone}" ON)
+
+# Back at its owner: returned once, counted, lot 2 unlocked, the payout still pending.
+set(returned "${OUT}/whole-returned.json")
+component_field("${returned}" "${car}" WaitingCar IsReturnedToOwner back)
+expect("the car returned to its owner" "${back}" ON)
+component_field("${returned}" "Garage Manager" GarageManager numOfDealsDone deals)
+expect("deals done" "${deals}" 1)
+component_field("${returned}" "Parking Lots/Parking Lot 2" ParkingLot isLocked locked)
+expect("lot 2 locked after the first deal" "${locked}" OFF)
+component_field("${returned}" "Worker" CharacterMovement permitted walking)
+expect("the worker walking once the car is back" "${walking}" ON)
+
+# Paid after the delay; the deal, its owner and its car are gone; lot 1 counts down.
+set(paid "${OUT}/whole-paid.json")
+component_field("${paid}" "Garage Manager" GarageManager money money)
+expect("the purse after the payout" "${money}" "${price}")
+first_with_prefix("${paid}" "${deal}" left)
+expect("what is left of the deal" "${left}" none)
+first_with_prefix("${paid}" "${car}" leftCar)
+expect("what is left of the car" "${leftCar}" none)
+component_field("${paid}" "Parking Lots/Parking Lot 1" ParkingLot IsOccupied occupied)
+expect("lot 1 occupied after the deal" "${occupied}" OFF)
+
+# The countdown brought the next car.
+component_field("${OUT}/whole-next.json" "Parking Lots/Parking Lot 1" ParkingLot IsOccupied occupied)
+expect("lot 1 occupied after its countdown" "${occupied}" ON)
+first_with_prefix("${OUT}/whole-next.json" "Parking Lots/Parking Lot 1/Deal " next)
+if(next STREQUAL "none")
+    message(FATAL_ERROR "no new deal in lot 1 after its countdown")
+endif()
