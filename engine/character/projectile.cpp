@@ -31,6 +31,10 @@ void Projectile::Hit(const GameObject& other) {
     GameObject* shooter = owner.get();
     if (shooter && other.transform().IsChildOf(shooter->transform())) return;
     if (other.transform().IsChildOf(transform())) return;
+    // A stream of shots from one muzzle touches itself; that is no hit.
+    if (const Projectile* sibling = other.GetComponentInParent<Projectile>();
+        sibling && sibling->owner == owner)
+        return;
     spent_ = true;
     if (Health* health = Health::Struck(other, shooter)) health->Damage(damage, shooter);
     scene().Destroy(&gameObject());

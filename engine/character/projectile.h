@@ -1,6 +1,7 @@
 #pragma once
 // A shot in flight: give its object a Rigidbody and a collider. The first thing it hits that is
-// not its owner's (a body it collides with, or a solid collider its trigger collider touches)
+// not its owner's nor another shot of the same owner (a body it collides with, or a solid
+// collider its trigger collider touches)
 // takes `damage` on its Health, if it has one, and the projectile destroys itself; it goes
 // after `lifetime` seconds anyway (at once for NaN or 0 or less). Passing through trigger
 // volumes (zones, other triggers) is not a hit. Main thread only.

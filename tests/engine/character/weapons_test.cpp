@@ -181,6 +181,19 @@ TEST_F(ProjectileTest, AShotDamagesTheHealthItHitsAndIsGone) {
     EXPECT_EQ(uses, 1);
 }
 
+TEST_F(ProjectileTest, ShotsCloseBehindEachOtherDoNotPutEachOtherOut) {
+    GameObject& hero = Hero();
+    ProjectileWeapon& gun = Gun(hero);
+    gun.speed = 4.0f;  // 8 cm apart: the spheres of 10 cm overlap
+    Health& target = Dummy("Target", {0.0f, 0.9f, -3.0f});
+    Steps(1);
+    hands->ShootStart();
+    Steps(1);
+    hands->ShootStart();
+    Steps(60);
+    EXPECT_EQ(target.currentHealth, 70);
+}
+
 TEST_F(ProjectileTest, AShotNeverHitsItsOwnerAndGoesAfterItsLifetime) {
     GameObject& hero = Hero();
     ProjectileWeapon& gun = Gun(hero, 0.3f);
