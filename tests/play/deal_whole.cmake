@@ -52,6 +52,12 @@ expect("lot 2 locked after the first deal" "${locked}" OFF)
 component_field("${returned}" "Worker" CharacterMovement permitted walking)
 expect("the worker walking once the car is back" "${walking}" ON)
 
+# The payout sends its coins flying to the worker.
+component_field("${OUT}/whole-coins.json" "Garage Manager/Money Coins" ParticleToTarget count coins)
+if(coins LESS 1)
+    message(FATAL_ERROR "no coins flying at the payout")
+endif()
+
 # Paid after the delay; the deal, its owner and its car are gone; lot 1 counts down.
 set(paid "${OUT}/whole-paid.json")
 component_field("${paid}" "Garage Manager" GarageManager money money)
