@@ -18,6 +18,7 @@ GameObject& Weapon::Holder() const {
 }
 
 void Weapon::InputStart() {
+    if (!isActiveAndEnabled()) return;
     Advance();
     if (state_ != State::Idle) return;
     state_ = State::Delaying;

@@ -7,9 +7,10 @@
 // for feedback.
 //
 // Timings are read as the game clock runs, each physics step and frame (and at InputStart): a
-// use comes at the first of them at which its delay has passed. A delay or duration that is NaN or
-// negative counts as 0; an infinite one never passes. Switching the weapon off drops what it was
-// doing. Main thread only.
+// use comes at the first of them at which its delay has passed. A delay or duration that is NaN
+// or negative counts as 0; an infinite one never passes. Switching the weapon off drops what it
+// was doing, and a weapon switched off (or on an object switched off) starts nothing. Main
+// thread only.
 
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"

@@ -99,10 +99,16 @@ TEST_F(WeaponTest, UseComesOneDelayAfterTheStartAndAStopBeforeThenDropsIt) {
     EXPECT_EQ(front.currentHealth, 90);
     EXPECT_TRUE(sword.idle());
 
-    // A forbidden ability starts nothing; a changed weapon drops the old one's pending shot.
+    // A forbidden ability or a weapon switched off starts nothing; a changed weapon drops the
+    // old one's pending shot.
     hands->Forbid();
     hands->ShootStart();
     EXPECT_TRUE(sword.idle());
+    hands->Permit();
+    sword.SetEnabled(false);
+    hands->ShootStart();
+    EXPECT_TRUE(sword.idle());
+    sword.SetEnabled(true);
     hands->Permit();
     hands->ShootStart();
     hands->ChangeWeapon(nullptr);
