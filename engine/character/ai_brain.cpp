@@ -111,18 +111,23 @@ bool AIBrain::TransitionToState(const std::string& name) {
     return true;
 }
 
+void AIBrain::ExitCurrent() {
+    const AIState* old = CurrentState();
+    if (!old) return;
+    // Copies: a hook may change the states.
+    const auto actions = old->actions;
+    const auto decisions = DecisionsOf(*old);
+    for (const auto& a : actions)
+        if (AIAction* action = a.get()) action->OnExitState();
+    for (const auto& d : decisions)
+        if (AIDecision* decision = d.get()) decision->OnExitState();
+}
+
 void AIBrain::Enter(int index) {
     for (int changes = 0;; ++changes) {
         {
             FlagScope busy(transitioning_);
-            if (const AIState* old = CurrentState()) {
-                const auto actions = old->actions;
-                const auto decisions = DecisionsOf(*old);
-                for (const auto& a : actions)
-                    if (AIAction* action = a.get()) action->OnExitState();
-                for (const auto& d : decisions)
-                    if (AIDecision* decision = d.get()) decision->OnExitState();
-            }
+            ExitCurrent();
             current_ = index;
             ++generation_;
             enteredAt_ = time().time;
@@ -175,14 +180,7 @@ void AIBrain::ResetBrain() {
     initialized_ = true;
     {
         FlagScope busy(transitioning_);
-        if (const AIState* old = CurrentState()) {
-            const auto actions = old->actions;
-            const auto decisions = DecisionsOf(*old);
-            for (const auto& a : actions)
-                if (AIAction* action = a.get()) action->OnExitState();
-            for (const auto& d : decisions)
-                if (AIDecision* decision = d.get()) decision->OnExitState();
-        }
+        ExitCurrent();
         current_ = -1;
         hasPending_ = false;
         lastActions_ = lastDecisions_ = kNever;

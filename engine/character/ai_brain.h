@@ -128,6 +128,7 @@ public:
 
 private:
     void InitializeAll();
+    void ExitCurrent();
     void Enter(int index);
     void PerformActions();
     void EvaluateTransitions();
