@@ -7,7 +7,9 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 
+#include "engine/app/move_input.h"
 #include "engine/character/ai_action_move_towards_target.h"
 #include "engine/character/ai_action_rotate_towards_target.h"
 #include "engine/character/ai_brain.h"
@@ -58,6 +60,34 @@ TEST_F(AIStockBlocksTest, MoveWalksTowardTheTargetStopsWithinReachAndOnExit) {
     EXPECT_EQ(*movement.wantedDirection(), glm::vec3(0.0f, 0.0f, 1.0f));
     brain.TransitionToState("Idle");
     EXPECT_EQ(*movement.wantedDirection(), glm::vec3(0.0f));
+}
+
+TEST_F(AIStockBlocksTest, AWantedDirectionStandsInForTheMoveInputUntilCleared) {
+    Floor();
+    Character& character = npc.AddComponent<Character>();
+    CharacterMovement& movement = npc.AddComponent<CharacterMovement>();
+    MoveInput::Of(scene).SetAxis({1.0f, 0.0f});  // the player pushes right
+    const float speed = movement.walkSpeed;
+    struct Step {
+        const char* what;
+        std::optional<glm::vec3> wanted;  // none: cleared
+        glm::vec3 velocity;
+    };
+    const Step steps[] = {
+        {"input", std::nullopt, {speed, 0.0f, 0.0f}},
+        {"wanted", glm::vec3(0.0f, 7.0f, -3.0f), {0.0f, 0.0f, -speed}},  // flat, at most full
+        {"stand still", glm::vec3(0.0f), glm::vec3(0.0f)},
+        {"cleared", std::nullopt, {speed, 0.0f, 0.0f}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.wanted)
+            movement.SetWantedDirection(*step.wanted);
+        else
+            movement.ClearWantedDirection();
+        StepPhysics();
+        EXPECT_NEAR(glm::distance(character.walkVelocity(), step.velocity), 0.0f, 1e-5f);
+    }
 }
 
 TEST_F(AIStockBlocksTest, WithoutATargetMoveAndRotateLeaveTheCharacterAlone) {
