@@ -192,7 +192,9 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
     ImFont* font = ImGui::GetCurrentContext() == fontContext_ ? font_ : nullptr;
     Painter painter(*ImGui::GetForegroundDrawList(), font, renderer, scale);
 
-    for (const UiSpace pass : {UiSpace::World, UiSpace::Screen}) {
+    // World labels, then the markers over the world, then the interface: a panel or a button
+    // is never covered by an owner's pin or an edge arrow.
+    const auto drawElements = [&](UiSpace pass) {
         ForEachActiveObject(scene, [&](GameObject& object) {
             for (const auto& component : object.components()) {
                 const auto* element = dynamic_cast<const UiElement*>(component.get());
@@ -214,7 +216,8 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
                 ++elementsDrawn_;
             }
         });
-    }
+    };
+    drawElements(UiSpace::World);
     painter.SetScale(scale);
     ForEachActiveObject(scene, [&](GameObject& object) {
         for (const auto& component : object.components())
@@ -224,6 +227,7 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
                     ++elementsDrawn_;
                 }
     });
+    drawElements(UiSpace::Screen);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the interface after the 3D pass with Dear ImGui: every shown label, image, slider and
-// button (world-space ones first, so the screen's own sit on top of them), then the off-screen
-// indicators. Everything goes on ImGui's foreground draw list (over developer overlays), which
+// button that hangs in the world, then the off-screen indicators, then the screen's own
+// elements on top of both (a panel is never covered by a marker). Everything goes on ImGui's foreground draw list (over developer overlays), which
 // takes no input: presses stay the game's (engine::Input), so buttons work the same for a
 // person and a play script.
 //
