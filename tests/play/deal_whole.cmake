@@ -17,6 +17,8 @@ component_field("${accepted}" "${deal}/Car" VehicleDriving permitted driving)
 expect("the deal's car driven after Accept" "${driving}" ON)
 reference_of("${accepted}" "Main Camera" FollowCamera target followed)
 expect("the camera's target after Accept" "${followed}" "${deal}/Car")
+shown_of("${accepted}" "${deal}/Car/Guide Arrow" arrow)
+expect("the guide arrow over the car after Accept" "${arrow}" ON)
 
 # On the stage: the bay took it in, the worker stepped out and holds control again.
 set(placed "${OUT}/whole-placed.json")
@@ -31,6 +33,8 @@ component_field("${placed}" "Worker" CharacterMovement permitted walking)
 expect("the worker walking once the car is in" "${walking}" ON)
 shown_of("${placed}" "Interface/Fix Status Panel" panel)
 expect("the fix-status panel while the car is worked on" "${panel}" ON)
+shown_of("${placed}" "${car}/Guide Arrow" arrow)
+expect("the guide arrow once the car is in" "${arrow}" OFF)
 
 # Finished by the stand-in and handed back: the player drives it again.
 set(finished "${OUT}/whole-finished.json")
