@@ -1,9 +1,9 @@
 #pragma once
 // Draws the interface after the 3D pass with Dear ImGui: every shown label, image, slider and
 // button that hangs in the world, then the off-screen indicators, then the screen's own
-// elements on top of both (a panel is never covered by a marker). Everything goes on ImGui's foreground draw list (over developer overlays), which
-// takes no input: presses stay the game's (engine::Input), so buttons work the same for a
-// person and a play script.
+// elements on top of both (a panel is never covered by a marker). Everything goes on ImGui's
+// foreground draw list (over developer overlays), which takes no input: presses stay the game's
+// (engine::Input), so buttons work the same for a person and a play script.
 //
 // The font is a TTF file of the data folder, read by LoadFont before the window opens (a
 // missing file is a LoadError naming it) and handed to Dear ImGui by PrepareFrame, which must
