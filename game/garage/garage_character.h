@@ -1,8 +1,9 @@
 #pragma once
 // The worker's state in the garage: what it holds (a wheel, the hammer, a part) and the events
 // and effects of starting a fix, entering a bay or a car. It sits on the worker's object beside
-// engine::Character, which moves it. Its behaviour comes with the garage bay; until then every
-// operation does nothing and the hands stay empty.
+// engine::Character, which moves it. It decides nothing about the fix sequence: it records the
+// hand state that slots, points and the bay test, plays its feedbacks and raises its events.
+// Unset feedbacks, hammer or hand anchor are skipped. Main thread only.
 
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
@@ -24,16 +25,33 @@ public:
     engine::SceneEvent<> OnClearState;
     engine::Ref<SprayPaintColors> sprayPaintColors;
 
-    void OnCarApproved() {}
-    void OnEnterGarage() {}
-    void OnEnterCar() {}
-    void OnExitCar() {}
-    void StartFix(Upgrades fix) { (void)fix; }
-    void PauseFix(Upgrades fix) { (void)fix; }
-    void PickUpHammer() {}
-    void GrabPart(engine::Ref<PartInfo> partInfo) { (void)partInfo; }
-    void ReleasePart() {}
-    void ClearState() {}
+    /// Marks the first bay's stage (GarageManager.ShowGarageIndication), then plays
+    /// feedbackOnCarApprove.
+    void OnCarApproved();
+    void OnEnterGarage();
+    /// Control passes from this worker to a car.
+    void OnEnterCar();
+    /// Control passes back to this worker.
+    void OnExitCar();
+    /// Paint: feedbackPaint, OnPaintStart. Wheels: feedbackGrabWheel, holds a wheel, then
+    /// OnGrabWheelStart (its listeners see the wheel held). Repair: OnRepairStart, then
+    /// feedbackRepair. Any other fix: nothing.
+    void StartFix(Upgrades fix);
+    /// Repair: stops feedbackRepair. Any other fix: nothing.
+    void PauseFix(Upgrades fix);
+    /// Holds and shows the hammer, plays feedbackOnHammerPickUp, then tells the focused bay
+    /// (OnGrabbedHammer) when there is one.
+    void PickUpHammer();
+    /// Carries a copy of the part's template under parentGrab, active, with its first child
+    /// switched on. A part already carried is let go first, so the hand shows one part and
+    /// GrabbedPartInfo names it. Refused (nothing changes) without a part, its template or
+    /// parentGrab, since nothing could show it or let go of it later.
+    void GrabPart(engine::Ref<PartInfo> partInfo);
+    /// GrabbedPartInfo becomes null, every child of parentGrab is destroyed, no part is held.
+    void ReleasePart();
+    /// Empties the hands: no wheel, hammer or part (a carried part is let go, so no stale part
+    /// stays in the hand), hides the hammer, plays feedbackClearState, raises OnClearState.
+    void ClearState();
 
     bool IsHoldingWheel() const { return isHoldingWheel; }
     bool IsHoldingHammer() const { return isHoldingHammer; }

@@ -1,0 +1,105 @@
+#include "game/garage/garage_character.h"
+
+#include <vector>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+#include "game/business/garage_manager.h"
+#include "game/garage/garage_room.h"
+
+namespace garage {
+namespace {
+
+void Play(const engine::Ref<engine::FeedbackPlayer>& feedback) {
+    if (engine::FeedbackPlayer* player = feedback.get()) player->Play();
+}
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* target = object.get()) target->SetActive(shown);
+}
+
+}  // namespace
+
+void GarageCharacter::OnCarApproved() {
+    if (GarageManager* manager = GarageManager::Instance()) manager->ShowGarageIndication();
+    Play(feedbackOnCarApprove);
+}
+
+void GarageCharacter::OnEnterGarage() { Play(feedbackOnEnterGarage); }
+
+void GarageCharacter::OnEnterCar() { Play(feedbackOnEnterCar); }
+
+void GarageCharacter::OnExitCar() { Play(feedbackOnExitCar); }
+
+void GarageCharacter::StartFix(Upgrades fix) {
+    switch (fix) {
+        case Upgrades::Paint:
+            Play(feedbackPaint);
+            OnPaintStart.Invoke();
+            break;
+        case Upgrades::Wheels:
+            Play(feedbackGrabWheel);
+            // Set before the event: the bay's wheel-grab listeners test the held wheel.
+            isHoldingWheel = true;
+            OnGrabWheelStart.Invoke();
+            break;
+        case Upgrades::Repair:
+            OnRepairStart.Invoke();
+            Play(feedbackRepair);
+            break;
+        default:
+            break;
+    }
+}
+
+void GarageCharacter::PauseFix(Upgrades fix) {
+    if (fix != Upgrades::Repair) return;
+    if (engine::FeedbackPlayer* player = feedbackRepair.get()) player->Stop();
+}
+
+void GarageCharacter::PickUpHammer() {
+    isHoldingHammer = true;
+    Show(hammer, true);
+    Play(feedbackOnHammerPickUp);
+    // Outside any bay there are no repair tools to hide nor dents to mark.
+    if (GarageManager* manager = GarageManager::Instance())
+        if (GarageRoom* bay = manager->CurrentFocusedGarage.get()) bay->OnGrabbedHammer();
+}
+
+void GarageCharacter::GrabPart(engine::Ref<PartInfo> partInfo) {
+    PartInfo* info = partInfo.get();
+    engine::GameObject* anchor = parentGrab.get();
+    if (info == nullptr || anchor == nullptr) return;
+    const engine::GameObject* original = info->PartTemplate.get();
+    if (original == nullptr) return;
+    // One part in the hand at a time: a second one would be lost when the first is fitted.
+    if (isHoldingPart) ReleasePart();
+
+    isHoldingPart = true;
+    grabbedPartInfo = partInfo;
+    engine::GameObject& carried = scene().Instantiate(*original, anchor);
+    carried.SetActive(true);
+    if (carried.transform().childCount() > 0)
+        carried.transform().GetChild(0)->gameObject().SetActive(true);
+}
+
+void GarageCharacter::ReleasePart() {
+    grabbedPartInfo = nullptr;
+    if (engine::GameObject* anchor = parentGrab.get()) {
+        // Copy first: the list is the anchor's own.
+        const std::vector<engine::Transform*> children = anchor->transform().children();
+        for (engine::Transform* child : children) scene().Destroy(&child->gameObject());
+    }
+    isHoldingPart = false;
+}
+
+void GarageCharacter::ClearState() {
+    isHoldingWheel = false;
+    isHoldingHammer = false;
+    if (isHoldingPart) ReleasePart();
+    Show(hammer, false);
+    Play(feedbackClearState);
+    OnClearState.Invoke();
+}
+
+}  // namespace garage
