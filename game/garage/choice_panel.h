@@ -1,8 +1,15 @@
 #pragma once
-// The on-screen panel of three options on which the player picks a paint colour or sees the
-// body parts on offer in a bay. Its behaviour comes with the garage bay; until then showing,
-// hiding and clicking do nothing.
+// The on-screen panel of three options on which the player picks a paint colour, or one of the
+// body parts on offer, in a bay. Each option shows a picture (a colour's sprite, a part's
+// image); an option with nothing to show is hidden. The panel is shown and hidden by its two
+// feedback players. Main thread only.
+//
+// A click answers what the panel offered last: a colour goes to the main worker's spray, the
+// focused bay is told and the panel hides; a part is handed to the main worker to carry and the
+// panel hides. A click on an option that shows nothing (out of range, hidden, a part since
+// destroyed) does nothing, and a click while parts are offered never hands back a colour.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -19,15 +26,19 @@ namespace garage {
 
 class ChoicePanel : public engine::Component {
 public:
-    void ShowColorChoice(std::vector<PaintColor> colors) { (void)colors; }
-    /// The second and third part may be none.
+    static constexpr int kOptions = 3;
+
+    /// Offers the first three colours of `colors` (None and missing entries hide their
+    /// option), then plays feedbackShowPanel; the part list is kept as it was.
+    void ShowColorChoice(std::vector<PaintColor> colors);
+    /// Offers the three parts (the second and third may be none, which hides their option),
+    /// then plays feedbackShowPanel; the colour list is kept as it was.
     void ShowPartsChoice(engine::Ref<PartInfo> first, engine::Ref<PartInfo> second,
-                         engine::Ref<PartInfo> third) {
-        (void)first, (void)second, (void)third;
-    }
+                         engine::Ref<PartInfo> third);
     /// `index`: the option clicked, 0 to 2.
-    void OnChoiceClick(int index) { (void)index; }
-    void HidePanel() {}
+    void OnChoiceClick(int index);
+    /// Plays feedbackHidePanel; what was offered stays until the panel is filled again.
+    void HidePanel();
 
     static void Reflect(auto& r) {
         r.Field("images", &ChoicePanel::images);
@@ -45,6 +56,13 @@ public:
     }
 
 private:
+    void AddColorToCurrent(PaintColor color, int option);
+    void AddPartToCurrent(engine::Ref<PartInfo> part, int option);
+    void PickColor(PaintColor color);
+    void PickPart(const engine::Ref<PartInfo>& part);
+    /// Shows or hides option `option` (its image's parent); returns its image, or null.
+    engine::UiImage* SetOptionShown(int option, bool shown);
+
     /// The options' pictures; each image's parent object is the option, shown or hidden.
     std::vector<engine::Ref<engine::UiImage>> images;
     std::shared_ptr<engine::Texture> spritesColorRed;
@@ -54,6 +72,12 @@ private:
     engine::Ref<engine::FeedbackPlayer> feedbackHidePanel;
     std::vector<engine::Ref<PartInfo>> currentParts;  ///< on offer, in option order
     std::vector<PaintColor> currentColors;            ///< on offer, in option order, no None
+
+    // What each option shows. The lists above skip empty options, so a click is answered from
+    // these by option, never by a list position that a hidden option would shift.
+    std::array<PaintColor, kOptions> optionColors_{};
+    std::array<engine::Ref<PartInfo>, kOptions> optionParts_{};
+    bool offersParts_ = false;  // which of the two the panel was filled with last
 };
 
 }  // namespace garage
