@@ -1,10 +1,11 @@
 #pragma once
 // A slot of a car, as a trigger volume: one of the four wheel slots or a body-part slot. A
-// worker carrying a wheel or a part who enters it asks the bay to fit it. Its behaviour comes
-// with the garage bay; until then entering it does nothing.
+// worker carrying a wheel or a part who enters it asks the manager's focused bay to fit it.
+// Main thread only.
 
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/data/part_type.h"
@@ -16,6 +17,15 @@ class TriggerInfo : public engine::Component {
 public:
     /// A wheel slot for the four wheel values (0 to 3), a body-part slot for any other.
     PartType ColliderType = PartType::WheelFrontRight;
+
+    /// A worker (a GarageCharacter on the entering collider's own object) becomes currentChar. At
+    /// a wheel slot, a wheel it holds is offered to the bay with this slot and that worker; once
+    /// fitted, `wheel` shows and feedbackOnPutWheel plays. At a body-part slot, a part it holds
+    /// is offered to the bay. Anything else, or no focused bay, changes nothing more.
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    /// The worker that last entered the slot, or none.
+    GarageCharacter* CurrentCharacter() const { return currentChar.get(); }
 
     static void Reflect(auto& r) {
         r.Field("ColliderType", &TriggerInfo::ColliderType);
