@@ -130,4 +130,9 @@ private:
     int begun_ = 0;
 };
 
+/// Plays `feedback` when the scene set one: most feedback fields are optional.
+inline void PlayIfSet(const Ref<FeedbackPlayer>& feedback) {
+    if (FeedbackPlayer* player = feedback.get()) player->Play();
+}
+
 }  // namespace engine

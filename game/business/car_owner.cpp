@@ -10,10 +10,6 @@
 namespace garage {
 namespace {
 
-void PlayIfSet(const engine::Ref<engine::FeedbackPlayer>& feedback) {
-    if (engine::FeedbackPlayer* f = feedback.get()) f->Play();
-}
-
 garage::JobRequestPanel* Panel() {
     GarageManager* manager = GarageManager::Instance();
     return manager ? manager->JobRequestPanel() : nullptr;
@@ -37,7 +33,7 @@ void CarOwner::Init(std::vector<Upgrades> treatments) {
 }
 
 void CarOwner::OnDealApprove() {
-    PlayIfSet(feedbackOnCarApprove);
+    engine::PlayIfSet(feedbackOnCarApprove);
     if (engine::OffscreenIndicator* marker = target.get()) marker->SetEnabled(false);
 }
 
@@ -55,7 +51,7 @@ void CarOwner::OnInteractionWithPlayerEnd() {
 }
 
 void CarOwner::OnCarReturned() {
-    PlayIfSet(feedbackOnCarReturned);
+    engine::PlayIfSet(feedbackOnCarReturned);
     if (garage::CarDeal* deal = CarDeal.get())
         if (WaitingCar* car = deal->Car.get()) car->OnCarReturned();
 }

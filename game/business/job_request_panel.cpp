@@ -12,10 +12,6 @@
 namespace garage {
 namespace {
 
-void Play(const engine::Ref<engine::FeedbackPlayer>& feedback) {
-    if (engine::FeedbackPlayer* player = feedback.get()) player->Play();
-}
-
 void ShowIf(const engine::Ref<engine::GameObject>& icon, bool shown) {
     if (engine::GameObject* object = icon.get()) object->SetActive(shown);
 }
@@ -26,7 +22,7 @@ void JobRequestPanel::ShowPanel(engine::Ref<garage::CarDeal> deal) {
     garage::CarDeal* shown = deal.get();
     if (!shown) return;
     if (deal != carDeal) InitPanel(*shown);
-    Play(feedbackShowPanel);
+    engine::PlayIfSet(feedbackShowPanel);
 }
 
 void JobRequestPanel::AcceptJob() {
@@ -34,7 +30,7 @@ void JobRequestPanel::AcceptJob() {
     if (!deal || !OnOffer(*deal)) return;
     decided = true;
     deal->ApproveCarDeal();
-    Play(feedbackHidePanel);
+    engine::PlayIfSet(feedbackHidePanel);
 }
 
 void JobRequestPanel::DeclineJob() {
@@ -42,10 +38,10 @@ void JobRequestPanel::DeclineJob() {
     if (!deal || !OnOffer(*deal)) return;
     decided = true;
     deal->DeclineDeal();
-    Play(feedbackHidePanel);
+    engine::PlayIfSet(feedbackHidePanel);
 }
 
-void JobRequestPanel::HidePanel() { Play(feedbackHidePanel); }
+void JobRequestPanel::HidePanel() { engine::PlayIfSet(feedbackHidePanel); }
 
 bool JobRequestPanel::OnOffer(const garage::CarDeal& deal) const {
     // A deal hidden from the player (declining switches it off) is on offer no more either.

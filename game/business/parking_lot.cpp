@@ -17,10 +17,6 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->SetActive(shown);
 }
 
-void PlayIfSet(const engine::Ref<engine::FeedbackPlayer>& feedback) {
-    if (engine::FeedbackPlayer* f = feedback.get()) f->Play();
-}
-
 // "{0}s" with the seconds rounded up; held to a range an int can take, whatever the timer.
 std::string SecondsText(float seconds) {
     constexpr double kLimit = 1e9;
@@ -91,7 +87,7 @@ void ParkingLot::Unlock() {
     SetShown(canvasPurchase, true);
     isLocked = false;
     CanBePurchased = true;
-    PlayIfSet(feedbackOnUnlock);
+    engine::PlayIfSet(feedbackOnUnlock);
 }
 
 void ParkingLot::Purchase() {
@@ -101,12 +97,12 @@ void ParkingLot::Purchase() {
     SetShown(canvasPurchase, false);
     SetShown(canvas, false);
     if (GarageManager* manager = GarageManager::Instance()) manager->OnParkingPurchase();
-    PlayIfSet(feedbackOnPurchase);
+    engine::PlayIfSet(feedbackOnPurchase);
 }
 
 void ParkingLot::EnterNewCar() {
     IsOccupied = true;
-    PlayIfSet(feedbackHideTimer);
+    engine::PlayIfSet(feedbackHideTimer);
     if (CarDeals.empty()) return;
     const int count = static_cast<int>(std::min<std::size_t>(CarDeals.size(), 1u << 30));
     const engine::GameObject* original =
@@ -122,7 +118,7 @@ void ParkingLot::OnDealEnd() {
     remainingTime = durationTimer;
     UpdateTimerUI();
     IsOccupied = false;
-    PlayIfSet(feedbackShowTimer);
+    engine::PlayIfSet(feedbackShowTimer);
 }
 
 void ParkingLot::UpdateUI() {

@@ -15,14 +15,6 @@
 #include "game/garage/garage_room.h"
 
 namespace garage {
-namespace {
-
-void Play(const engine::Ref<engine::FeedbackPlayer>& feedback) {
-    if (engine::FeedbackPlayer* player = feedback.get()) player->Play();
-}
-
-}  // namespace
-
 void WaitingCar::InitTreatments() {
     carTreatments.clear();
     if (engine::random::Value() <= chanceRepair) {
@@ -60,14 +52,14 @@ void WaitingCar::CarPlacedInGarage() {
     if (GarageRoom* room = bay.get())
         if (engine::GameObject* holder = room->parentCar.get())
             transform().SetParent(&holder->transform(), true);
-    Play(feedbackOnPlaceInGarage);
+    engine::PlayIfSet(feedbackOnPlaceInGarage);
 }
 
 void WaitingCar::OnCarFinished() {
     isFinished = true;
     isInGarage = false;
     SwitchControlToCar();
-    Play(feedbackOnFinishCar);
+    engine::PlayIfSet(feedbackOnFinishCar);
 }
 
 void WaitingCar::FixedUpdate() {
@@ -91,7 +83,7 @@ void WaitingCar::ReturnToOwner() {
     if (garage::CarDeal* d = deal.get()) d->OnDealFinished();
 }
 
-void WaitingCar::OnCarReturned() { Play(feedbackOnReturn); }
+void WaitingCar::OnCarReturned() { engine::PlayIfSet(feedbackOnReturn); }
 
 void WaitingCar::ShowWheelTargets(PartType wheel, bool forPlayer) {
     std::size_t slot = 0;
@@ -119,7 +111,7 @@ void WaitingCar::OnTriggerEnter(engine::Collider& other) {
 void WaitingCar::SwitchControlToCar() {
     if (GarageManager* manager = GarageManager::Instance())
         manager->SwitchControlTo(gameObject().GetComponent<engine::Character>(), nullptr, true);
-    Play(feedbackOnPlayerEnter);
+    engine::PlayIfSet(feedbackOnPlayerEnter);
 }
 
 void WaitingCar::ReturnControlToCharacter() {
@@ -127,7 +119,7 @@ void WaitingCar::ReturnControlToCharacter() {
         if (GarageCharacter* worker = manager->mainCharacter.get())
             manager->SwitchControlTo(worker->gameObject().GetComponent<engine::Character>(),
                                      pointCarEnter, false);
-    Play(feedbackOnPlayerExit);
+    engine::PlayIfSet(feedbackOnPlayerExit);
 }
 
 void WaitingCar::Reflect(engine::TypeBuilder<WaitingCar>& r) {

@@ -11,14 +11,6 @@
 #include "game/garage/spray_paint_colors.h"
 
 namespace garage {
-namespace {
-
-void Play(const engine::Ref<engine::FeedbackPlayer>& feedback) {
-    if (engine::FeedbackPlayer* player = feedback.get()) player->Play();
-}
-
-}  // namespace
-
 void ChoicePanel::ShowColorChoice(std::vector<PaintColor> colors) {
     currentColors.clear();
     for (int i = 0; i < kOptions; ++i) {
@@ -26,7 +18,7 @@ void ChoicePanel::ShowColorChoice(std::vector<PaintColor> colors) {
         AddColorToCurrent(at < colors.size() ? colors[at] : PaintColor::None, i);
     }
     offersParts_ = false;
-    Play(feedbackShowPanel);
+    engine::PlayIfSet(feedbackShowPanel);
 }
 
 void ChoicePanel::ShowPartsChoice(engine::Ref<PartInfo> first, engine::Ref<PartInfo> second,
@@ -36,7 +28,7 @@ void ChoicePanel::ShowPartsChoice(engine::Ref<PartInfo> first, engine::Ref<PartI
     AddPartToCurrent(std::move(second), 1);
     AddPartToCurrent(std::move(third), 2);
     offersParts_ = true;
-    Play(feedbackShowPanel);
+    engine::PlayIfSet(feedbackShowPanel);
 }
 
 void ChoicePanel::OnChoiceClick(int index) {
@@ -48,7 +40,7 @@ void ChoicePanel::OnChoiceClick(int index) {
         PickColor(optionColors_[at]);
 }
 
-void ChoicePanel::HidePanel() { Play(feedbackHidePanel); }
+void ChoicePanel::HidePanel() { engine::PlayIfSet(feedbackHidePanel); }
 
 void ChoicePanel::AddColorToCurrent(PaintColor color, int option) {
     const bool shown = color != PaintColor::None;
@@ -82,7 +74,7 @@ void ChoicePanel::PickColor(PaintColor color) {
     if (!spray) return;
     spray->SetPaintColor(color);
     if (GarageRoom* bay = manager->CurrentFocusedGarage.get()) bay->OnSelectPaintColor();
-    Play(feedbackHidePanel);
+    engine::PlayIfSet(feedbackHidePanel);
 }
 
 void ChoicePanel::PickPart(const engine::Ref<PartInfo>& part) {
@@ -91,7 +83,7 @@ void ChoicePanel::PickPart(const engine::Ref<PartInfo>& part) {
     GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
     if (!worker) return;
     worker->GrabPart(part);
-    Play(feedbackHidePanel);
+    engine::PlayIfSet(feedbackHidePanel);
 }
 
 engine::UiImage* ChoicePanel::SetOptionShown(int option, bool shown) {

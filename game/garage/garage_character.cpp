@@ -10,10 +10,6 @@
 namespace garage {
 namespace {
 
-void Play(const engine::Ref<engine::FeedbackPlayer>& feedback) {
-    if (engine::FeedbackPlayer* player = feedback.get()) player->Play();
-}
-
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* target = object.get()) target->SetActive(shown);
 }
@@ -22,30 +18,30 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 void GarageCharacter::OnCarApproved() {
     if (GarageManager* manager = GarageManager::Instance()) manager->ShowGarageIndication();
-    Play(feedbackOnCarApprove);
+    engine::PlayIfSet(feedbackOnCarApprove);
 }
 
-void GarageCharacter::OnEnterGarage() { Play(feedbackOnEnterGarage); }
+void GarageCharacter::OnEnterGarage() { engine::PlayIfSet(feedbackOnEnterGarage); }
 
-void GarageCharacter::OnEnterCar() { Play(feedbackOnEnterCar); }
+void GarageCharacter::OnEnterCar() { engine::PlayIfSet(feedbackOnEnterCar); }
 
-void GarageCharacter::OnExitCar() { Play(feedbackOnExitCar); }
+void GarageCharacter::OnExitCar() { engine::PlayIfSet(feedbackOnExitCar); }
 
 void GarageCharacter::StartFix(Upgrades fix) {
     switch (fix) {
         case Upgrades::Paint:
-            Play(feedbackPaint);
+            engine::PlayIfSet(feedbackPaint);
             OnPaintStart.Invoke();
             break;
         case Upgrades::Wheels:
-            Play(feedbackGrabWheel);
+            engine::PlayIfSet(feedbackGrabWheel);
             // Set before the event: the bay's wheel-grab listeners test the held wheel.
             isHoldingWheel = true;
             OnGrabWheelStart.Invoke();
             break;
         case Upgrades::Repair:
             OnRepairStart.Invoke();
-            Play(feedbackRepair);
+            engine::PlayIfSet(feedbackRepair);
             break;
         default:
             break;
@@ -60,7 +56,7 @@ void GarageCharacter::PauseFix(Upgrades fix) {
 void GarageCharacter::PickUpHammer() {
     isHoldingHammer = true;
     Show(hammer, true);
-    Play(feedbackOnHammerPickUp);
+    engine::PlayIfSet(feedbackOnHammerPickUp);
     // Outside any bay there are no repair tools to hide nor dents to mark.
     if (GarageManager* manager = GarageManager::Instance())
         if (GarageRoom* bay = manager->CurrentFocusedGarage.get()) bay->OnGrabbedHammer();
@@ -98,7 +94,7 @@ void GarageCharacter::ClearState() {
     isHoldingHammer = false;
     if (isHoldingPart) ReleasePart();
     Show(hammer, false);
-    Play(feedbackClearState);
+    engine::PlayIfSet(feedbackClearState);
     OnClearState.Invoke();
 }
 

@@ -10,10 +10,6 @@
 namespace garage {
 namespace {
 
-void PlayIfSet(const engine::Ref<engine::FeedbackPlayer>& feedback) {
-    if (engine::FeedbackPlayer* player = feedback.get()) player->Play();
-}
-
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->SetActive(shown);
 }
@@ -34,7 +30,7 @@ void GarageRoom::Start() {
 }
 
 void GarageRoom::ClearRoom() {
-    PlayIfSet(feedbackHideStageIndication);
+    engine::PlayIfSet(feedbackHideStageIndication);
     SetTarget(targetStage, false);
     SetShown(parentWashTools, false);
     SetShown(parentPaintTools, false);
@@ -66,7 +62,7 @@ void GarageRoom::EnterNewCar(std::shared_ptr<const BrokenCarInfo> carInfo,
     fixesExecuted.clear();
     isCurrentCarFinished = false;
     SetTarget(targetStage, false);
-    PlayIfSet(feedbackHideStageIndication);
+    engine::PlayIfSet(feedbackHideStageIndication);
 
     currentCarObj = carObj;
     currentWaitCar = waitCar;
@@ -109,7 +105,7 @@ void GarageRoom::UpdateGarageToCurrentFix() {
         case Upgrades::Paint:
             SetShown(parentPaintTools, true);
             SetTarget(targetPaint, true);
-            PlayIfSet(feedbackShowPaintCanvas);
+            engine::PlayIfSet(feedbackShowPaintCanvas);
             break;
         case Upgrades::Wheels:
             SetShown(parentPutWheelTools, true);
@@ -117,8 +113,8 @@ void GarageRoom::UpdateGarageToCurrentFix() {
             wheelsState.assign(4, false);
             if (info) info->DisableWheels();
             SetWheelsTargets(true);
-            PlayIfSet(feedbackWheelStart);
-            PlayIfSet(feedbackShowWheelsCanvas);
+            engine::PlayIfSet(feedbackWheelStart);
+            engine::PlayIfSet(feedbackShowWheelsCanvas);
             break;
         case Upgrades::BumperFront:
             if (info) OpenPartsChoice(info->frontBumpers, 3);
@@ -133,7 +129,7 @@ void GarageRoom::UpdateGarageToCurrentFix() {
             deformsRepaired = 0;
             SetShown(parentRepairTools, true);
             SetTarget(targetHammer, true);
-            PlayIfSet(feedbackShowRepairCanvas);
+            engine::PlayIfSet(feedbackShowRepairCanvas);
             break;
         default:
             break;
@@ -154,13 +150,13 @@ void GarageRoom::OpenPartsChoice(const std::vector<engine::Ref<PartInfo>>& parts
 
 void GarageRoom::FinishCurrentFix() {
     if (!IsWorking()) return;
-    if (currentFix == Upgrades::Repair) PlayIfSet(feedbackHideRepairCanvas);
-    if (currentFix == Upgrades::Wheels) PlayIfSet(feedbackHideWheelsCanvas);
-    if (currentFix == Upgrades::Paint) PlayIfSet(feedbackHidePaintCanvas);
+    if (currentFix == Upgrades::Repair) engine::PlayIfSet(feedbackHideRepairCanvas);
+    if (currentFix == Upgrades::Wheels) engine::PlayIfSet(feedbackHideWheelsCanvas);
+    if (currentFix == Upgrades::Paint) engine::PlayIfSet(feedbackHidePaintCanvas);
     if (GarageManager* manager = GarageManager::Instance())
         if (GarageCharacter* worker = manager->mainCharacter.get()) worker->ClearState();
     fixesExecuted.push_back(currentFix);
-    PlayIfSet(feedbackOnFixEnd);
+    engine::PlayIfSet(feedbackOnFixEnd);
     UpdateNextFix();
     UpdateFixStatusPanel();
 }
@@ -185,7 +181,7 @@ void GarageRoom::FinishCar() {
     // The paint progress displays drop their counters here once the paint toolkit brings them.
     isCurrentCarFinished = true;
     SetTarget(targetStage, true);
-    PlayIfSet(feedbackFinishCar);
+    engine::PlayIfSet(feedbackFinishCar);
     SetUpgradeButton(true);
     if (GarageManager* manager = GarageManager::Instance()) manager->SetFixPanel(false);
     Invoke("EnterCarForExit", delayEnterFinishedCar);
@@ -205,7 +201,7 @@ void GarageRoom::OnCharacterEnterRoom() {
     // The worker's wash, paint and wheel-grab events get their listeners with the bay's tools.
     if (manager)
         if (GarageCharacter* worker = manager->mainCharacter.get()) worker->OnEnterGarage();
-    PlayIfSet(feedbackOnEnterGarage);
+    engine::PlayIfSet(feedbackOnEnterGarage);
     if (IsWorking()) {
         UpdateFixStatusPanel();
         if (manager) manager->SetFixPanel(true);
@@ -213,7 +209,7 @@ void GarageRoom::OnCharacterEnterRoom() {
 }
 
 void GarageRoom::OnCharacterExitRoom() {
-    PlayIfSet(feedbackOnExitGarage);
+    engine::PlayIfSet(feedbackOnExitGarage);
     if (GarageManager* manager = GarageManager::Instance()) manager->SetFixPanel(false);
 }
 
