@@ -1,5 +1,6 @@
 #include "game/business/waiting_car.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "engine/character/character.h"
@@ -33,6 +34,13 @@ void WaitingCar::InitTreatments() {
         if (engine::random::Value() <= chanceWheels) carTreatments.push_back(Upgrades::Wheels);
     } else {
         carTreatments.push_back(Upgrades::Wheels);
+    }
+    for (Upgrades part : partTreatments) {
+        const bool isPartStage = part == Upgrades::BumperFront || part == Upgrades::BumperBack ||
+                                 part == Upgrades::Spoiler;
+        if (isPartStage &&
+            std::find(carTreatments.begin(), carTreatments.end(), part) == carTreatments.end())
+            carTreatments.push_back(part);
     }
 }
 
@@ -133,6 +141,7 @@ void WaitingCar::Reflect(engine::TypeBuilder<WaitingCar>& r) {
     r.Field("MeshDeformer", &WaitingCar::MeshDeformer);
     r.Field("distanceToReturnToOwner", &WaitingCar::distanceToReturnToOwner);
     r.Field("chanceRepair", &WaitingCar::chanceRepair);
+    r.Field("partTreatments", &WaitingCar::partTreatments);
     r.Field("chanceWheels", &WaitingCar::chanceWheels);
     r.Field("feedbackOnPlayerEnter", &WaitingCar::feedbackOnPlayerEnter);
     r.Field("feedbackOnPlayerExit", &WaitingCar::feedbackOnPlayerExit);

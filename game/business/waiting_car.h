@@ -50,10 +50,13 @@ public:
     engine::Ref<engine::FeedbackPlayer> feedbackOnReturn;
     engine::Ref<engine::FeedbackPlayer> feedbackOnPlaceInGarage;  ///< optional
     std::vector<engine::Ref<engine::GameObject>> ModelsDoneCars;  ///< finished-car templates
+    /// Body-part stages the owner also asks for (BumperFront, BumperBack, Spoiler), done after
+    /// the rolled ones in this order; other values and repeats are left out.
+    std::vector<Upgrades> partTreatments;
 
     /// Rolls the treatments: Repair with chance chanceRepair (showing the dented body, hiding
     /// the clean one and denting it), always Paint, then Wheels with chance chanceWheels for a
-    /// car that needs Repair and always for one that does not.
+    /// car that needs Repair and always for one that does not; then partTreatments.
     void InitTreatments();
     /// Marks the car approved and hands control to it.
     void OnCarApproved();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "game/business/garage_manager.h"
@@ -22,12 +23,18 @@ bool Contains(const std::vector<Upgrades>& list, Upgrades fix) {
     return std::find(list.begin(), list.end(), fix) != list.end();
 }
 
+// The four wheel slots in the order their markers are shown.
+constexpr PartType kWheelOrder[] = {PartType::WheelFrontRight, PartType::WheelFrontLeft,
+                                    PartType::WheelBackRight, PartType::WheelBackLeft};
+
 }  // namespace
 
 void GarageRoom::Start() {
     level = 1;
     ClearRoom();
 }
+
+void GarageRoom::OnDestroy() { RemoveWorkerListeners(); }
 
 void GarageRoom::ClearRoom() {
     engine::PlayIfSet(feedbackHideStageIndication);
@@ -113,7 +120,7 @@ void GarageRoom::UpdateGarageToCurrentFix() {
             wheelsState.assign(4, false);
             if (info) info->DisableWheels();
             SetWheelsTargets(true);
-            engine::PlayIfSet(feedbackWheelStart);
+            OnWheelStart();
             engine::PlayIfSet(feedbackShowWheelsCanvas);
             break;
         case Upgrades::BumperFront:
@@ -155,6 +162,10 @@ void GarageRoom::FinishCurrentFix() {
     if (currentFix == Upgrades::Paint) engine::PlayIfSet(feedbackHidePaintCanvas);
     if (GarageManager* manager = GarageManager::Instance())
         if (GarageCharacter* worker = manager->mainCharacter.get()) worker->ClearState();
+    // A wheel the co-worker still carries would otherwise be fitted to the next car without
+    // being fetched.
+    if (currentFix == Upgrades::Wheels)
+        if (GarageCharacter* helper = garageAICharacter.get()) helper->ClearState();
     fixesExecuted.push_back(currentFix);
     engine::PlayIfSet(feedbackOnFixEnd);
     UpdateNextFix();
@@ -198,7 +209,7 @@ void GarageRoom::EnterCarForExit() {
 void GarageRoom::OnCharacterEnterRoom() {
     GarageManager* manager = GarageManager::Instance();
     if (manager) manager->CurrentFocusedGarage = this;
-    // The worker's wash, paint and wheel-grab events get their listeners with the bay's tools.
+    AddWorkerListeners();
     if (manager)
         if (GarageCharacter* worker = manager->mainCharacter.get()) worker->OnEnterGarage();
     engine::PlayIfSet(feedbackOnEnterGarage);
@@ -209,6 +220,7 @@ void GarageRoom::OnCharacterEnterRoom() {
 }
 
 void GarageRoom::OnCharacterExitRoom() {
+    RemoveWorkerListeners();
     engine::PlayIfSet(feedbackOnExitGarage);
     if (GarageManager* manager = GarageManager::Instance()) manager->SetFixPanel(false);
 }
@@ -240,6 +252,131 @@ void GarageRoom::Upgrade() {
 void GarageRoom::ShowStageIndication() {
     if (auto* target = targetStage.get()) target->SetEnabled(true);
     if (auto* feedback = feedbackShowStageIndication.get()) feedback->Play();
+}
+
+void GarageRoom::AddWorkerListeners() {
+    if (listeners.added) return;
+    GarageManager* manager = GarageManager::Instance();
+    listeners = {};
+    listeners.added = true;
+    // The handlers find the bay through a reference, so a listener outliving it does nothing.
+    engine::Ref<GarageRoom> self = this;
+    auto call = [self](void (GarageRoom::*handler)()) {
+        return [self, handler] {
+            if (GarageRoom* bay = self.get()) (bay->*handler)();
+        };
+    };
+    if (GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr) {
+        listeners.worker = worker;
+        listeners.wash = worker->OnWashStart.AddListener(call(&GarageRoom::OnWashStart));
+        listeners.paint = worker->OnPaintStart.AddListener(call(&GarageRoom::OnPaintStart));
+        listeners.grabWheel =
+            worker->OnGrabWheelStart.AddListener(call(&GarageRoom::OnPlayerGrabWheel));
+    }
+    if (GarageCharacter* helper = garageAICharacter.get()) {
+        listeners.aiWorker = helper;
+        listeners.aiGrabWheel =
+            helper->OnGrabWheelStart.AddListener(call(&GarageRoom::OnAIPlayerGrabWheel));
+    }
+}
+
+void GarageRoom::RemoveWorkerListeners() {
+    if (!listeners.added) return;
+    if (GarageCharacter* worker = listeners.worker.get()) {
+        worker->OnWashStart.RemoveListener(listeners.wash);
+        worker->OnPaintStart.RemoveListener(listeners.paint);
+        worker->OnGrabWheelStart.RemoveListener(listeners.grabWheel);
+    }
+    if (GarageCharacter* helper = listeners.aiWorker.get())
+        helper->OnGrabWheelStart.RemoveListener(listeners.aiGrabWheel);
+    listeners = {};
+}
+
+void GarageRoom::OnWheelStart() { engine::PlayIfSet(feedbackWheelStart); }
+
+void GarageRoom::ShowEmptyWheelTargets(bool forPlayer) {
+    WaitingCar* car = currentWaitCar.get();
+    if (!car) return;
+    for (PartType slot : kWheelOrder)
+        if (!wheelsState[static_cast<std::size_t>(WheelIndex(slot))])
+            car->ShowWheelTargets(slot, forPlayer);
+}
+
+void GarageRoom::OnPlayerGrabWheel() {
+    ShowEmptyWheelTargets(true);
+    SetWheelsTargets(false);
+    engine::PlayIfSet(feedbackPutWheel);
+}
+
+void GarageRoom::OnAIPlayerGrabWheel() { ShowEmptyWheelTargets(false); }
+
+void GarageRoom::OnPaintStart() {
+    SetTarget(targetPaint, false);
+    calledFinishPaintCar = false;
+    engine::PlayIfSet(feedbackPaint);
+}
+
+void GarageRoom::OnWashStart() { engine::PlayIfSet(feedbackWash); }
+
+bool GarageRoom::IsWheelFitted(PartType wheel) const {
+    const int index = WheelIndex(wheel);
+    return index >= 0 && wheelsState[static_cast<std::size_t>(index)];
+}
+
+bool GarageRoom::AddWheelToCar(PartType wheelType, engine::Ref<GarageCharacter> garageCharacter) {
+    GarageCharacter* worker = garageCharacter.get();
+    const int index = WheelIndex(wheelType);
+    if (!worker || !worker->IsHoldingWheel() || index < 0) return false;
+    // A wheel carried out of a finished stage must not count toward another one.
+    if (!IsWorking() || currentFix != Upgrades::Wheels) return false;
+    if (wheelsState[static_cast<std::size_t>(index)]) return false;
+    wheelsState[static_cast<std::size_t>(index)] = true;
+    ++numOfWheels;
+    GarageManager* manager = GarageManager::Instance();
+    const bool isPlayer = manager && manager->mainCharacter.get() &&
+                          &manager->mainCharacter->gameObject() == &worker->gameObject();
+    if (WaitingCar* car = currentWaitCar.get()) car->HideAllWheelTargets(isPlayer);
+    SetWheelsTargets(true);
+    worker->ClearState();
+    if (numOfWheels == 4) FinishCurrentFix();
+    return true;
+}
+
+void GarageRoom::OnGrabbedHammer() {
+    SetShown(parentRepairTools, false);
+    if (WaitingCar* car = currentWaitCar.get())
+        if (MeshDeformPoints* dents = car->MeshDeformer.get()) dents->ShowTargets();
+}
+
+bool GarageRoom::RepairCarDeform() {
+    if (!IsWorking() || currentFix != Upgrades::Repair) return false;
+    ++deformsRepaired;
+    const MeshDeformPoints* dents = currentWaitCar->MeshDeformer.get();
+    if (dents && deformsRepaired < dents->NumOfPoints()) return false;
+    if (CarInfo* info = currentCarInfo.get()) {
+        SetShown(info->bodyDeformed, false);
+        if (engine::GameObject* clean = info->body.get())
+            for (auto* renderer : clean->GetComponents<engine::MeshRenderer>())
+                renderer->SetEnabled(true);
+    }
+    FinishCurrentFix();
+    return true;
+}
+
+void GarageRoom::AddCharacterPartToCar() {
+    GarageManager* manager = GarageManager::Instance();
+    GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
+    partToAdd = worker ? worker->GrabbedPartInfo() : nullptr;
+    const PartInfo* carried = partToAdd.get();
+    if (!carried || currentPartInfos.empty()) return;
+    for (const auto& variant : currentPartInfos) {
+        PartInfo* part = variant.get();
+        if (!part || part->Id != carried->Id) continue;
+        part->gameObject().SetActive(true);
+        worker->ReleasePart();
+        FinishCurrentFix();
+        return;
+    }
 }
 
 }  // namespace garage

@@ -1,10 +1,9 @@
 #pragma once
 // One garage bay: takes in a car driven onto its stage, runs its fix stages (repair, paint,
 // wheels, body parts) and hands it back; its level, raised by upgrades, shows more props and
-// offers more paint colours. The intake, the stage sequence, the status report, the hand-back
-// and the upgrade spot work now; the work inside each stage (hammer, wheels, paint, parts)
-// comes with the bay's tools, and until then those operations do nothing and a BayStandIn
-// ends each stage after a few seconds.
+// offers more paint colours. Inside the stages: wheels fitted by the worker and the AI
+// co-worker, dents hammered out, a carried part fitted. The paint stage's counting comes with
+// the paint toolkit; until then a BayStandIn ends that stage after a few seconds.
 
 #include <cstdint>
 #include <memory>
@@ -73,18 +72,25 @@ public:
     /// Marks the bay's stage: enables targetStage and plays feedbackShowStageIndication.
     void ShowStageIndication();
 
-    /// Whether the wheel was fitted.
-    bool AddWheelToCar(PartType wheelType, engine::Ref<GarageCharacter> garageCharacter) {
-        (void)wheelType, (void)garageCharacter;
-        return false;
-    }
-    void OnGrabbedHammer() {}
-    /// Whether it was the last dent.
-    bool RepairCarDeform() { return false; }
+    /// Fits the wheel `garageCharacter` carries in slot `wheelType`: marks the slot, counts the
+    /// wheel, hides that worker's kind of slot markers, turns the pick-up indicators back on and
+    /// empties the worker's hands; the fourth wheel ends the stage. Refused (false, nothing
+    /// changes) for a worker without a wheel, a value outside the four wheel slots, a slot
+    /// already fitted, or outside a Wheels stage under way.
+    bool AddWheelToCar(PartType wheelType, engine::Ref<GarageCharacter> garageCharacter);
+    /// The worker took the hammer: the repair tools hide and the car's dents are marked.
+    void OnGrabbedHammer();
+    /// Counts one repaired dent; at the car's last one the clean body replaces the dented one
+    /// and the stage ends (true). Outside a Repair stage under way it changes nothing and
+    /// answers false: it would end whatever stage is current.
+    bool RepairCarDeform();
     void OnPlayerEnterPaintCollider() {}
     void OnPlayerExitPaintCollider() {}
     void OnSelectPaintColor() {}
-    void AddCharacterPartToCar() {}
+    /// Fits the part the main worker carries if a variant of the current part stage has its Id:
+    /// that variant shows, the worker lets go and the stage ends. Otherwise the part stays in
+    /// the worker's hand.
+    void AddCharacterPartToCar();
 
     Upgrades CurrentFix() const { return currentFix; }
     int NumOfWheels() const { return numOfWheels; }
@@ -101,8 +107,15 @@ public:
     engine::GameObject* CurrentCar() const { return currentCarObj.get(); }
     /// A car is in the bay and not yet finished: a stage is under way.
     bool IsWorking() const { return currentCarObj && currentWaitCar && !isCurrentCarFinished; }
+    /// The waiting car of the car in the bay, or null.
+    WaitingCar* CurrentWaitingCar() const { return currentWaitCar.get(); }
+    /// Whether a wheel was fitted in that slot in this Wheels stage; false for other values.
+    bool IsWheelFitted(PartType wheel) const;
+    /// Repaired dents counted in this Repair stage.
+    int DeformsRepaired() const { return deformsRepaired; }
 
     void Start() override;
+    void OnDestroy() override;
 
     static void Reflect(auto& r) {
         r.Field("feedbackOnEnterGarage", &GarageRoom::feedbackOnEnterGarage);
@@ -150,6 +163,7 @@ public:
         r.Property("IsCurrentCarFinished", &GarageRoom::IsCurrentCarFinished);
         r.Property("IsChosedPaint", &GarageRoom::IsChosedPaint);
         r.Property("Level", &GarageRoom::Level);
+        r.Property("DeformsRepaired", &GarageRoom::DeformsRepaired);
         r.Field("fixesExecuted", &GarageRoom::fixesExecuted);
         r.Field("carPaintCounter", &GarageRoom::carPaintCounter);
         r.Field("currentCarInfo", &GarageRoom::currentCarInfo);
@@ -197,6 +211,26 @@ private:
     void ResetWheels();
     void SetWheelsTargets(bool enabled);
     void OpenPartsChoice(const std::vector<engine::Ref<PartInfo>>& parts, std::size_t offered);
+    void OnWheelStart();
+    // Listeners on the workers' events while the main worker is in the bay.
+    void OnPlayerGrabWheel();
+    void OnAIPlayerGrabWheel();
+    void OnPaintStart();
+    void OnWashStart();
+    /// Shows, over every empty wheel slot, the markers of the player or of the AI co-worker.
+    void ShowEmptyWheelTargets(bool forPlayer);
+    void AddWorkerListeners();
+    void RemoveWorkerListeners();
+
+    // Where the listeners went and the ids they were added with, so that entering twice adds
+    // them once and leaving removes exactly these, even if the manager's worker changed since.
+    struct WorkerListeners {
+        engine::Ref<GarageCharacter> worker;
+        engine::Ref<GarageCharacter> aiWorker;
+        engine::ListenerId wash = 0, paint = 0, grabWheel = 0, aiGrabWheel = 0;
+        bool added = false;
+    };
+    WorkerListeners listeners;
 
     engine::Ref<engine::FeedbackPlayer> feedbackOnEnterGarage;  ///< optional
     engine::Ref<engine::FeedbackPlayer> feedbackOnExitGarage;   ///< optional
