@@ -1,5 +1,6 @@
 #include "game/garage/bay_stand_in.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,7 +25,10 @@ void BayStandIn::Start() {
 
 void BayStandIn::Update() {
     GarageRoom* room = bay.get();
-    if (!room || !room->IsWorking()) {
+    const bool timed = room && room->IsWorking() &&
+                       (stages.empty() || std::find(stages.begin(), stages.end(),
+                                                    room->CurrentFix()) != stages.end());
+    if (!timed) {
         timedCar = nullptr;
         ShowLabel(false);
         return;

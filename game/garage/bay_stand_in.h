@@ -1,10 +1,11 @@
 #pragma once
-// Stands in for the bay's tools until they exist: ends each stage of the car in its bay after
-// secondsPerStage seconds, so that a whole deal can be played from lot to payout. Put it on
-// the bay's object (or point `bay` at one); a label, if given, shows the stage and the seconds
-// left while a car is worked on and is hidden otherwise. Main thread only.
+// Stands in for bay tools that do not exist yet (the paint toolkit): ends the stages it is given
+// after secondsPerStage seconds, so that a whole deal can be played from lot to payout. Put it
+// on the bay's object (or point `bay` at one); a label, if given, shows the stage and the
+// seconds left while it times one and is hidden otherwise. Main thread only.
 
 #include <cstddef>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
@@ -20,6 +21,8 @@ public:
     /// Seconds each stage takes; 0, negative or not a number ends a stage on the next frame.
     float secondsPerStage = 3.0f;
     engine::Ref<engine::UiLabel> label;  ///< optional: "Paint 2s"
+    /// The stages it ends; empty: every stage.
+    std::vector<Upgrades> stages;
 
     void Start() override;
     void Update() override;
@@ -28,6 +31,7 @@ public:
         r.Field("bay", &BayStandIn::bay);
         r.Field("secondsPerStage", &BayStandIn::secondsPerStage);
         r.Field("label", &BayStandIn::label);
+        r.Field("stages", &BayStandIn::stages);
     }
 
 private:
