@@ -91,6 +91,14 @@ void MeshDeformer::BeginChunkSetUp() {
     }
 }
 
+std::shared_ptr<const ChunkList> MeshDeformer::SetUpChunksNow() {
+    // A set-up still running on its thread is older: it is asked to stop, and would its result
+    // still come, the generation drops it.
+    if (useThreading) Retire(chunkThread);
+    ChunkSetUp(deformingMesh->bounds(), CaptureSetUpInput(++setUpGeneration), {});
+    return deformChunks.load();
+}
+
 MeshDeformer::SetUpInput MeshDeformer::CaptureSetUpInput(std::uint64_t generation) const {
     SetUpInput input;
     input.generation = generation;
@@ -221,6 +229,9 @@ int MeshDeformer::DeformMesh(const glm::vec3& point, const glm::vec3& velocity, 
     const float length = glm::length(deformation);
 
     std::shared_ptr<const ChunkList> list = deformChunks.load();
+    // Before the first chunk list the dent would visit nothing and be lost (a car dented in the
+    // frame it is created would arrive whole), so that first set-up runs now, here.
+    if (!list && deformingMesh) list = SetUpChunksNow();
     std::vector<int> inRange;
     if (list) inRange = ChunksInRange(list->boxes, localPoint, length);
     if (!useChunking && inRange.empty()) inRange.push_back(0);

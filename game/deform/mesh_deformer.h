@@ -9,12 +9,13 @@
 // ReturnChunksToOriginal puts the chunks a dent visited back to the undented shape.
 //
 // Threads: with useThreading, the chunk set-up and the collision bake run on background
-// threads; everything else, including every public operation, is main thread only. A worker
-// gets a copy of what it reads (taken on the main thread when it starts) and publishes its
-// result whole: the chunk list by an atomic swap of a shared_ptr, the baked shape by a slot
-// plus the collisionMeshReady flag. Starting a new worker asks the older one to stop; a stopped
-// worker publishes nothing, and a generation number drops any result older than the newest
-// request. Destroying the component stops and joins its workers.
+// threads (but a dent asked for before the first chunk list exists builds that list at once,
+// on the main thread, rather than visiting no chunk); everything else, including every public
+// operation, is main thread only. A worker gets a copy of what it reads (taken on the main thread
+// when it starts) and publishes its result whole: the chunk list by an atomic swap of a shared_ptr,
+// the baked shape by a slot plus the collisionMeshReady flag. Starting a new worker asks the older
+// one to stop; a stopped worker publishes nothing, and a generation number drops any result older
+// than the newest request. Destroying the component stops and joins its workers.
 
 #include <atomic>
 #include <cstdint>
@@ -83,7 +84,8 @@ public:
     /// Starts a dent at a world point along a world velocity (clamped to maxCollisionVelocity,
     /// scaled so that maxCollisionVelocity gives deformationMagnitudeScale); `ignoreSlot` is the
     /// position in the ignore slots that the dent frees when it ends. A dent small enough for
-    /// one frame's budget is complete, mesh written back, on return. Returns the change index:
+    /// one frame's budget is complete, mesh written back, on return. Before the first chunk
+    /// list exists, it is built first, on this thread. Returns the change index:
     /// the number of dents asked for before this one. Main thread.
     int DeformMesh(const glm::vec3& point, const glm::vec3& velocity, int ignoreSlot);
     /// Sets every vertex of the chunks that dent `changeIndex` visited back to its undented
@@ -153,6 +155,9 @@ private:
 
     void Init();
     void BeginChunkSetUp();
+    /// Builds and publishes a chunk list of the current vertices on the calling thread, for a
+    /// dent that comes before any list exists; returns the list. Main thread.
+    std::shared_ptr<const ChunkList> SetUpChunksNow();
     /// Copies what a set-up of the current state reads. Main thread.
     SetUpInput CaptureSetUpInput(std::uint64_t generation) const;
     /// Builds the chunk list for `box` (the mesh's bounding box) and publishes it, unless

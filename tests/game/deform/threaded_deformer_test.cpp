@@ -1,6 +1,7 @@
 // Set-ups, bakes and dents overlapping on a threaded deformer; run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "engine/physics/mesh_collider.h"
@@ -46,6 +47,32 @@ TEST_F(ThreadedDeformer, OverlappingSetUpsBakesAndDentsEndWithTheNewestResults) 
     EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
     EXPECT_EQ(collider.sharedMesh(), Access::DeformingMesh(deformer));
     EXPECT_FALSE(Access::CollisionMeshReady(deformer));
+}
+
+// A car created and dented in one frame: its deformer has not started, and the first chunk
+// list would still be on its thread when the dents come. Each dent must still move the body.
+TEST_F(ThreadedDeformer, DentsAskedForBeforeTheFirstChunkListMoveTheBody) {
+    for (const bool chunking : {true, false}) {
+        SCOPED_TRACE(chunking ? "chunked" : "one chunk");
+        engine::GameObject& car = scene.CreateObject(chunking ? "chunked car" : "car");
+        MeshDeformer& deformer = MakeDeformer(MakeGrid(45), &car);
+        deformer.useThreading = true;
+        deformer.useChunking = chunking;
+        for (const float x : {-0.5f, 0.5f})
+            deformer.AddDeformPoint({x, 0.0f, 0.0f}, &other, {0.0f, -6.0f, 0.0f});
+        FramesUntilIdle(deformer);
+        Access::WaitForThreads(deformer);
+        Frames(1);
+        // Both dents, each around its own point.
+        for (const float x : {-0.5f, 0.5f}) {
+            bool dented = false;
+            for (std::size_t i = 0; i < Access::Current(deformer).size(); ++i)
+                dented = dented || (Access::Current(deformer)[i].y < -0.1f &&
+                                    std::abs(Access::Initial(deformer)[i].x - x) < 0.01f);
+            EXPECT_TRUE(dented) << x;
+        }
+        EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
+    }
 }
 
 }  // namespace
