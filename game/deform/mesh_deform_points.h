@@ -1,6 +1,7 @@
 #pragma once
-// The dent points of one car body and its deformer, acting on all dents at once. Its behaviour
-// comes with the dent points; until then Init, ShowTargets and ReturnAllToOriginal do nothing.
+// The dent points of one car body and its deformer, acting on all dents at once: the waiting
+// car dents them all when the car needs Repair, the bay marks them all when the worker takes
+// the hammer. Empty entries in deformPoints are skipped. Main thread only.
 
 #include <glm/vec3.hpp>
 #include <vector>
@@ -19,9 +20,12 @@ public:
     /// In the order they are dented, shown and pushed back.
     std::vector<engine::Ref<DeformPoint>> deformPoints;
 
-    void Init() {}
-    void ShowTargets() {}
-    void ReturnAllToOriginal() {}
+    /// Dents each point, in order; a point already dented stays as it is.
+    void Init();
+    /// Switches on every point's indicator, repaired or not.
+    void ShowTargets();
+    /// Pushes every dented point back out, in order.
+    void ReturnAllToOriginal();
     /// Passes a dent to the deformer, if there is one.
     void DeformMesh(const glm::vec3& point, engine::Ref<engine::GameObject> cause,
                     const glm::vec3& velocity) {
