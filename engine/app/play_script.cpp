@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <initializer_list>
 #include <sstream>
 #include <utility>
 
 #include "engine/app/input.h"
 #include "engine/app/move_input.h"
+#include "engine/character/character_movement.h"
 #include "engine/core/load_error.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/game_object.h"
@@ -179,8 +181,8 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
         if (!step.is_object()) throw fault("expected an object");
         if (!step.contains("frame") || !step["frame"].is_number_unsigned())
             throw fault("expected a \"frame\": 0 or more");
-        const char* kinds[] = {"key", "mouse", "button",   "tap",  "call",
-                               "set", "dump",  "joystick", "axis", "touch"};
+        const char* kinds[] = {"key",  "mouse",    "button", "tap",   "call",  "set",
+                               "dump", "joystick", "axis",   "touch", "walkTo"};
         int kindCount = 0;
         std::string kind;
         for (const char* k : kinds)
@@ -191,7 +193,7 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
         if (kindCount != 1)
             throw fault(
                 "a step does one of key, mouse, button, tap, call, set, dump, joystick, axis, "
-                "touch");
+                "touch, walkTo");
         bool keysOk = true;
         if (kind == "key") {
             keysOk = HasOnly(step, {"frame", "key", "action", "comment"}, bad);
@@ -253,6 +255,17 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
             const std::string action = step.contains("action") ? StringAt(step, "action") : "tap";
             if (action != "press" && action != "move" && action != "release" && action != "tap")
                 throw fault("expected \"action\": press, move, release or tap");
+        } else if (kind == "walkTo") {
+            keysOk =
+                HasOnly(step, {"frame", "walkTo", "walker", "within", "frames", "comment"}, bad);
+            if (StringAt(step, "walkTo").empty() || StringAt(step, "walker").empty())
+                throw fault("a walkTo names \"walkTo\" (the target's object path) and \"walker\"");
+            if (step.contains("within") &&
+                (!step["within"].is_number() || !(step["within"].get<double>() > 0.0)))
+                throw fault("expected \"within\": metres, more than 0");
+            if (!step.contains("frames") || !step["frames"].is_number_unsigned() ||
+                step["frames"].get<std::uint64_t>() == 0)
+                throw fault("expected \"frames\": the most frames the walk may take, 1 or more");
         } else if (kind == "dump") {
             keysOk = HasOnly(step, {"frame", "dump", "comment"}, bad);
             if (StringAt(step, "dump").empty()) throw fault("expected the file to dump to");
@@ -297,6 +310,7 @@ bool PlayScript::Apply(Scene& scene, std::uint64_t frame) {
         if (releaseFrame == frame) input.Release(button);
     for (const TouchTap& tap : touchTaps_)
         if (tap.releaseFrame == frame) Touch(scene, tap.finger, tap.at, TouchAction::Up);
+    if (!SteerWalks(scene, frame)) return false;
     while (next_ < steps_.size() && steps_[next_].frame < frame) ++next_;  // frames skipped
     for (; next_ < steps_.size() && steps_[next_].frame == frame; ++next_) {
         try {
@@ -416,10 +430,47 @@ void PlayScript::ApplyStep(Scene& scene, const Step& step) {
             Touch(scene, finger, at, TouchAction::Down);
             if (action == "tap") touchTaps_.push_back({finger, at, step.frame + 1});
         }
+    } else if (s.contains("walkTo")) {
+        Walk walk{StringAt(s, "walker"), StringAt(s, "walkTo"),
+                  s.contains("within") ? s["within"].get<float>() : 0.3f,
+                  step.frame + s["frames"].get<std::uint64_t>(), step.place};
+        walks_.push_back(std::move(walk));
+        if (!SteerWalks(scene, step.frame)) throw DataError("", error_);
     } else if (s.contains("dump")) {
         if (!writeDump) throw DataError("", "this run cannot write dumps");
         writeDump(StringAt(s, "dump"));
     }
+}
+
+bool PlayScript::SteerWalks(Scene& scene, std::uint64_t frame) {
+    if (walks_.empty()) return true;
+    MoveInput& move = MoveInput::Of(scene);
+    for (auto walk = walks_.begin(); walk != walks_.end();) {
+        GameObject* walker = FindObjectByPath(scene, walk->walker);
+        GameObject* target = FindObjectByPath(scene, walk->target);
+        if (!walker || !target) {
+            error_ = name_ + ": " + walk->place + " (frame " + std::to_string(frame) +
+                     "): no object at \"" + (walker ? walk->target : walk->walker) + "\"";
+            return false;
+        }
+        glm::vec3 gap = target->transform().position() - walker->transform().position();
+        gap.y = 0.0f;
+        const float distance = glm::length(gap);
+        if (distance <= walk->within || frame >= walk->endFrame) {
+            move.SetAxis(glm::vec2(0.0f));
+            walk = walks_.erase(walk);
+            continue;
+        }
+        // The stick that CameraRelative turns into this direction for the walker's view.
+        const auto* movement = walker->GetComponent<CharacterMovement>();
+        const Transform* eye = movement && movement->view ? &movement->view->transform() : nullptr;
+        const glm::vec3 forward = CameraRelative(glm::vec2(0.0f, 1.0f), eye);
+        const glm::vec3 right = CameraRelative(glm::vec2(1.0f, 0.0f), eye);
+        const glm::vec3 way = gap / distance;
+        move.SetAxis(glm::vec2(glm::dot(way, right), glm::dot(way, forward)));
+        ++walk;
+    }
+    return true;
 }
 
 }  // namespace engine

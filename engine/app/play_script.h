@@ -16,7 +16,12 @@
 //     {"frame": 80, "axis": [0.5, 0], "frames": 60},               a controller's stick held
 //     {"frame": 85, "touch": [150, 600], "finger": 1, "action": "press"},  press, move,
 //     {"frame": 86, "touch": "Interface/Throw Button", "finger": 2},        release or tap
+//     {"frame": 88, "walkTo": "Yard/Bench", "walker": "Worker", "within": 0.4, "frames": 300},
 //     {"frame": 90, "dump": "build/yard-90.json"}]}
+//
+// A walkTo holds the controller's stick toward the target, relative to the walker's view as a
+// person would, every frame until the walker stands within `within` metres of it (on the
+// ground plane) or `frames` frames have passed; then the stick is centred.
 //
 // The whole script is checked when it is read (LoadError at the first bad step); a step that
 // cannot be applied when its frame comes (no such object, component, operation; arguments
@@ -64,6 +69,13 @@ private:
     };
 
     enum class TouchAction { Down, Move, Up };
+    struct Walk {
+        std::string walker;
+        std::string target;
+        float within = 0.3f;
+        std::uint64_t endFrame = 0;
+        std::string place;
+    };
     struct TouchTap {
         PointerId finger;
         glm::vec2 at;
@@ -73,6 +85,8 @@ private:
     bool Fail(const Step& step, const std::string& message);
     void ApplyStep(Scene& scene, const Step& step);
     static void Touch(Scene& scene, PointerId finger, glm::vec2 at, TouchAction action);
+    /// Steers the stick for each walk under way; false (error() set) when an object is missing.
+    bool SteerWalks(Scene& scene, std::uint64_t frame);
 
     std::string name_;
     std::vector<Step> steps_;
@@ -82,6 +96,7 @@ private:
     // Joystick (0) or controller axis (1) held until a frame, then centred.
     std::vector<std::pair<int, std::uint64_t>> moveHolds_;
     std::vector<TouchTap> touchTaps_;
+    std::vector<Walk> walks_;
     std::size_t next_ = 0;
     std::string error_;
 };
