@@ -14,6 +14,7 @@
 
 #include "engine/fx/feedback_player.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/offscreen_indicator.h"
@@ -271,6 +272,48 @@ TEST_F(DentPointTest, ADentTakesItsDurationOfHammeringAndOneFrame) {
     // Its part of the body was pushed back out; the other two dents are still in.
     EXPECT_GT(Offset(Deformer()).outward, dented.outward);
     EXPECT_TRUE(Dent("Car/Dent 2").IsDeformActive());
+}
+
+TEST_F(DentPointTest, ThreeDentsAreCountedOneByOneAndTheLastSwapsInTheCleanBody) {
+    CarInRepair();
+    Worker().PickUpHammer();
+    struct Step {
+        const char* dent;
+        int pushes;        // dents asked of the deformer by this repair
+        bool stillRepair;  // the bay is still at its Repair stage afterwards
+    };
+    const Step steps[] = {
+        {"Car/Dent 1", 1, true}, {"Car/Dent 2", 1, true}, {"Car/Dent 3", 0, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.dent);
+        const int changes = Deformer().changeCount();
+        Enter(step.dent, "Worker");
+        Play(3.1f);
+        EXPECT_FALSE(Dent(step.dent).IsDeformActive());
+        EXPECT_EQ(Played(step.dent, "End"), 1);
+        EXPECT_EQ(Deformer().changeCount() - changes, step.pushes);
+        EXPECT_EQ(Bay().CurrentFix() == Upgrades::Repair, step.stillRepair);
+        // Repaired: leaving plays no pause and the marker stays off.
+        Exit(step.dent, "Worker");
+        EXPECT_EQ(Played(step.dent, "Pause"), 0);
+        EXPECT_FALSE(TargetOn(step.dent));
+    }
+    EXPECT_FALSE(Object("Car/Body Dented").activeSelf());
+    EXPECT_TRUE(Object("Car/Body").GetComponent<engine::MeshRenderer>()->enabled());
+}
+
+TEST_F(DentPointTest, TakingTheHammerAgainMarksRepairedDentsToo) {
+    CarInRepair();
+    Worker().PickUpHammer();
+    Enter("Car/Dent 1", "Worker");
+    Play(3.1f);
+    Exit("Car/Dent 1", "Worker");
+    ASSERT_FALSE(Dent("Car/Dent 1").IsDeformActive());
+    Worker().ClearState();
+    Worker().PickUpHammer();  // the bay marks every dent of its car
+    for (const char* dent : {"Car/Dent 1", "Car/Dent 2", "Car/Dent 3"})
+        EXPECT_TRUE(TargetOn(dent)) << dent;
+    EXPECT_FALSE(TargetOn("Lot Car/Dent 1"));
 }
 
 TEST_F(DentPointTest, OnlyTheMainWorkersCollidersCountAndOneLeavingOfSeveralKeepsHammering) {
