@@ -16,8 +16,11 @@
 #include "game/characters/advanced_button.h"
 #include "game/characters/ai_action_endless_shoot_3d.h"
 #include "game/characters/ai_action_move_towards_point.h"
+#include "game/characters/ai_action_move_towards_wheel_slot.h"
 #include "game/characters/ai_action_rotate_towards_point.h"
+#include "game/characters/ai_decision_bay_fix.h"
 #include "game/characters/ai_decision_distance_to_point.h"
+#include "game/characters/ai_decision_holding_wheel.h"
 #include "game/characters/ai_decision_target_is_enabled.h"
 #include "game/characters/face_camera.h"
 #include "game/characters/health_bar_binder.h"
@@ -80,6 +83,9 @@ void RegisterGameTypes() {
     engine::TypeOf<AIActionRotateTowardsPoint>();
     engine::TypeOf<AIDecisionDistanceToPoint>();
     engine::TypeOf<AIDecisionTargetIsEnabled>();
+    engine::TypeOf<AIActionMoveTowardsWheelSlot>();
+    engine::TypeOf<AIDecisionHoldingWheel>();
+    engine::TypeOf<AIDecisionBayFix>();
     engine::TypeOf<StateListener>();
     engine::TypeOf<AdvancedButton>();
     engine::TypeOf<HealthBarBinder>();

@@ -1,0 +1,40 @@
+#pragma once
+// An AI action that walks the character (like AIActionMoveTowardsPoint, optionally running) to
+// the nearest wheel slot of `bay`'s car that waits for the AI: a slot whose marker for the AI
+// (WheelTarget.targetAi) is shown and that the bay has not fitted yet. The bay's fitted flags
+// count too because a wheel the player fits leaves the AI's markers up. With no such slot, no
+// bay, or outside the bay's Wheels stage, the character stands still. Called by the AI brain
+// only.
+
+#include "engine/core/ref.h"
+#include "engine/scene/game_object.h"
+#include "game/characters/ai_action_move_towards_point.h"
+#include "game/garage/garage_room.h"
+
+namespace garage {
+
+class AIActionMoveTowardsWheelSlot : public AIActionMoveTowardsPoint {
+public:
+    engine::Ref<GarageRoom> bay;
+
+    /// Picks the slot again at every tick (markers come and go as wheels are grabbed and fitted)
+    /// and walks there.
+    void Move() override;
+
+    /// The slot's object walked to at the last tick, or none.
+    engine::Ref<engine::GameObject> CurrentSlot() const { return point; }
+
+    static void Reflect(auto& r) {
+        // Not the point field: the slot is chosen here, a point set in the scene would be lost.
+        engine::AIActionMoveTowardsTarget::Reflect(r);
+        r.Field("bay", &AIActionMoveTowardsWheelSlot::bay);
+        r.Field("ToRun", &AIActionMoveTowardsWheelSlot::ToRun);
+        r.Property("CurrentSlot", &AIActionMoveTowardsWheelSlot::CurrentSlot);
+        r.Method("Move", &AIActionMoveTowardsWheelSlot::Move);
+    }
+
+private:
+    engine::GameObject* NearestOpenSlot() const;
+};
+
+}  // namespace garage
