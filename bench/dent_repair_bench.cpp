@@ -40,8 +40,9 @@ constexpr double kFrameMicroseconds = 1e6 / 60.0;
 constexpr float kMagnitudeScale = 0.6f;  // the sedan's dented body
 constexpr float kMaxVelocity = 30.0f;    // the deformer's default maxCollisionVelocity
 
-// The sedan's front dent point and the car's centre, in the body's space.
+// The sedan's front and side dent points and the car's centre, in the body's space.
 const glm::vec3 kDentPoint(0.3f, 0.7f, -1.7f);
+const glm::vec3 kSideDentPoint(0.85f, 0.7f, 0.4f);
 const glm::vec3 kCentre(0.0f);
 
 const std::filesystem::path& DataRoot() {
@@ -74,14 +75,14 @@ struct Body {
     MeshDeformer::MeshDeformer* deformer = nullptr;
     glm::vec3 point{0.0f};
 
-    Body() {
+    explicit Body(const glm::vec3& near = kDentPoint) {
         object.AddComponent<engine::MeshFilter>().SetSharedMesh(BodyMesh());
         deformer = &object.AddComponent<MeshDeformer::MeshDeformer>();
         deformer->useThreading = false;
         deformer->useCollisions = false;
         deformer->deformationMagnitudeScale = kMagnitudeScale;
         scene.Tick(1.0f / 60.0f);
-        point = OnSurface(BodyMesh()->vertices(), kDentPoint);
+        point = OnSurface(BodyMesh()->vertices(), near);
     }
     const std::vector<glm::vec3>& Vertices() const {
         return object.GetComponent<engine::MeshFilter>()->mesh()->vertices();
@@ -127,8 +128,8 @@ void Refit(benchmark::State& state, bool convex) {
 // How far a dent of `depth` pushed back with `outwardFactor` times its velocity leaves the
 // body from its undented shape: the largest offset of a vertex, and the sum of all offsets
 // beside the dent's own.
-void PrintResidual(float depth, float outwardFactor) {
-    Body body;
+void PrintResidual(const glm::vec3& near, float depth, float outwardFactor) {
+    Body body(near);
     const std::vector<glm::vec3> original = body.Vertices();
     body.deformer->DeformMesh(body.point, Velocity(kCentre - body.point, depth), -1);
     const std::vector<glm::vec3> dented = body.Vertices();
@@ -180,8 +181,16 @@ int main(int argc, char** argv) {
     for (const std::string& name : names)
         if (const double t = reporter.Time(name); t > 0.0)
             std::printf("  %-22s %6.3f\n", name.c_str(), t / kFrameMicroseconds);
-    std::printf("\nPushed back at the same point:\n");
-    for (const float factor : {1.0f, 1.25f, 1.5f, 1.75f, 2.0f}) PrintResidual(0.12f, factor);
+    for (const glm::vec3& point : {kDentPoint, kSideDentPoint}) {
+        const glm::vec3 surface = OnSurface(BodyMesh()->vertices(), point);
+        std::printf(
+            "\nDent point (%.2f, %.2f, %.2f), %.1f cm off the body, %.2f m from the "
+            "centre; pushed back at the same point:\n",
+            point.x, point.y, point.z, glm::distance(surface, point) * 100.0f,
+            glm::distance(point, kCentre));
+        for (const float factor : {1.0f, 1.25f, 1.5f, 1.75f, 2.0f})
+            PrintResidual(point, 0.12f, factor);
+    }
     benchmark::Shutdown();
     return 0;
 }
