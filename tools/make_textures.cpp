@@ -65,21 +65,52 @@ bool Garage(double x, double y) {
     return false;
 }
 
+// The three spoilers the choice panel offers, side on over a car's tail (the boot line at the
+// bottom), in white ink so the option's colour tints them.
+bool BootLine(double x, double y) { return InBox(x, y, 0.08, 0.74, 0.92, 0.84); }
+
+bool Wing(double x, double y) {
+    return BootLine(x, y) || InBox(x, y, 0.10, 0.30, 0.90, 0.42) ||
+           InBox(x, y, 0.24, 0.42, 0.32, 0.74) || InBox(x, y, 0.68, 0.42, 0.76, 0.74);
+}
+
+bool Ducktail(double x, double y) {
+    // A wedge rising toward the back (right) from the boot line.
+    const double top = 0.74 - 0.34 * std::clamp((x - 0.20) / 0.70, 0.0, 1.0);
+    return BootLine(x, y) || (x >= 0.20 && x <= 0.90 && y >= top && y <= 0.74);
+}
+
+bool Lip(double x, double y) { return BootLine(x, y) || InBox(x, y, 0.62, 0.62, 0.92, 0.74); }
+
+struct Picture {
+    const char* file;
+    Rgba ink;
+    bool (*inside)(double, double);
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER (writes garage_icon.png)\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER (writes garage_icon.png, spoiler_*.png)\n",
+                     argv[0]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     constexpr int kSize = 64;
-    const std::vector<std::uint8_t> icon = Draw(kSize, {24, 26, 32}, Garage);
-    const std::string path = (folder / "garage_icon.png").string();
-    if (!stbi_write_png(path.c_str(), kSize, kSize, 4, icon.data(), kSize * 4)) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return 1;
+    constexpr Rgba kInk{24, 26, 32}, kWhite{255, 255, 255};
+    const Picture pictures[] = {{"garage_icon.png", kInk, Garage},
+                                {"spoiler_wing.png", kWhite, Wing},
+                                {"spoiler_ducktail.png", kWhite, Ducktail},
+                                {"spoiler_lip.png", kWhite, Lip}};
+    for (const Picture& picture : pictures) {
+        const std::vector<std::uint8_t> pixels = Draw(kSize, picture.ink, picture.inside);
+        const std::string path = (folder / picture.file).string();
+        if (!stbi_write_png(path.c_str(), kSize, kSize, 4, pixels.data(), kSize * 4)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     return 0;
 }
