@@ -184,10 +184,10 @@ int main(int argc, char** argv) {
     for (const glm::vec3& point : {kDentPoint, kSideDentPoint}) {
         const glm::vec3 surface = OnSurface(BodyMesh()->vertices(), point);
         std::printf(
-            "\nDent point (%.2f, %.2f, %.2f), %.1f cm off the body, %.2f m from the "
-            "centre; pushed back at the same point:\n",
-            point.x, point.y, point.z, glm::distance(surface, point) * 100.0f,
-            glm::distance(point, kCentre));
+            "\nDent point (%.2f, %.2f, %.2f), %.1f cm off the body (nearest body point "
+            "(%.2f, %.2f, %.2f), %.2f m from the centre); pushed back there:\n",
+            point.x, point.y, point.z, glm::distance(surface, point) * 100.0f, surface.x, surface.y,
+            surface.z, glm::distance(surface, kCentre));
         for (const float factor : {1.0f, 1.25f, 1.5f, 1.75f, 2.0f})
             PrintResidual(point, 0.12f, factor);
     }
