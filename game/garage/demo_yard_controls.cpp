@@ -42,17 +42,28 @@ void DemoYardControls::Awake() { ballMesh_ = engine::primitives::MakeSphere(1.0f
 void DemoYardControls::Start() {
     engine::random::Seed(seed);
     nextAutoThrow_ = firstAutoThrow;
+    SetDeveloperTools(developerTools);
+}
+
+void DemoYardControls::SetDeveloperTools(bool on) {
+    developerTools = on;
+    if (!on) showGizmos = false;
+    if (engine::GameObject* button = throwButton.get()) button->SetActive(on);
 }
 
 void DemoYardControls::Update() {
     engine::Input& input = engine::Input::Of(scene());
-    if (input.GetKeyDown(engine::Key::Space)) ThrowBall();
-    // A click on an on-screen button is the button's, not a throw.
-    if (input.GetMouseButtonDown(engine::MouseButton::Left) && !engine::IsPointerOverUi(scene()))
-        ThrowAtMouse();
-    if (input.GetKeyDown(engine::Key::R)) RestoreDents();
-    if (input.GetKeyDown(engine::Key::G)) showGizmos = !showGizmos;
-    if (input.GetKeyDown(engine::Key::C)) ShowNextChunk();
+    if (input.GetKeyDown(engine::Key::F1)) SetDeveloperTools(!developerTools);
+    if (developerTools) {
+        if (input.GetKeyDown(engine::Key::Space)) ThrowBall();
+        // A click on an on-screen button is the button's, not a throw.
+        if (input.GetMouseButtonDown(engine::MouseButton::Left) &&
+            !engine::IsPointerOverUi(scene()))
+            ThrowAtMouse();
+        if (input.GetKeyDown(engine::Key::R)) RestoreDents();
+        if (input.GetKeyDown(engine::Key::G)) showGizmos = !showGizmos;
+        if (input.GetKeyDown(engine::Key::C)) ShowNextChunk();
+    }
     if (input.GetKeyDown(engine::Key::E)) ToggleCar();
 
     if (engine::FollowCamera* follow = followCamera.get()) {
@@ -65,7 +76,7 @@ void DemoYardControls::Update() {
         if (yaw != 0.0f || pitch != 0.0f) follow->Orbit(yaw, pitch);
     }
 
-    if (autoThrowInterval > 0.0f && time().time >= nextAutoThrow_) {
+    if (developerTools && autoThrowInterval > 0.0f && time().time >= nextAutoThrow_) {
         ThrowBall();
         nextAutoThrow_ = time().time + autoThrowInterval;
     }
@@ -238,9 +249,14 @@ void DemoYardControls::DrawGui() const {
         ImGui::TextUnformatted(
             "WASD / arrows: walk (Shift: run), or drive    E: get in / out of the car    "
             "J L I K: orbit camera    Esc: quit");
-        ImGui::TextUnformatted(
-            "Space / click: throw a ball    R: restore dents    G: debug shapes    C: next chunk");
-        ImGui::Text("balls thrown: %d", ballsThrown_);
+        if (developerTools) {
+            ImGui::TextUnformatted(
+                "F1: developer tools off    Space / click: throw a ball    R: restore dents    "
+                "G: debug shapes    C: next chunk");
+            ImGui::Text("balls thrown: %d", ballsThrown_);
+        } else {
+            ImGui::TextUnformatted("F1: developer tools");
+        }
     }
     ImGui::End();
 }

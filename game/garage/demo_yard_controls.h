@@ -1,17 +1,17 @@
 #pragma once
-// What the player can do in the demo yard: throw balls at the car body (which dents where they
-// hit hard enough), put the dents back, swing the camera around the car, and show debug
-// shapes. Keys come from engine::Input:
+// The yard's keys beside walking, and the developer's tools for the mesh deformer. Keys come
+// from engine::Input:
 //
-//   Space, left click   throw a ball (Space: at a random spot of the body; click: at what is
-//                       under the mouse)
+//   J / L, I / K        orbit the camera around what it follows (WASD and arrows walk)
+//   E                   get into the demo car when the worker is beside it, out again
+//   F1                  developer tools on / off; with them on:
+//   Space, left click   throw a ball at the demo car's body, which dents where it hits hard
+//                       enough (Space: at a random spot; click: at what is under the mouse)
 //   R                   restore every dent
 //   G                   debug shapes on / off (the deformer's gizmos, the body's bounds, hits)
 //   C                   show the deformer's next chunk (its box and vertices)
-//   J / L, I / K        orbit the camera around what it follows (WASD and arrows walk)
-//   E                   get into the car when the worker is beside it, out again when driving
 //
-// A temporary stand-in for the garage's real play until the scene loader exists. Main thread.
+// The throw button and the balls thrown on their own belong to the tools too. Main thread.
 
 #include <cstdint>
 #include <deque>
@@ -62,6 +62,9 @@ public:
     /// Camera orbit speed with J / L / I / K, degrees per second.
     float orbitSpeed = 75.0f;
     bool showGizmos = false;
+    /// The ball throwing and deformer keys; off, they and the throw button are put away.
+    bool developerTools = false;
+    engine::Ref<engine::GameObject> throwButton;  ///< shown only with the developer tools
     /// Seed given to engine::random when the controls start, so a run's aim can be repeated.
     std::uint32_t seed = 7;
     /// Who gets into the car with E, and the car: each with a Character and a MovementAbility.
@@ -80,6 +83,8 @@ public:
     void RestoreDents();
     /// Steps the deformer's debug chunk on (and shows the debug shapes).
     void ShowNextChunk();
+    /// Turns the developer tools on or off and shows or hides the throw button with them.
+    void SetDeveloperTools(bool on);
     /// Balls thrown so far.
     int ballsThrown() const { return ballsThrown_; }
     /// Gets in and out of the demo car through the garage manager's control switch, until the
@@ -115,6 +120,8 @@ public:
         r.Field("firstAutoThrow", &DemoYardControls::firstAutoThrow);
         r.Field("orbitSpeed", &DemoYardControls::orbitSpeed);
         r.Field("showGizmos", &DemoYardControls::showGizmos);
+        r.Field("developerTools", &DemoYardControls::developerTools);
+        r.Field("throwButton", &DemoYardControls::throwButton);
         r.Field("seed", &DemoYardControls::seed);
         r.Field("worker", &DemoYardControls::worker);
         r.Field("car", &DemoYardControls::car);
@@ -122,6 +129,7 @@ public:
         r.Field("exitOffset", &DemoYardControls::exitOffset);
         r.Property("driving", &DemoYardControls::driving);
         r.Method("ThrowBall", &DemoYardControls::ThrowBall);
+        r.Method("SetDeveloperTools", &DemoYardControls::SetDeveloperTools);
         r.Method("RestoreDents", &DemoYardControls::RestoreDents);
         r.Method("ToggleCar", &DemoYardControls::ToggleCar);
     }
