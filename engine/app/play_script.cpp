@@ -310,7 +310,6 @@ bool PlayScript::Apply(Scene& scene, std::uint64_t frame) {
         if (releaseFrame == frame) input.Release(button);
     for (const TouchTap& tap : touchTaps_)
         if (tap.releaseFrame == frame) Touch(scene, tap.finger, tap.at, TouchAction::Up);
-    if (!SteerWalks(scene, frame)) return false;
     while (next_ < steps_.size() && steps_[next_].frame < frame) ++next_;  // frames skipped
     for (; next_ < steps_.size() && steps_[next_].frame == frame; ++next_) {
         try {
@@ -321,7 +320,8 @@ bool PlayScript::Apply(Scene& scene, std::uint64_t frame) {
             return Fail(steps_[next_], e.what());
         }
     }
-    return true;
+    // After the frame's steps, so a walk steers on the frame it starts.
+    return SteerWalks(scene, frame);
 }
 
 void PlayScript::ApplyStep(Scene& scene, const Step& step) {
@@ -434,8 +434,10 @@ void PlayScript::ApplyStep(Scene& scene, const Step& step) {
         Walk walk{StringAt(s, "walker"), StringAt(s, "walkTo"),
                   s.contains("within") ? s["within"].get<float>() : 0.3f,
                   step.frame + s["frames"].get<std::uint64_t>(), step.place};
+        for (const std::string* path : {&walk.walker, &walk.target})
+            if (!FindObjectByPath(scene, *path))
+                throw DataError("", "no object at \"" + *path + "\"");
         walks_.push_back(std::move(walk));
-        if (!SteerWalks(scene, step.frame)) throw DataError("", error_);
     } else if (s.contains("dump")) {
         if (!writeDump) throw DataError("", "this run cannot write dumps");
         writeDump(StringAt(s, "dump"));

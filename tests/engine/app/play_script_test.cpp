@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <string>
 
 #include "engine/app/input.h"
@@ -116,6 +117,46 @@ TEST_F(PlayScriptTest, AJoystickOrAxisIsHeldForItsFramesThenCentred) {
     }
 }
 
+// A walk holds the stick toward the target in the walker's view (none here: forward is world
+// -z, right is +x) until it stands within reach, and gives up when its frames run out.
+TEST_F(PlayScriptTest, AWalkSteersTheStickTowardItsTargetUntilWithinReachOrOutOfFrames) {
+    GameObject& walker = scene.CreateObject("Walker");
+    GameObject& target = scene.CreateObject("Target");
+    target.transform().SetPosition({3.0f, 5.0f, -4.0f});  // height does not count
+    PlayScript play = PlayScript::FromJson(Json::parse(R"({"steps": [
+        {"frame": 1, "walkTo": "Target", "walker": "Walker", "within": 1, "frames": 10}]})"),
+                                           "play.json");
+    MoveInput& move = MoveInput::Of(scene);
+    ASSERT_TRUE(play.Apply(scene, 0));
+    EXPECT_EQ(move.axis(), glm::vec2(0.0f));
+    ASSERT_TRUE(play.Apply(scene, 1)) << play.error();
+    EXPECT_NEAR(move.axis().x, 0.6f, 1e-5f);
+    EXPECT_NEAR(move.axis().y, 0.8f, 1e-5f);
+    walker.transform().SetPosition({2.5f, 0.0f, -3.5f});  // within a metre: the walk is done
+    ASSERT_TRUE(play.Apply(scene, 2));
+    EXPECT_EQ(move.axis(), glm::vec2(0.0f));
+
+    // One that never gets there lets go of the stick when its frames are up.
+    walker.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    PlayScript stuck = PlayScript::FromJson(Json::parse(R"({"steps": [
+        {"frame": 0, "walkTo": "Target", "walker": "Walker", "frames": 2}]})"),
+                                            "play.json");
+    for (std::uint64_t f = 0; f < 2; ++f) {
+        ASSERT_TRUE(stuck.Apply(scene, f));
+        EXPECT_GT(glm::length(move.axis()), 0.99f) << "frame " << f;
+    }
+    ASSERT_TRUE(stuck.Apply(scene, 2));
+    EXPECT_EQ(move.axis(), glm::vec2(0.0f));
+
+    // A walker that is gone stops the run naming the step.
+    PlayScript lost = PlayScript::FromJson(Json::parse(R"({"steps": [
+        {"frame": 0, "walkTo": "Target", "walker": "Nobody", "frames": 2}]})"),
+                                           "play.json");
+    EXPECT_FALSE(lost.Apply(scene, 0));
+    EXPECT_NE(lost.error().find("/steps/0"), std::string::npos) << lost.error();
+    EXPECT_NE(lost.error().find("Nobody"), std::string::npos) << lost.error();
+}
+
 // Touch steps take the window's route: a finger that lands in the joystick's corner drives it,
 // one elsewhere (a place or an element's centre) is a touch of the interface.
 TEST_F(PlayScriptTest, TouchesDriveTheJoystickOrTouchTheInterfaceByFinger) {
@@ -177,6 +218,12 @@ TEST_F(PlayScriptTest, ABadScriptIsRefusedWhenRead) {
         R"({"steps": [{"frame": 1, "touch": [1, 2], "finger": -1}]})",
         R"({"steps": [{"frame": 1, "touch": [1, 2], "action": "swipe"}]})",
         R"({"steps": [{"frame": 1, "touch": [1, 2], "frames": 3}]})",
+        R"({"steps": [{"frame": 1, "walkTo": "Yard/Lot", "frames": 3}]})",
+        R"({"steps": [{"frame": 1, "walkTo": "Yard/Lot", "walker": "Yard", "frames": 0}]})",
+        R"({"steps": [{"frame": 1, "walkTo": "Yard/Lot", "walker": "Yard", "frames": 3,
+                       "within": 0}]})",
+        R"({"steps": [{"frame": 1, "walkTo": "Yard/Lot", "walker": "Yard", "frames": 3,
+                       "within": -1}]})",
     };
     for (const char* script : scripts) {
         SCOPED_TRACE(script);
