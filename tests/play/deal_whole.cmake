@@ -1,11 +1,12 @@
 # Plays tests/play/deal_whole.json on the yard and checks, through the dumps, every hand-over of
-# one whole deal: the panel, control to the car and the camera on it, the bay taking the car in
-# and finishing it, the car driven back to its owner, the deal counted, lot 2 unlocked, the
-# price paid after the manager's delay, the deal gone, and lot 1's next car after its countdown.
+# one whole deal: the panel, control to the car and the camera on it, the bay taking the car in,
+# the dents hammered out one by one until the clean body shows, the wheels fitted by the worker
+# and the co-worker, the car handed back and driven to its owner, the deal counted, lot 2
+# unlocked, the price paid after the manager's delay, the deal gone, and lot 1's next car.
 # Run by CTest with GARAGE, SCRIPT and OUT set.
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/deal_checks.cmake")
-play_run(1910 --size 640x360)
+play_run(3440 --size 640x360)
 
 lot1_deal_shown("${OUT}/whole-met.json" deal)
 message(STATUS "the deal: ${deal}")
@@ -38,7 +39,61 @@ expect("the co-worker while the car is worked on" "${helping}" "Help")
 shown_of("${placed}" "${car}/Guide Arrow" arrow)
 expect("the guide arrow once the car is in" "${arrow}" OFF)
 
-# Finished by the stand-in and handed back: the player drives it again.
+# Hammering: the worker holds the bay's hammer and stands at the side dent, whose slider fills.
+set(hammering "${OUT}/whole-hammering.json")
+string(JSON second GET "${treatments}" 1)
+string(JSON third GET "${treatments}" 2)
+expect("the treatments" "${first} ${second} ${third}" "Repair Paint Wheels")
+component_field("${hammering}" "Worker" GarageCharacter IsHoldingHammer hammer)
+expect("the worker holding the hammer" "${hammer}" ON)
+component_field("${hammering}" "${car}/Dent Side" DeformPoint IsFixing fixing)
+expect("the side dent being hammered" "${fixing}" ON)
+component_field("${hammering}" "${car}/Dent Side/Dent Slider" UiSlider value filled)
+mm("${filled}" filledMm)
+if(filledMm LESS 500)
+    message(FATAL_ERROR "the side dent's slider after two seconds of hammering: ${filled}")
+endif()
+component_field("${hammering}" "${car}/Dent Front" DeformPoint IsDeformActive frontDent)
+expect("the front dent still in" "${frontDent}" ON)
+
+# Both dents out: the clean body replaced the dented one and the stand-in paints.
+set(repaired "${OUT}/whole-repaired.json")
+component_field("${repaired}" "Garage/Garage Bay 1" GarageRoom DeformsRepaired dents)
+expect("dents repaired" "${dents}" 2)
+component_field("${repaired}" "Garage/Garage Bay 1" GarageRoom CurrentFix fix)
+expect("the stage after the repair" "${fix}" Paint)
+shown_of("${repaired}" "${car}/Body Dented" dented)
+expect("the dented body after the repair" "${dented}" OFF)
+component_enabled("${repaired}" "${car}/Body" MeshRenderer clean)
+expect("the clean body after the repair" "${clean}" ON)
+
+# The co-worker fetched a wheel and fitted the nearer back one before the worker got round.
+set(early "${OUT}/whole-coworker.json")
+component_field("${early}" "Garage/Garage Bay 1" GarageRoom CurrentFix fix)
+expect("the stage once painted" "${fix}" Wheels)
+reference_of("${early}" "${car}/Wheel Target BR" TriggerInfo currentChar fitter)
+expect("who fitted the back right wheel" "${fitter}" "Garage/Garage Bay 1/Co-worker")
+shown_of("${early}" "${car}/Wheel BR" wheel)
+expect("the back right wheel once fitted" "${wheel}" ON)
+
+# Four wheels, two from each: the car is finished.
+set(wheels "${OUT}/whole-wheels.json")
+component_field("${wheels}" "Garage/Garage Bay 1" GarageRoom NumOfWheels fitted)
+expect("wheels fitted" "${fitted}" 4)
+foreach(corner FR BR)
+    reference_of("${wheels}" "${car}/Wheel Target ${corner}" TriggerInfo currentChar fitter)
+    expect("who fitted ${corner}" "${fitter}" "Garage/Garage Bay 1/Co-worker")
+endforeach()
+foreach(corner FL BL)
+    reference_of("${wheels}" "${car}/Wheel Target ${corner}" TriggerInfo currentChar fitter)
+    expect("who fitted ${corner}" "${fitter}" "Worker")
+endforeach()
+component_field("${wheels}" "Garage/Garage Bay 1" GarageRoom IsCurrentCarFinished bayDone)
+expect("the bay's car finished after the fourth wheel" "${bayDone}" ON)
+component_field("${wheels}" "Garage/Garage Bay 1/Co-worker" GarageCharacter IsHoldingWheel held)
+expect("the co-worker's hands once the wheels are on" "${held}" OFF)
+
+# Handed back: the player drives it again.
 set(finished "${OUT}/whole-finished.json")
 component_field("${finished}" "${car}" WaitingCar IsFinished done)
 expect("the car finished" "${done}" ON)

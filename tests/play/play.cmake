@@ -50,6 +50,26 @@ function(component_field file path type field out)
     message(FATAL_ERROR "${file}: no ${type} on ${path}")
 endfunction()
 
+# Whether the first `type` component on the object at `path` in a dump file was enabled: ON or
+# OFF.
+function(component_enabled file path type out)
+    file(READ "${file}" dump)
+    dump_object("${dump}" "${path}" i)
+    if(i GREATER -1)
+        string(JSON components LENGTH "${dump}" objects ${i} components)
+        math(EXPR last "${components} - 1")
+        foreach(c RANGE ${last})
+            string(JSON kind GET "${dump}" objects ${i} components ${c} type)
+            if(kind STREQUAL "${type}")
+                string(JSON value GET "${dump}" objects ${i} components ${c} enabled)
+                set(${out} ${value} PARENT_SCOPE)
+                return()
+            endif()
+        endforeach()
+    endif()
+    message(FATAL_ERROR "${file}: no ${type} on ${path}")
+endfunction()
+
 # The world position of the object at `path` in a dump file, as out_x, out_y and out_z.
 function(position_of file path out)
     file(READ "${file}" dump)
