@@ -164,8 +164,12 @@ void GarageRoom::FinishCurrentFix() {
         if (GarageCharacter* worker = manager->mainCharacter.get()) worker->ClearState();
     // A wheel the co-worker still carries would otherwise be fitted to the next car without
     // being fetched.
-    if (currentFix == Upgrades::Wheels)
+    if (currentFix == Upgrades::Wheels) {
         if (GarageCharacter* helper = garageAICharacter.get()) helper->ClearState();
+        // Fitting hides only the fitter's kind of marker; a finished car keeps none.
+        currentWaitCar->HideAllWheelTargets(true);
+        currentWaitCar->HideAllWheelTargets(false);
+    }
     fixesExecuted.push_back(currentFix);
     engine::PlayIfSet(feedbackOnFixEnd);
     UpdateNextFix();

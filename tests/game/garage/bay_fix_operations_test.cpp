@@ -130,6 +130,7 @@ protected:
 
 TEST_F(BayFixTest, WheelsAreFittedOncePerSlotByAWorkerHoldingOneAndTheFourthEndsTheStage) {
     SkipTo(Upgrades::Wheels);
+    bay().OnCharacterEnterRoom();
     // Refused: no wheel in hand, a value that names no wheel slot.
     EXPECT_FALSE(bay().AddWheelToCar(PartType::WheelBackLeft, &worker()));
     worker().StartFix(Upgrades::Wheels);
@@ -155,6 +156,9 @@ TEST_F(BayFixTest, WheelsAreFittedOncePerSlotByAWorkerHoldingOneAndTheFourthEnds
     }
     EXPECT_EQ(bay().NumOfWheels(), 4);
     EXPECT_EQ(bay().CurrentFix(), Upgrades::Spoiler);
+    // The worker's markers left up by the co-worker's wheels go with the stage.
+    EXPECT_EQ(Markers("Player"), (std::vector{false, false, false, false}));
+    EXPECT_EQ(Markers("AI"), (std::vector{false, false, false, false}));
     // The worker's hands were emptied as the stage ended; nothing more is counted.
     EXPECT_FALSE(worker().IsHoldingWheel());
     EXPECT_FALSE(bay().AddWheelToCar(PartType::WheelBackLeft, &helper()));
