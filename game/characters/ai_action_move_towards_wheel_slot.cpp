@@ -1,5 +1,7 @@
 #include "game/characters/ai_action_move_towards_wheel_slot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
 
@@ -37,13 +39,54 @@ engine::GameObject* AIActionMoveTowardsWheelSlot::NearestOpenSlot() const {
     return nearest;
 }
 
+std::optional<glm::vec3> AIActionMoveTowardsWheelSlot::DetourToward(
+    const engine::GameObject& slot) const {
+    const GarageRoom* room = bay.get();
+    const WaitingCar* car = room ? room->CurrentWaitingCar() : nullptr;
+    if (!car) return std::nullopt;
+    // In the car's own space: x across it, z along it; the slots sit by its wheels.
+    const engine::Transform& body = car->transform();
+    const glm::vec3 at = body.InverseTransformPoint(transform().position());
+    const glm::vec3 goal = body.InverseTransformPoint(slot.transform().position());
+    float ends = 0.0f, sides = std::numeric_limits<float>::infinity();
+    for (const auto& target : car->wheelTargets)
+        if (const WheelTarget* t = target.get()) {
+            const glm::vec3 place = body.InverseTransformPoint(t->transform().position());
+            ends = std::max(ends, std::abs(place.z));
+            sides = std::min(sides, std::abs(place.x));
+        }
+    // Clearly beside the car on the other side from the slot (the body is narrower than the
+    // slots are apart); from over its middle there is no side to go round.
+    const float beside = 0.5f * sides;
+    const bool farSide =
+        (at.x < 0.0f) != (goal.x < 0.0f) && std::abs(at.x) > beside && std::abs(goal.x) > beside;
+    if (!farSide || !std::isfinite(detourMargin)) return std::nullopt;
+    const float turn = ends + std::max(detourMargin, 0.0f);
+    const float end = at.z >= 0.0f ? turn : -turn;  // the nearer end
+    // Out along this side to the end, then across it; the far side is then clear.
+    const float side = at.x < 0.0f ? -std::abs(goal.x) : std::abs(goal.x);
+    const glm::vec3 corner =
+        std::abs(at.z) < turn - 0.15f ? glm::vec3(side, 0.0f, end) : glm::vec3(goal.x, 0.0f, end);
+    return body.TransformPoint(corner);
+}
+
 void AIActionMoveTowardsWheelSlot::Move() {
     point = NearestOpenSlot();
+    engine::CharacterMovement* walker = movement();
     if (!point) {
         // The stock move leaves the last direction on without a target: it would walk on.
-        if (engine::CharacterMovement* walker = movement())
-            walker->SetWantedDirection(glm::vec3(0.0f));
+        if (walker) walker->SetWantedDirection(glm::vec3(0.0f));
         return;
+    }
+    if (const std::optional<glm::vec3> corner = DetourToward(*point); corner && walker) {
+        glm::vec3 way = *corner - transform().position();
+        way.y = 0.0f;
+        if (glm::length(way) > 1e-3f) {
+            walker->SetWantedDirection(glm::normalize(way));
+            if (ToRun)
+                if (engine::CharacterRun* run = characterRun()) run->RunStart();
+            return;
+        }
     }
     AIActionMoveTowardsPoint::Move();
 }

@@ -190,6 +190,33 @@ TEST_F(WheelHelperBlocksTest, WalksToTheNearestSlotWhoseAiMarkerIsShownAndThatIs
     }
 }
 
+// Slots laid out like a car's (x across, z along it): one on the far side is reached round the
+// nearer end, past the end slots by detourMargin, then across, then straight in.
+TEST_F(WheelHelperBlocksTest, AFarSideSlotIsReachedRoundTheCarsNearerEnd) {
+    const char* names[] = {"Car/FR", "Car/FL", "Car/BR", "Car/BL"};
+    const glm::vec3 places[] = {
+        {1.2f, 0.3f, -1.3f}, {-1.2f, 0.3f, -1.3f}, {1.2f, 0.3f, 1.3f}, {-1.2f, 0.3f, 1.3f}};
+    for (int i = 0; i < 4; ++i) Object(names[i]).transform().SetPosition(places[i]);
+    TakeInCar(true);
+    ShowAiMarkers(0x4);  // only the back right slot, on the +x side
+    struct Case {
+        glm::vec3 helper;
+        glm::vec3 heading;  // where it should head first
+    };
+    const float end = 1.3f + 1.4f;
+    for (const Case c : {Case{{-1.6f, 0, 0.2f}, {-1.2f, 0, end}},    // out along its side
+                         Case{{-1.5f, 0, -0.4f}, {-1.2f, 0, -end}},  // the front is nearer
+                         Case{{-1.5f, 0, 2.8f}, {1.2f, 0, end}},     // past the end: across
+                         Case{{1.6f, 0, 2.0f}, places[2]}}) {        // on its side: straight in
+        SCOPED_TRACE(::testing::Message() << c.helper.x << ", " << c.helper.z);
+        Object("Helper").transform().SetPosition(c.helper);
+        StepFrames(1);
+        glm::vec3 toward = c.heading - c.helper;
+        toward.y = 0.0f;
+        EXPECT_LT(glm::length(Wanted() - glm::normalize(toward)), 1e-3f);
+    }
+}
+
 TEST_F(WheelHelperBlocksTest, NothingToWalkToForASlotOffInTheHierarchyOutsideTheStageOrNoCar) {
     auto expectStill = [&](const char* moment) {
         SCOPED_TRACE(moment);
