@@ -5,7 +5,11 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
+#include "engine/character/character.h"
 #include "engine/character/character_movement.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/scene.h"
 #include "game/business/waiting_car.h"
 #include "game/business/wheel_target.h"
 #include "game/data/part_type.h"
@@ -39,6 +43,20 @@ engine::GameObject* AIActionMoveTowardsWheelSlot::NearestOpenSlot() const {
     return nearest;
 }
 
+bool AIActionMoveTowardsWheelSlot::Blocked(const engine::Transform& body, float end,
+                                           float halfWidth) {
+    const glm::vec3 centre = body.TransformPoint(glm::vec3(0.0f, 0.9f, end));
+    const glm::vec3 half(halfWidth + 0.35f, 0.4f, 0.35f);
+    for (engine::Collider* collider : engine::PhysicsWorld::Of(body.gameObject().scene())
+                                          .OverlapBox(centre, half, body.rotation())) {
+        engine::GameObject& object = collider->gameObject();
+        if (object.transform().IsChildOf(body)) continue;                // the car itself
+        if (object.GetComponentInParent<engine::Character>()) continue;  // people step aside
+        return true;
+    }
+    return false;
+}
+
 std::optional<glm::vec3> AIActionMoveTowardsWheelSlot::DetourToward(
     const engine::GameObject& slot) const {
     const GarageRoom* room = bay.get();
@@ -62,7 +80,9 @@ std::optional<glm::vec3> AIActionMoveTowardsWheelSlot::DetourToward(
         (at.x < 0.0f) != (goal.x < 0.0f) && std::abs(at.x) > beside && std::abs(goal.x) > beside;
     if (!farSide || !std::isfinite(detourMargin)) return std::nullopt;
     const float turn = ends + std::max(detourMargin, 0.0f);
-    const float end = at.z >= 0.0f ? turn : -turn;  // the nearer end
+    // The nearer end, unless something stands across it (a wall the car is parked against).
+    float end = at.z >= 0.0f ? turn : -turn;
+    if (Blocked(body, end, sides) && !Blocked(body, -end, sides)) end = -end;
     // Out along this side to the end, then across it; the far side is then clear.
     const float side = at.x < 0.0f ? -std::abs(goal.x) : std::abs(goal.x);
     const glm::vec3 corner =

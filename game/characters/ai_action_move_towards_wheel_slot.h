@@ -45,6 +45,9 @@ private:
     /// Where to head first for a slot on the car's far side, in world space; none when the way
     /// to the slot is clear.
     std::optional<glm::vec3> DetourToward(const engine::GameObject& slot) const;
+    /// Whether a solid collider other than the car's or a character's stands across the car's
+    /// end at `end` along it (car space), where the walk round would pass.
+    static bool Blocked(const engine::Transform& body, float end, float halfWidth);
 };
 
 }  // namespace garage

@@ -76,17 +76,23 @@ expect("who fitted the back right wheel" "${fitter}" "Garage/Garage Bay 1/Co-wor
 shown_of("${early}" "${car}/Wheel BR" wheel)
 expect("the back right wheel once fitted" "${wheel}" ON)
 
-# Four wheels, two from each: the car is finished.
+# The worker fitted the back left wheel he carried round (the co-worker may pass through that
+# slot later, so it is read right after).
+set(own "${OUT}/whole-worker.json")
+reference_of("${own}" "${car}/Wheel Target BL" TriggerInfo currentChar fitter)
+expect("who fitted the back left wheel" "${fitter}" "Worker")
+component_field("${own}" "Worker" GarageCharacter IsHoldingWheel held)
+expect("the worker's hands once his wheel is on" "${held}" OFF)
+shown_of("${own}" "${car}/Wheel BL" wheel)
+expect("the back left wheel once fitted" "${wheel}" ON)
+
+# Four wheels: the car is finished.
 set(wheels "${OUT}/whole-wheels.json")
 component_field("${wheels}" "Garage/Garage Bay 1" GarageRoom NumOfWheels fitted)
 expect("wheels fitted" "${fitted}" 4)
-foreach(corner FR BR)
-    reference_of("${wheels}" "${car}/Wheel Target ${corner}" TriggerInfo currentChar fitter)
-    expect("who fitted ${corner}" "${fitter}" "Garage/Garage Bay 1/Co-worker")
-endforeach()
-foreach(corner FL BL)
-    reference_of("${wheels}" "${car}/Wheel Target ${corner}" TriggerInfo currentChar fitter)
-    expect("who fitted ${corner}" "${fitter}" "Worker")
+foreach(corner FR FL BR BL)
+    shown_of("${wheels}" "${car}/Wheel ${corner}" wheel)
+    expect("the ${corner} wheel" "${wheel}" ON)
 endforeach()
 component_field("${wheels}" "Garage/Garage Bay 1" GarageRoom IsCurrentCarFinished bayDone)
 expect("the bay's car finished after the fourth wheel" "${bayDone}" ON)
