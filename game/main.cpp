@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
     for (engine::GameObject* object : scene.roots())
         if (auto* found = object->GetComponentInChildren<garage::DemoYardControls>())
             controls = found;
-    // A fixed-frame run without a script is a recording: throw balls on a timer so it shows dents.
+    // A fixed-frame run without a script is a recording: with the developer tools on, throw balls
+    // on a timer so it shows dents.
     if (controls && options.frames && options.playScript.empty())
         controls->autoThrowInterval = 1.2f;
 
