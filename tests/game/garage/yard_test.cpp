@@ -82,6 +82,10 @@ TEST_F(YardTest, HoldsTheLotsInUnlockOrderTheBayTheCarAndWhatLightsAndFilmsIt) {
 
 TEST_F(YardTest, SpaceThrowsABallThatDentsTheBodyAndRPutsItBack) {
     ASSERT_EQ(DeepestDent(), 0.0f);
+    Tap(engine::Key::Space);  // the throwing keys wait for the developer tools
+    EXPECT_EQ(controls->ballsThrown(), 0);
+    Tap(engine::Key::F1);
+    ASSERT_TRUE(controls->developerTools);
     Tap(engine::Key::Space);
     EXPECT_EQ(controls->ballsThrown(), 1);
     StepFrames(90);  // a second and a half: the ball has long arrived
