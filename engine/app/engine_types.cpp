@@ -20,6 +20,11 @@
 #include "engine/fx/feedback_player.h"
 #include "engine/fx/particle_system.h"
 #include "engine/mesh/mesh_filter.h"
+#include "engine/paint/channel_counter.h"
+#include "engine/paint/channel_counter_fill.h"
+#include "engine/paint/channel_counter_text.h"
+#include "engine/paint/decal_painter.h"
+#include "engine/paint/paintable_texture.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -76,6 +81,11 @@ void RegisterEngineTypes() {
     TypeOf<AIActionMoveTowardsTarget>();
     TypeOf<AIActionRotateTowardsTarget>();
     TypeOf<AIDecisionDistanceToTarget>();
+    TypeOf<PaintableTexture>();
+    TypeOf<DecalPainter>();
+    TypeOf<ChannelCounter>();
+    TypeOf<ChannelCounterFill>();
+    TypeOf<ChannelCounterText>();
 }
 
 }  // namespace engine

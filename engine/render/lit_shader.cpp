@@ -42,6 +42,8 @@ in vec4 vShadowPosition;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uBaseTexture;
+uniform sampler2D uPaintTexture;
+uniform int uPaint;
 uniform float uSpecular;
 uniform float uEmission;
 uniform vec3 uCameraPosition;
@@ -83,6 +85,11 @@ void main() {
     float highlight = uSpecular * pow(max(dot(n, halfway), 0.0), 40.0) * light;
     // Untextured surfaces sample a white texel, so there is one path for both.
     vec4 base = uColor * texture(uBaseTexture, vUv);
+    // Paint is premultiplied: its alpha says how much of the colour below it covers.
+    if (uPaint != 0) {
+        vec4 paint = texture(uPaintTexture, vUv);
+        base.rgb = base.rgb * (1.0 - paint.a) + paint.rgb;
+    }
     vec3 color = base.rgb * (ambient + uLightColor * diffuse * light + uEmission) + uLightColor * highlight;
     float fog = 1.0 - exp(-uFogDensity * length(uCameraPosition - vWorldPosition));
     fragColor = vec4(mix(color, uFogColor, fog), base.a);
@@ -113,6 +120,8 @@ bool LitShader::Build(std::string& error) {
     shadowMap_ = p.Uniform("uShadowMap");
     shadowTexel_ = p.Uniform("uShadowTexel");
     baseTexture_ = p.Uniform("uBaseTexture");
+    paintTexture_ = p.Uniform("uPaintTexture");
+    paint_ = p.Uniform("uPaint");
     return true;
 }
 
@@ -130,6 +139,8 @@ void LitShader::Begin(const Frame& f) const {
     ShaderProgram::Set(lightViewProjection_, f.lightViewProjection);
     ShaderProgram::Set(shadowMap_, f.shadowTextureUnit);
     ShaderProgram::Set(baseTexture_, f.baseTextureUnit);
+    ShaderProgram::Set(paintTexture_, f.paintTextureUnit);
+    ShaderProgram::Set(paint_, 0);
     ShaderProgram::Set(shadowTexel_, 1.0f / static_cast<float>(ShadowMap::kSize));
 }
 
@@ -137,6 +148,8 @@ void LitShader::SetModel(const glm::mat4& model) const {
     ShaderProgram::Set(model_, model);
     ShaderProgram::Set(normalMatrix_, glm::transpose(glm::inverse(glm::mat3(model))));
 }
+
+void LitShader::SetPaint(bool on) const { ShaderProgram::Set(paint_, on ? 1 : 0); }
 
 void LitShader::SetSurface(const glm::vec4& color, float specular, float emission) const {
     ShaderProgram::Set(color_, color);

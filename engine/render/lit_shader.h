@@ -2,7 +2,9 @@
 // The world's shader: per-vertex normals lit by one directional light (diffuse and a
 // highlight), a sky/ground ambient, the light's shadow map, and distance fog towards the sky
 // colour. The surface colour is the draw's colour times its base texture at the vertex uvs
-// (bind a white texel for a flat colour). Main thread, with the GL context current.
+// (bind a white texel for a flat colour), with an optional paint texture over it (premultiplied
+// rgba at the same uvs; off unless SetPaint turns it on). Main thread, with the GL context
+// current.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -28,7 +30,8 @@ public:
         bool shadows = false;
         glm::mat4 lightViewProjection{1.0f};  ///< world to the shadow map's clip space
         int shadowTextureUnit = 0;
-        int baseTextureUnit = 0;  ///< the unit the draws bind their base texture to
+        int baseTextureUnit = 0;   ///< the unit the draws bind their base texture to
+        int paintTextureUnit = 0;  ///< the unit the draws bind their paint texture to
     };
 
     /// Compiles the program; false (with the driver's log in `error`) when it does not build.
@@ -41,6 +44,9 @@ public:
     /// Colour (rgba, 0..1), highlight strength (0..1) and glow (share of the colour shown
     /// whatever the light; debug shapes use it to stay readable in shade) of the next draws.
     void SetSurface(const glm::vec4& color, float specular, float emission = 0.0f) const;
+    /// Whether the next draws lay the texture on the paint unit over their colour (Begin turns
+    /// it off).
+    void SetPaint(bool on) const;
 
     void Abandon() { program_.Abandon(); }
 
@@ -51,7 +57,7 @@ private:
     int cameraPosition_ = -1, towardsLight_ = -1, lightColor_ = -1, ambientSky_ = -1,
         ambientGround_ = -1, fogColor_ = -1, fogDensity_ = -1;
     int shadows_ = -1, lightViewProjection_ = -1, shadowMap_ = -1, shadowTexel_ = -1;
-    int baseTexture_ = -1;
+    int baseTexture_ = -1, paintTexture_ = -1, paint_ = -1;
 };
 
 }  // namespace engine

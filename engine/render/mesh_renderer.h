@@ -4,12 +4,14 @@
 // with its material (colour, texture, highlight) or, when it has none, in a flat colour.
 // Disable the component (SetEnabled) to hide the object. Main thread only.
 
+#include <cstdint>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <vector>
 
-#include "engine/render/material_codec.h"
 #include "engine/render/material.h"
+#include "engine/render/material_codec.h"
+#include "engine/render/texture.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -28,6 +30,17 @@ public:
     std::vector<std::shared_ptr<Material>> materials;
     /// Whether the object darkens what lies behind it as seen from the light.
     bool castShadows = true;
+    /// Paint laid over the surface colour at the mesh's uvs (premultiplied rgba: alpha says how
+    /// much paint covers the colour); set by a PaintableTexture beside it, not by data. Null:
+    /// none, and the object draws exactly as without paint.
+    std::shared_ptr<Texture> paintOverlay;
+    /// Bit i set: sub-mesh i shows paintOverlay (sub-meshes from 63 on follow bit 63).
+    std::uint64_t paintSubMeshMask = ~std::uint64_t{0};
+
+    /// Whether sub-mesh `index` is drawn with paintOverlay.
+    bool PaintedSubMesh(int index) const {
+        return paintOverlay && index >= 0 && (paintSubMeshMask >> (index < 63 ? index : 63) & 1u);
+    }
 
     /// The flat colour of sub-mesh `index`, used when it has no material.
     const glm::vec4& ColorOf(int index) const {

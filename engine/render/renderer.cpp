@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kShadowTextureUnit = 1;  // unit 0 stays the GUI's
 constexpr int kBaseTextureUnit = 2;
+constexpr int kPaintTextureUnit = 3;
 
 struct DrawItem {
     const MeshRenderer* renderer;
@@ -191,6 +192,7 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize,
     frame.fogDensity = settings.fogDensity;
     frame.shadowTextureUnit = kShadowTextureUnit;
     frame.baseTextureUnit = kBaseTextureUnit;
+    frame.paintTextureUnit = kPaintTextureUnit;
 
     const glm::vec3 lightDirection =
         glm::normalize(light ? light->transform().forward() : settings.defaultLightDirection);
@@ -220,6 +222,8 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize,
     gpu.shadows.BindTexture(kShadowTextureUnit);
 
     gpu.lit.Begin(frame);
+    gpu.textures.Bind(nullptr, kPaintTextureUnit);  // a valid texture even when paint is off
+    bool paintBound = false;
     // Opaque parts first; see-through ones after, over them, without hiding one another.
     for (int pass = 0; pass < 2; ++pass) {
         const bool blended = pass == 1;
@@ -240,6 +244,13 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize,
                 modelSet = true;
                 gpu.textures.Bind(material ? material->baseColorTexture.get() : nullptr,
                                   kBaseTextureUnit);
+                // Paint goes up (only its changed part) the first time it is bound in a frame.
+                const bool painted = r.PaintedSubMesh(s);
+                if (painted || paintBound) {
+                    gpu.textures.Bind(painted ? r.paintOverlay.get() : nullptr, kPaintTextureUnit);
+                    gpu.lit.SetPaint(painted);
+                    paintBound = painted;
+                }
                 gpu.lit.SetSurface(color, material ? material->specular : r.specular,
                                    material ? material->emission : 0.0f);
                 buffers.Draw(s);
@@ -317,6 +328,7 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
     DrawView(camera, viewportSize, glm::vec4(settings.clearColor, 1.0f));
     stats_.debugShapes = static_cast<int>(debugDraw_.queuedCount());
     gpu.textures.Bind(nullptr, kBaseTextureUnit);  // debug shapes are flat colours
+    gpu.lit.SetPaint(false);
     debugDraw_.Flush(gpu.lit, gpu.meshes);
 
     gpu.meshes.EndFrame();

@@ -1,0 +1,155 @@
+#include "engine/paint/decal_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+namespace {
+
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Deeper than any dent the deformer makes.
+constexpr float kSurfaceBeforeCollider = 0.3f;
+
+float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+
+// splitmix64: a well-spread number from the seed, so neighbouring seeds jitter unlike each other.
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+float Unit(std::uint64_t bits) { return static_cast<float>(bits >> 40) / 16777216.0f; }
+
+// One byte moved towards `target` by `amount` (0..1); a step of at least one once the amount is
+// worth one, so that repeated light hits reach the colour instead of stalling short of it.
+std::uint8_t Towards(std::uint8_t from, std::uint8_t target, float amount) {
+    const float moved =
+        static_cast<float>(from) + (static_cast<float>(target) - static_cast<float>(from)) * amount;
+    auto out = static_cast<int>(moved + 0.5f);  // both ends are 0..255: no negative to round
+    if (out == from && from != target && amount * 255.0f >= 1.0f) out += target > from ? 1 : -1;
+    return static_cast<std::uint8_t>(std::clamp(out, 0, 255));
+}
+
+PaintableTexture* PaintableOf(const RaycastHit& hit) {
+    if (Collider* collider = hit.collider.get())
+        if (auto* paint = collider->gameObject().GetComponent<PaintableTexture>()) return paint;
+    if (Rigidbody* body = hit.rigidbody.get())
+        return body->gameObject().GetComponent<PaintableTexture>();
+    return nullptr;
+}
+
+}  // namespace
+
+DecalHit DecalPainter::HandleHit(bool preview, int priority, float pressure, int seed,
+                                 const glm::vec3& position, const glm::quat& rotation) {
+    DecalHit out;
+    const float quatLength = glm::length(rotation);
+    if (!Finite(position) || !(quatLength > 0.0f) || !std::isfinite(quatLength)) return out;
+    if (!(maxDistance > 0.0f)) return out;
+    const glm::quat turn = rotation / quatLength;
+    const glm::vec3 forward = turn * glm::vec3(0.0f, 0.0f, -1.0f);
+
+    RaycastHit ray;
+    if (!PhysicsWorld::Of(scene()).Raycast(position, forward, ray, maxDistance, layerMask))
+        return out;
+    PaintableTexture* paint = PaintableOf(ray);
+    if (!paint || !paint->Ready()) return out;
+    const TexelSurfaceMap& map = *paint->surface();
+
+    // The collider may be a hull standing off the body (the surface lies behind its hit), or
+    // the body dented behind its painted shape (the surface lies up to a dent's depth before
+    // it): the surface is looked for from a little before the hit on, first point facing the
+    // ray.
+    const Transform& placed = paint->transform();
+    const glm::mat4 toWorld = placed.localToWorldMatrix();
+    const glm::mat4 toLocal = placed.worldToLocalMatrix();
+    const glm::vec3 localOrigin = glm::vec3(toLocal * glm::vec4(position, 1.0f));
+    const glm::vec3 localForward = glm::mat3(toLocal) * forward;
+    int first = -1;
+    float t = 0.0f;
+    const float searchFrom = std::max(0.0f, ray.distance - kSurfaceBeforeCollider);
+    if (!map.FirstAlongRay(localOrigin, localForward, searchFrom, maxDistance, first, t,
+                           /*facingOnly=*/true))
+        return out;
+    out.hit = true;
+    out.point = position + forward * t;
+    out.target = Ref<PaintableTexture>(paint);
+
+    const float radius = size;
+    const float opacity =
+        Clamp01(color.a) * (std::isnan(pressure) ? 0.0f : std::min(pressure, 1.0f));
+    if (!(radius > 0.0f) || !std::isfinite(radius)) return out;
+
+    glm::vec3 right = turn * glm::vec3(1.0f, 0.0f, 0.0f);
+    glm::vec3 up = turn * glm::vec3(0.0f, 1.0f, 0.0f);
+    glm::vec3 center = out.point;
+    if (seed != 0) {
+        const std::uint64_t a = Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)));
+        const std::uint64_t b = Mix(a);
+        const std::uint64_t c = Mix(b);
+        const float angle = Unit(a) * 6.28318531f;
+        const float reach = 0.25f * radius * std::sqrt(Unit(b));
+        const float where = Unit(c) * 6.28318531f;
+        const glm::vec3 turnedRight = right * std::cos(angle) + up * std::sin(angle);
+        up = glm::cross(-forward, turnedRight);
+        right = turnedRight;
+        center += (right * std::cos(where) + up * std::sin(where)) * reach;
+    }
+
+    // The grid is searched in object space: a world radius spans at most radius / smallest
+    // scale there.
+    const glm::vec3 scale = glm::abs(placed.lossyScale());
+    const float smallest = std::min({scale.x, scale.y, scale.z});
+    if (!(smallest > 0.0f)) return out;
+    const glm::vec3 localCenter = glm::vec3(toLocal * glm::vec4(center, 1.0f));
+    const float localRadius = radius / smallest * (shape == DecalShape::Square ? 1.7321f : 1.0f);
+
+    const float soft = Clamp01(softness);
+    const glm::vec3 target = glm::vec3(Clamp01(color.r), Clamp01(color.g), Clamp01(color.b));
+    const Rgba8 full(static_cast<std::uint8_t>(std::lround(target.r * 255.0f)),
+                     static_cast<std::uint8_t>(std::lround(target.g * 255.0f)),
+                     static_cast<std::uint8_t>(std::lround(target.b * 255.0f)), 255);
+    const bool painting = !preview && opacity > 0.0f;
+    map.ForEachNear(localCenter, localRadius, [&](int i) {
+        if (glm::dot(map.normal(i), localForward) >= 0.0f) return;  // faces away from the ray
+        const glm::vec3 local = map.position(i) - localCenter;
+        if (glm::dot(local, local) > localRadius * localRadius) return;  // cheap test first
+        const glm::vec3 offset = glm::vec3(toWorld * glm::vec4(map.position(i), 1.0f)) - center;
+        float reachOf = 0.0f;
+        if (shape == DecalShape::Square) {
+            const float depth = std::abs(glm::dot(offset, forward));
+            reachOf = std::max(std::abs(glm::dot(offset, right)), std::abs(glm::dot(offset, up)));
+            if (depth > radius) return;
+        } else {
+            reachOf = glm::length(offset);
+        }
+        const float d = reachOf / radius;
+        if (!(d <= 1.0f)) return;
+        ++out.texelsInDecal;
+        if (!painting) return;
+        const float falloff = d <= 1.0f - soft ? 1.0f : (1.0f - d) / soft;
+        const float amount = opacity * falloff;
+        if (!(amount > 0.0f)) return;
+        const Rgba8 old = paint->TexelOf(i);
+        const Rgba8 now(Towards(old.r, full.r, amount), Towards(old.g, full.g, amount),
+                        Towards(old.b, full.b, amount), Towards(old.a, full.a, amount));
+        if (paint->Write(i, now, priority)) ++out.texelsChanged;
+    });
+    return out;
+}
+
+}  // namespace engine

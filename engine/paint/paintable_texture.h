@@ -1,0 +1,99 @@
+#pragma once
+// Paint over an object's mesh: a square RGBA8 texture in the mesh's uv space, cleared
+// transparent, that the object's MeshRenderer draws over its surface colour. The texels hold
+// premultiplied colour (rgb already times alpha), so a half-sprayed texel is half as red as a
+// fully sprayed one, and its bytes say how much paint lies there.
+//
+// Beside a MeshFilter (its shared mesh gives the uvs and the surface points; the map from texel
+// to surface point is built once per mesh and size, see TexelSurfaceMap) and a MeshRenderer.
+// The texture, the map and the counts are made on first use (Ready(), or Start); `size` and
+// `subMeshes` are read then. Only the texels on the surface are ever written; the counts per
+// channel are kept up to date by every write, so a counter never scans the texture.
+// The renderer uploads only the rectangle written since its last upload, once per frame.
+// Main thread only.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/paint/paint_channel.h"
+#include "engine/paint/texel_surface_map.h"
+#include "engine/render/texture.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+/// Painted texels per channel (indexed by PaintChannel) and the texels on the surface.
+struct ChannelCounts {
+    int painted[4] = {0, 0, 0, 0};
+    int total = 0;
+
+    int Count(PaintChannel channel) const;
+    friend bool operator==(const ChannelCounts&, const ChannelCounts&) = default;
+};
+
+class PaintableTexture : public Component {
+public:
+    /// A texel counts as painted on a channel when that byte is above this.
+    static constexpr int kPaintedAbove = 127;
+    /// No paint yet: any hit may write the texel.
+    static constexpr int kUnpainted = std::numeric_limits<int>::min();
+
+    /// Side of the square texture, texels (data accepts 1..4096; code's others are refused by
+    /// Ready with a message).
+    int size = 256;
+    /// The sub-meshes that take paint, by number (the body's paint but not its glass, say);
+    /// empty: all of them. Numbers from 63 on count as 63.
+    std::vector<int> subMeshes;
+
+    /// Makes the texture and the map if not done yet. False, with the reason in error(), when
+    /// there is no mesh or the size is refused; it then paints nothing and counts nothing.
+    bool Ready();
+    /// Why Ready failed; empty otherwise.
+    const std::string& error() const { return error_; }
+
+    /// The paint (null before Ready succeeds).
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    /// The texel -> surface map (null before Ready succeeds).
+    const TexelSurfaceMap* surface() const { return surface_.get(); }
+
+    /// The colour of surface texel `i` (TexelSurfaceMap numbering).
+    Rgba8 TexelOf(int i) const;
+    /// The priority surface texel `i` was last written at, or kUnpainted.
+    int PriorityOf(int i) const { return priority_[static_cast<std::size_t>(i)]; }
+    /// Writes surface texel `i` unless it was written at a higher priority; the counts follow
+    /// the change. Returns whether the texel changed. `i` must be below surface()->count().
+    bool Write(int i, Rgba8 value, int priority);
+    /// Makes every texel transparent and unpainted again.
+    void Clear();
+
+    /// The counts as kept up to date by the writes.
+    const ChannelCounts& counts() const { return counts_; }
+    /// The counts found by reading every surface texel: what counts() must equal. For tests and
+    /// for repair after the texture was written past Write.
+    ChannelCounts Scan() const;
+    /// Takes the counts from Scan().
+    void Recount() { counts_ = Scan(); }
+
+    void Start() override { Ready(); }
+    void OnDestroy() override;
+
+    static void Reflect(auto& r) {
+        r.Field("size", &PaintableTexture::size).Range(1.0, TexelSurfaceMap::kMaxSize);
+        r.Field("subMeshes", &PaintableTexture::subMeshes);
+    }
+
+private:
+    std::uint64_t SubMeshMask() const;
+
+    std::shared_ptr<Texture> texture_;
+    std::shared_ptr<const TexelSurfaceMap> surface_;
+    std::vector<int> priority_;
+    ChannelCounts counts_;
+    std::string error_;
+    bool tried_ = false;
+};
+
+}  // namespace engine

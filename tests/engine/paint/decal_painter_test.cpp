@@ -1,0 +1,337 @@
+// The decal painter on small meshes: where paint lands (by distance on the surface, across a uv
+// seam, by shape), what misses, priority, pressure, preview and seed as its header states, and
+// hostile settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <limits>
+#include <vector>
+
+#include "engine/mesh/primitives.h"
+#include "engine/physics/box_collider.h"
+#include "tests/engine/paint/paint_fixture.h"
+
+namespace engine {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
+
+class DecalPainterTest : public testing::PaintFixture {
+protected:
+    void SetUp() override {
+        square = AddPaintable(testing::MakeSeamedSquare(), 64).GetComponent<PaintableTexture>();
+        ASSERT_TRUE(square->Ready()) << square->error();
+        StepPhysics();
+        painter.color = {1.0f, 0.0f, 0.0f, 1.0f};
+        painter.size = 0.2f;
+    }
+
+    /// The surface texel nearest the origin (the square's middle).
+    int Middle() const {
+        const TexelSurfaceMap& map = *square->surface();
+        int best = 0;
+        for (int i = 1; i < map.count(); ++i)
+            if (glm::length(map.position(i)) < glm::length(map.position(best))) best = i;
+        return best;
+    }
+    std::vector<Rgba8> Texels() const {
+        const auto pixels = square->texture()->pixels();
+        return {pixels.begin(), pixels.end()};
+    }
+    int Painted() const {
+        int n = 0;
+        for (int i = 0; i < square->surface()->count(); ++i) n += square->TexelOf(i).a > 0;
+        return n;
+    }
+
+    PaintableTexture* square = nullptr;
+};
+
+TEST_F(DecalPainterTest, PaintCoversTheTexelsWithinItsSizeOnTheSurfaceAcrossTheSeam) {
+    struct Case {
+        DecalShape shape;
+        glm::vec3 at;
+    };
+    const Case cases[] = {
+        {DecalShape::Round, {0.0f, 0.0f, 0.0f}},  // on the seam
+        {DecalShape::Round, {0.1f, 0.0f, 0.2f}},  // across it from the right half
+        {DecalShape::Square, {-0.05f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        square->Clear();
+        painter.shape = c.shape;
+        const DecalHit hit = Hit(c.at + glm::vec3(0, 1, 0), kDown);
+        ASSERT_TRUE(hit.hit);
+        EXPECT_NEAR(glm::length(hit.point - c.at), 0.0f, 1e-3f);
+        const TexelSurfaceMap& map = *square->surface();
+        int left = 0, right = 0;
+        for (int i = 0; i < map.count(); ++i) {
+            const glm::vec3 d = map.position(i) - hit.point;
+            const float reach = c.shape == DecalShape::Round
+                                    ? glm::length(d)
+                                    : std::max(std::abs(d.x), std::abs(d.z));
+            const bool painted = square->TexelOf(i).a > 0;
+            // The two halves lie in the two halves of the texture.
+            if (painted) (map.texel(i) % map.size() < map.size() / 2 ? left : right)++;
+            if (std::abs(reach - painter.size) < 1e-3f) continue;  // on the edge: either way
+            EXPECT_EQ(painted, reach < painter.size)
+                << "texel at " << map.position(i).x << ", " << map.position(i).z;
+        }
+        EXPECT_GT(left, 0);
+        EXPECT_GT(right, 0);
+        EXPECT_EQ(hit.texelsChanged, left + right);
+    }
+}
+
+TEST_F(DecalPainterTest, ARayThatReachesNoPaintableSurfacePaintsNothing) {
+    // A box that the ray hits beside the square: a collider with no paint of its own.
+    GameObject& plain = scene.CreateObject("Plain");
+    plain.transform().SetPosition({3.0f, 0.0f, 0.0f});
+    plain.AddComponent<BoxCollider>().size = {1.0f, 0.2f, 1.0f};
+    // A collider far wider than its painted mesh: hit beside the mesh, no surface there.
+    GameObject& wide = AddPaintable(testing::MakeSeamedSquare(), 32, /*convex=*/false);
+    wide.transform().SetPosition({0.0f, 0.0f, 5.0f});
+    wide.AddComponent<BoxCollider>().size = {3.0f, 0.1f, 3.0f};
+    StepPhysics();
+    struct Case {
+        const char* what;
+        glm::vec3 from;
+        glm::quat rotation;
+    };
+    const Case cases[] = {
+        {"pointing away", {0, 1, 0}, testing::Facing({0, 1, 0})},
+        {"out of reach", {0, 20, 0}, testing::Facing(kDown)},
+        {"at a collider without paint", {3, 1, 0}, testing::Facing(kDown)},
+        {"on a collider beside its mesh", {1.2f, 1, 5}, testing::Facing(kDown)},
+        {"from a position not finite", {kNaN, 1, 0}, testing::Facing(kDown)},
+        {"with a zero rotation", {0, 1, 0}, glm::quat(0, 0, 0, 0)},
+        {"with a rotation not finite", {0, 1, 0}, glm::quat(kNaN, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecalHit hit = painter.HandleHit(false, 0, 1.0f, 0, c.from, c.rotation);
+        EXPECT_FALSE(hit.hit);
+        EXPECT_EQ(hit.texelsChanged, 0);
+    }
+    EXPECT_EQ(Painted(), 0);
+    EXPECT_EQ(square->counts(), square->Scan());
+    EXPECT_EQ(wide.GetComponent<PaintableTexture>()->counts().Count(PaintChannel::A), 0);
+}
+
+TEST_F(DecalPainterTest, ALowerPriorityNeverPaintsOverAHigherOne) {
+    const glm::vec4 red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    struct Step {
+        glm::vec4 color;
+        int priority;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        Rgba8 expected;
+    };
+    const Case cases[] = {
+        {{{red, 5}, {blue, 3}}, {255, 0, 0, 255}},
+        {{{red, 5}, {blue, 5}}, {0, 0, 255, 255}},
+        {{{red, 3}, {blue, 5}}, {0, 0, 255, 255}},
+        {{{red, 5}, {blue, 3}, {blue, 7}}, {0, 0, 255, 255}},
+        {{{red, -2}, {blue, -3}}, {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        square->Clear();
+        for (const Step& step : c.steps) {
+            painter.color = step.color;
+            Hit({0, 1, 0}, kDown, 1.0f, step.priority);
+        }
+        EXPECT_EQ(square->TexelOf(Middle()), c.expected) << c.steps.size();
+        EXPECT_EQ(square->counts(), square->Scan());
+    }
+}
+
+TEST_F(DecalPainterTest, PressureScalesTheOpacityOfPremultipliedPaint) {
+    struct Case {
+        float pressure;
+        Rgba8 expected;
+    };
+    const Case cases[] = {
+        {1.0f, {255, 0, 0, 255}}, {0.5f, {128, 0, 0, 128}}, {3.0f, {255, 0, 0, 255}},
+        {0.0f, {0, 0, 0, 0}},     {-1.0f, {0, 0, 0, 0}},    {kNaN, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pressure);
+        square->Clear();
+        EXPECT_TRUE(Hit({0, 1, 0}, kDown, c.pressure).hit);
+        EXPECT_EQ(square->TexelOf(Middle()), c.expected);
+    }
+    // The colour's own alpha scales the same way; light hits build up to full cover.
+    square->Clear();
+    painter.color = {0.0f, 1.0f, 0.0f, 0.5f};
+    int hits = 0;
+    while (square->TexelOf(Middle()) != Rgba8(0, 255, 0, 255) && hits < 100) {
+        Hit({0, 1, 0}, kDown, 0.1f);
+        ++hits;
+    }
+    EXPECT_LT(hits, 100);
+    EXPECT_EQ(square->counts().Count(PaintChannel::G), square->counts().Count(PaintChannel::A));
+}
+
+TEST_F(DecalPainterTest, SoftnessFadesThePaintTowardsTheEdge) {
+    painter.softness = 1.0f;
+    painter.size = 0.4f;
+    Hit({0, 1, 0}, kDown);
+    const TexelSurfaceMap& map = *square->surface();
+    // Alpha never rises going outwards.
+    std::vector<std::pair<float, int>> byReach;
+    for (int i = 0; i < map.count(); ++i)
+        byReach.push_back({glm::length(map.position(i)), square->TexelOf(i).a});
+    std::sort(byReach.begin(), byReach.end());
+    for (std::size_t k = 1; k < byReach.size(); ++k)
+        if (byReach[k].first - byReach[k - 1].first > 1e-4f) {
+            EXPECT_LE(byReach[k].second, byReach[k - 1].second + 1) << byReach[k].first;
+        }
+    EXPECT_GT(byReach.front().second, 240);
+    // Half way out, about half the paint.
+    for (const auto& [reach, alpha] : byReach)
+        if (std::abs(reach - 0.2f) < 0.01f) {
+            EXPECT_NEAR(alpha, 128, 20);
+        }
+}
+
+TEST_F(DecalPainterTest, APreviewMeasuresTheHitWithoutPainting) {
+    const DecalHit preview = Hit({0.1f, 1, 0}, kDown, 1.0f, 0, 0, /*preview=*/true);
+    EXPECT_TRUE(preview.hit);
+    EXPECT_GT(preview.texelsInDecal, 0);
+    EXPECT_EQ(preview.texelsChanged, 0);
+    EXPECT_EQ(Painted(), 0);
+    EXPECT_EQ(square->counts().Count(PaintChannel::R), 0);
+    const DecalHit real = Hit({0.1f, 1, 0}, kDown);
+    EXPECT_EQ(real.texelsInDecal, preview.texelsInDecal);
+    EXPECT_EQ(real.texelsChanged, real.texelsInDecal);
+}
+
+TEST_F(DecalPainterTest, ASeedJittersTheStampTheSameWayEachTime) {
+    auto paintWith = [&](int seed) {
+        square->Clear();
+        Hit({0.05f, 1, 0.05f}, kDown, 1.0f, 0, seed);
+        return Texels();
+    };
+    const auto exact = paintWith(0);
+    const auto first = paintWith(17);
+    EXPECT_EQ(paintWith(17), first);
+    EXPECT_NE(first, exact);
+    EXPECT_NE(paintWith(18), first);
+    // The stamp moves at most a quarter of its size.
+    const TexelSurfaceMap& map = *square->surface();
+    for (int i = 0; i < map.count(); ++i)
+        if (square->TexelOf(i).a > 0) {
+            EXPECT_LE(glm::length(map.position(i) - glm::vec3(0.05f, 0, 0.05f)),
+                      1.25f * painter.size + 1e-3f);
+        }
+}
+
+TEST_F(DecalPainterTest, HostileSettingsPaintNothingOrEverythingWithinBounds) {
+    struct Case {
+        const char* what;
+        float size;
+        float softness;
+        glm::vec4 color;
+        int painted;  // -1: every texel of the square
+    };
+    const Case cases[] = {
+        {"size 0", 0.0f, 0.0f, {1, 0, 0, 1}, 0},
+        {"negative size", -1.0f, 0.0f, {1, 0, 0, 1}, 0},
+        {"size not a number", kNaN, 0.0f, {1, 0, 0, 1}, 0},
+        {"infinite size", kInf, 0.0f, {1, 0, 0, 1}, 0},
+        {"huge size", 1e30f, 0.0f, {1, 0, 0, 1}, -1},
+        {"softness not a number", 1e3f, kNaN, {1, 0, 0, 1}, -1},
+        {"colour not a number", 1e3f, 0.0f, {1, 0, 0, kNaN}, 0},
+        {"colour out of range", 1e3f, 0.0f, {7, -3, kNaN, 2}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        square->Clear();
+        painter.size = c.size;
+        painter.softness = c.softness;
+        painter.color = c.color;
+        EXPECT_TRUE(Hit({0, 1, 0}, kDown).hit);
+        EXPECT_EQ(Painted(), c.painted < 0 ? square->surface()->count() : c.painted);
+        EXPECT_EQ(square->counts(), square->Scan());
+    }
+    EXPECT_EQ(square->TexelOf(Middle()), Rgba8(255, 0, 0, 255));  // the last, clamped colour
+}
+
+TEST_F(DecalPainterTest, TheFarSideOfAThinPanelStaysClean) {
+    // One mesh, two faces 1 mm apart: the top faces up, the bottom down, each in its own uvs.
+    auto panel = std::make_shared<Mesh>();
+    const glm::vec3 v[8] = {{-0.5f, 0, -0.5f},    {0.5f, 0, -0.5f},       {0.5f, 0, 0.5f},
+                            {-0.5f, 0, 0.5f},     {-0.5f, -1e-3f, -0.5f}, {0.5f, -1e-3f, -0.5f},
+                            {0.5f, -1e-3f, 0.5f}, {-0.5f, -1e-3f, 0.5f}};
+    glm::vec2 uv[8];
+    for (int i = 0; i < 8; ++i)
+        uv[i] = {v[i].x + 0.5f, (v[i].z + 0.5f) * 0.45f + (i < 4 ? 0.0f : 0.5f)};
+    const std::uint32_t t[12] = {0, 3, 2, 0, 2, 1, 4, 5, 6, 4, 6, 7};
+    panel->SetVertices(v);
+    panel->SetUV(uv);
+    panel->SetTriangles(t);
+    panel->RecalculateNormals();
+    GameObject& object = AddPaintable(panel, 32);
+    object.transform().SetPosition({0.0f, 0.0f, 4.0f});
+    StepPhysics();
+    PaintableTexture& paint = *object.GetComponent<PaintableTexture>();
+    ASSERT_TRUE(paint.Ready());
+    painter.size = 0.3f;
+    ASSERT_TRUE(Hit({0, 1, 4}, kDown).hit);
+    int top = 0, bottom = 0;
+    for (int i = 0; i < paint.surface()->count(); ++i)
+        if (paint.TexelOf(i).a > 0) (paint.surface()->normal(i).y > 0 ? top : bottom)++;
+    EXPECT_GT(top, 0);
+    EXPECT_EQ(bottom, 0);
+}
+
+TEST_F(DecalPainterTest, OnlyTheWrittenRegionIsDirty) {
+    square->texture()->ClearDirty();
+    painter.size = 0.1f;
+    Hit({-0.25f, 1, 0}, kDown);  // inside the left half
+    const TextureRect dirty = square->texture()->dirty();
+    ASSERT_FALSE(dirty.empty());
+    EXPECT_LT(dirty.width * dirty.height, 64 * 64 / 8);
+    const TexelSurfaceMap& map = *square->surface();
+    for (int i = 0; i < map.count(); ++i) {
+        if (square->TexelOf(i).a == 0) continue;
+        const int x = map.texel(i) % 64, y = map.texel(i) / 64;
+        EXPECT_TRUE(x >= dirty.x && x < dirty.x + dirty.width && y >= dirty.y &&
+                    y < dirty.y + dirty.height);
+    }
+}
+
+TEST(TexelSurfaceMapTest, AWholeUvSquareHasEveryTexelOnTheSurface) {
+    // Two triangles covering uv 0..1: every texel centre is inside one of them.
+    auto mesh = std::make_shared<Mesh>();
+    const glm::vec3 v[4] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+    const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const std::uint32_t t[6] = {0, 2, 1, 0, 3, 2};
+    mesh->SetVertices(v);
+    mesh->SetUV(uv);
+    mesh->SetTriangles(t);
+    for (int size : {1, 7, 64}) {
+        const TexelSurfaceMap map(*mesh, size);
+        EXPECT_EQ(map.count(), size * size);
+        // Texel (x, y) shows the point at its centre's uv.
+        const int last = size * size - 1;
+        const int i = map.SurfaceIndexOf(last);
+        ASSERT_GE(i, 0);
+        EXPECT_NEAR(map.position(i).x, (size - 0.5f) / size, 1e-4f);
+        EXPECT_NEAR(map.position(i).z, (size - 0.5f) / size, 1e-4f);
+    }
+    // No uvs: nothing on the surface.
+    Mesh bare;
+    bare.SetVertices(v);
+    bare.SetTriangles(t);
+    EXPECT_EQ(TexelSurfaceMap(bare, 16).count(), 0);
+    EXPECT_THROW(TexelSurfaceMap(*mesh, 0), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace engine
