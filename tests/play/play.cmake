@@ -30,9 +30,9 @@ function(dump_object dump path out)
     endforeach()
 endfunction()
 
-# A registered field (or read-only property) of the first `type` component on the object at
-# `path` in a dump file.
-function(component_field file path type field out)
+# The first `type` component on the object at `path` in a dump file: the dump's text in
+# `out_dump`, the object's and the component's indexes in `out_object` and `out_component`.
+function(find_component file path type out_dump out_object out_component)
     file(READ "${file}" dump)
     dump_object("${dump}" "${path}" i)
     if(i GREATER -1)
@@ -41,8 +41,9 @@ function(component_field file path type field out)
         foreach(c RANGE ${last})
             string(JSON kind GET "${dump}" objects ${i} components ${c} type)
             if(kind STREQUAL "${type}")
-                string(JSON value GET "${dump}" objects ${i} components ${c} fields ${field})
-                set(${out} ${value} PARENT_SCOPE)
+                set(${out_dump} "${dump}" PARENT_SCOPE)
+                set(${out_object} ${i} PARENT_SCOPE)
+                set(${out_component} ${c} PARENT_SCOPE)
                 return()
             endif()
         endforeach()
@@ -50,24 +51,20 @@ function(component_field file path type field out)
     message(FATAL_ERROR "${file}: no ${type} on ${path}")
 endfunction()
 
+# A registered field (or read-only property) of the first `type` component on the object at
+# `path` in a dump file.
+function(component_field file path type field out)
+    find_component("${file}" "${path}" "${type}" dump i c)
+    string(JSON value GET "${dump}" objects ${i} components ${c} fields ${field})
+    set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
 # Whether the first `type` component on the object at `path` in a dump file was enabled: ON or
 # OFF.
 function(component_enabled file path type out)
-    file(READ "${file}" dump)
-    dump_object("${dump}" "${path}" i)
-    if(i GREATER -1)
-        string(JSON components LENGTH "${dump}" objects ${i} components)
-        math(EXPR last "${components} - 1")
-        foreach(c RANGE ${last})
-            string(JSON kind GET "${dump}" objects ${i} components ${c} type)
-            if(kind STREQUAL "${type}")
-                string(JSON value GET "${dump}" objects ${i} components ${c} enabled)
-                set(${out} ${value} PARENT_SCOPE)
-                return()
-            endif()
-        endforeach()
-    endif()
-    message(FATAL_ERROR "${file}: no ${type} on ${path}")
+    find_component("${file}" "${path}" "${type}" dump i c)
+    string(JSON value GET "${dump}" objects ${i} components ${c} enabled)
+    set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
 # The world position of the object at `path` in a dump file, as out_x, out_y and out_z.
