@@ -5,7 +5,6 @@
 
 #include "engine/character/character.h"
 #include "engine/core/random.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/transform.h"
 #include "game/business/car_deal.h"
 #include "game/business/car_owner.h"
@@ -20,12 +19,7 @@ void WaitingCar::InitTreatments() {
     carTreatments.clear();
     if (engine::random::Value() <= chanceRepair) {
         carTreatments.push_back(Upgrades::Repair);
-        if (CarInfo* info = carInf.get()) {
-            if (engine::GameObject* dented = info->bodyDeformed.get()) dented->SetActive(true);
-            if (engine::GameObject* clean = info->body.get())
-                for (auto* renderer : clean->GetComponents<engine::MeshRenderer>())
-                    renderer->SetEnabled(false);
-        }
+        if (CarInfo* info = carInf.get()) info->ShowDentedBody(true);
         if (MeshDeformPoints* dents = MeshDeformer.get()) dents->Init();
     }
     carTreatments.push_back(Upgrades::Paint);

@@ -47,6 +47,9 @@ public:
     /// Sets every wheel object inactive, in list order, so the car stands without wheels until
     /// they are fitted.
     void DisableWheels();
+    /// Dented: bodyDeformed shows and the intact body's renderers are off; otherwise the
+    /// reverse. The two bodies are swapped in one step, whatever either looked like.
+    void ShowDentedBody(bool dented);
     const std::vector<engine::Ref<engine::GameObject>>& wheelObjects() const { return objWheels; }
 
     static void Reflect(auto& r) {

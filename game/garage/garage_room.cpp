@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "game/business/garage_manager.h"
@@ -357,12 +356,7 @@ bool GarageRoom::RepairCarDeform() {
     ++deformsRepaired;
     const MeshDeformPoints* dents = currentWaitCar->MeshDeformer.get();
     if (dents && deformsRepaired < dents->NumOfPoints()) return false;
-    if (CarInfo* info = currentCarInfo.get()) {
-        SetShown(info->bodyDeformed, false);
-        if (engine::GameObject* clean = info->body.get())
-            for (auto* renderer : clean->GetComponents<engine::MeshRenderer>())
-                renderer->SetEnabled(true);
-    }
+    if (CarInfo* info = currentCarInfo.get()) info->ShowDentedBody(false);
     FinishCurrentFix();
     return true;
 }
