@@ -7,6 +7,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "engine/paint/paintable_set.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -44,6 +45,37 @@ std::uint8_t Towards(std::uint8_t from, std::uint8_t target, float amount) {
     return static_cast<std::uint8_t>(std::clamp(out, 0, 255));
 }
 
+// Where the ray first meets a texture's surface (t along the world ray).
+struct Crossing {
+    const PaintableTexture* paint = nullptr;
+    int texel = -1;
+    float t = 0.0f;
+};
+
+// The first surface point facing the world ray `origin + t * forward` (forward of unit length)
+// with t in [from, to], followed in the surface's object space. A ray that passes wide of the
+// surface's bounding sphere is turned away before the transform is inverted.
+bool FollowRay(const TexelSurfaceMap& map, const glm::mat4& toWorld, const glm::vec3& origin,
+               const glm::vec3& forward, float from, float to, int& texel, float& t) {
+    if (!(from <= to)) return false;
+    // A point within a spacing of the ray in object space lies within `stretch` times that of
+    // it in the world: the Frobenius norm bounds how far the transform stretches any length.
+    const glm::mat3 linear(toWorld);
+    const float stretch =
+        std::sqrt(glm::dot(linear[0], linear[0]) + glm::dot(linear[1], linear[1]) +
+                  glm::dot(linear[2], linear[2]));
+    const glm::vec3 low = map.boxLow(), high = map.boxHigh();
+    const float reach =
+        (0.5f * glm::length(high - low) + 2.0f * map.spacing() + 1e-5f) * stretch + 1e-5f;
+    const glm::vec3 toCentre = glm::vec3(toWorld * glm::vec4((low + high) * 0.5f, 1.0f)) - origin;
+    const glm::vec3 off = toCentre - forward * std::clamp(glm::dot(toCentre, forward), from, to);
+    if (glm::dot(off, off) > reach * reach) return false;
+    const glm::mat4 toLocal = glm::inverse(toWorld);
+    return map.FirstAlongRay(glm::vec3(toLocal * glm::vec4(origin, 1.0f)),
+                             glm::mat3(toLocal) * forward, from, to, texel, t,
+                             /*facingOnly=*/true);
+}
+
 PaintableTexture* PaintableOf(const RaycastHit& hit) {
     if (Collider* collider = hit.collider.get())
         if (auto* paint = collider->gameObject().GetComponent<PaintableTexture>()) return paint;
@@ -63,28 +95,58 @@ DecalHit DecalPainter::HandleHit(bool preview, int priority, float pressure, int
     const glm::quat turn = rotation / quatLength;
     const glm::vec3 forward = turn * glm::vec3(0.0f, 0.0f, -1.0f);
 
+    // Every surface the ray could paint is followed first. When none lies along the ray
+    // nothing can be painted, whatever collider physics would report, so physics is not asked
+    // (its ray against a hull costs more than all the rest of a hit). A texture not made yet
+    // may hold a surface: then physics decides as ever.
+    constexpr int kKept = 4;
+    Crossing crossings[kKept];
+    int kept = 0;
+    bool unsure = false, anySurface = false;
+    if (const PaintableSet* set = PaintableSet::Find(scene()))
+        for (PaintableTexture* candidate : set->members()) {
+            if (!candidate->tried()) {
+                unsure = true;
+                break;
+            }
+            const TexelSurfaceMap* surface = candidate->surface();
+            if (!surface || surface->count() == 0) continue;
+            Crossing c{candidate, -1, 0.0f};
+            if (!FollowRay(*surface, candidate->transform().localToWorldMatrix(), position, forward,
+                           0.0f, maxDistance, c.texel, c.t))
+                continue;
+            anySurface = true;
+            if (kept < kKept) crossings[kept++] = c;
+        }
+    if (!unsure && !anySurface) return out;
+
     RaycastHit ray;
     if (!PhysicsWorld::Of(scene()).Raycast(position, forward, ray, maxDistance, layerMask))
         return out;
     PaintableTexture* paint = PaintableOf(ray);
-    if (!paint || !paint->Ready()) return out;
+    if (!paint || !paint->listed() || !paint->Ready()) return out;
     const TexelSurfaceMap& map = *paint->surface();
 
     // The collider may be a hull standing off the body (the surface lies behind its hit), or
     // the body dented behind its painted shape (the surface lies up to a dent's depth before
     // it): the surface is looked for from a little before the hit on, first point facing the
-    // ray.
+    // ray. The first crossing found above is that point unless it lies before the search.
     const Transform& placed = paint->transform();
     const glm::mat4 toWorld = placed.localToWorldMatrix();
-    const glm::mat4 toLocal = placed.worldToLocalMatrix();
-    const glm::vec3 localOrigin = glm::vec3(toLocal * glm::vec4(position, 1.0f));
+    const glm::mat4 toLocal = glm::inverse(toWorld);
     const glm::vec3 localForward = glm::mat3(toLocal) * forward;
     int first = -1;
     float t = 0.0f;
     const float searchFrom = std::max(0.0f, ray.distance - kSurfaceBeforeCollider);
-    if (!map.FirstAlongRay(localOrigin, localForward, searchFrom, maxDistance, first, t,
-                           /*facingOnly=*/true))
+    const Crossing* known = std::find_if(crossings, crossings + kept, [&](const Crossing& c) {
+        return c.paint == paint && c.t >= searchFrom;
+    });
+    if (known != crossings + kept) {
+        first = known->texel;
+        t = known->t;
+    } else if (!FollowRay(map, toWorld, position, forward, searchFrom, maxDistance, first, t)) {
         return out;
+    }
     out.hit = true;
     out.point = position + forward * t;
     out.target = Ref<PaintableTexture>(paint);
@@ -118,6 +180,19 @@ DecalHit DecalPainter::HandleHit(bool preview, int priority, float pressure, int
     const glm::vec3 localCenter = glm::vec3(toLocal * glm::vec4(center, 1.0f));
     const float localRadius = radius / smallest * (shape == DecalShape::Square ? 1.7321f : 1.0f);
 
+    // Each texel is measured in object space too: its world offset from the centre is
+    // linear * (local offset), so the decal's axes are taken back through the transpose once
+    // and a round decal's squared world distance is a quadratic form of the local offset. No
+    // texel is transformed and only the painted ones pay a square root.
+    const glm::mat3 linear(toWorld);
+    const glm::mat3 back = glm::transpose(linear);
+    const glm::mat3 metric = back * linear;
+    const glm::vec3 rightBack = back * right, upBack = back * up, forwardBack = back * forward;
+    const bool square = shape == DecalShape::Square;
+    const float localRadius2 = localRadius * localRadius;
+    const float radius2 = radius * radius;
+    const float inverseRadius = 1.0f / radius;
+
     const float soft = Clamp01(softness);
     const glm::vec3 target = glm::vec3(Clamp01(color.r), Clamp01(color.g), Clamp01(color.b));
     const Rgba8 full(static_cast<std::uint8_t>(std::lround(target.r * 255.0f)),
@@ -125,28 +200,31 @@ DecalHit DecalPainter::HandleHit(bool preview, int priority, float pressure, int
                      static_cast<std::uint8_t>(std::lround(target.b * 255.0f)), 255);
     const bool painting = !preview && opacity > 0.0f;
     map.ForEachNear(localCenter, localRadius, [&](int i) {
-        if (glm::dot(map.normal(i), localForward) >= 0.0f) return;  // faces away from the ray
         const glm::vec3 local = map.position(i) - localCenter;
-        if (glm::dot(local, local) > localRadius * localRadius) return;  // cheap test first
-        const glm::vec3 offset = glm::vec3(toWorld * glm::vec4(map.position(i), 1.0f)) - center;
-        float reachOf = 0.0f;
-        if (shape == DecalShape::Square) {
-            const float depth = std::abs(glm::dot(offset, forward));
-            reachOf = std::max(std::abs(glm::dot(offset, right)), std::abs(glm::dot(offset, up)));
-            if (depth > radius) return;
+        if (glm::dot(local, local) > localRadius2) return;  // cheap test first
+        float d = 0.0f;
+        if (square) {
+            if (std::abs(glm::dot(local, forwardBack)) > radius) return;
+            d = std::max(std::abs(glm::dot(local, rightBack)), std::abs(glm::dot(local, upBack))) *
+                inverseRadius;
+            if (!(d <= 1.0f)) return;
         } else {
-            reachOf = glm::length(offset);
+            const float reach2 = glm::dot(local, metric * local);
+            if (!(reach2 <= radius2)) return;
+            d = std::sqrt(reach2) * inverseRadius;
         }
-        const float d = reachOf / radius;
-        if (!(d <= 1.0f)) return;
+        if (glm::dot(map.normal(i), localForward) >= 0.0f) return;  // faces away from the ray
         ++out.texelsInDecal;
         if (!painting) return;
         const float falloff = d <= 1.0f - soft ? 1.0f : (1.0f - d) / soft;
         const float amount = opacity * falloff;
         if (!(amount > 0.0f)) return;
-        const Rgba8 old = paint->TexelOf(i);
-        const Rgba8 now(Towards(old.r, full.r, amount), Towards(old.g, full.g, amount),
+        Rgba8 now = full;  // a full amount lands the colour itself
+        if (amount < 1.0f) {
+            const Rgba8 old = paint->TexelOf(i);
+            now = Rgba8(Towards(old.r, full.r, amount), Towards(old.g, full.g, amount),
                         Towards(old.b, full.b, amount), Towards(old.a, full.a, amount));
+        }
         if (paint->Write(i, now, priority)) ++out.texelsChanged;
     });
     return out;

@@ -7,17 +7,6 @@
 #include "engine/scene/game_object.h"
 
 namespace engine {
-namespace {
-
-int PaintedBits(Rgba8 texel) {
-    // Bit per PaintChannel value.
-    return (texel.a > PaintableTexture::kPaintedAbove ? 1 : 0) |
-           (texel.r > PaintableTexture::kPaintedAbove ? 2 : 0) |
-           (texel.g > PaintableTexture::kPaintedAbove ? 4 : 0) |
-           (texel.b > PaintableTexture::kPaintedAbove ? 8 : 0);
-}
-
-}  // namespace
 
 int ChannelCounts::Count(PaintChannel channel) const {
     const auto index = static_cast<int>(channel);
@@ -61,28 +50,20 @@ bool PaintableTexture::Ready() {
     return true;
 }
 
+PaintableTexture::~PaintableTexture() {
+    if (set_) set_->Remove(*this);
+}
+
+void PaintableTexture::Awake() {
+    set_ = &PaintableSet::Of(scene());
+    set_->Add(*this);
+}
+
 void PaintableTexture::OnDestroy() {
     if (!texture_) return;
     if (auto* renderer = gameObject().GetComponent<MeshRenderer>();
         renderer && renderer->paintOverlay == texture_)
         renderer->paintOverlay = nullptr;
-}
-
-Rgba8 PaintableTexture::TexelOf(int i) const {
-    return texture_->pixels()[static_cast<std::size_t>(surface_->texel(i))];
-}
-
-bool PaintableTexture::Write(int i, Rgba8 value, int priority) {
-    int& held = priority_[static_cast<std::size_t>(i)];
-    if (priority < held) return false;
-    held = priority;
-    const int index = surface_->texel(i);
-    const Rgba8 old = texture_->pixels()[static_cast<std::size_t>(index)];
-    if (old == value) return false;
-    const int before = PaintedBits(old), after = PaintedBits(value);
-    for (int c = 0; c < 4; ++c) counts_.painted[c] += ((after >> c) & 1) - ((before >> c) & 1);
-    texture_->SetPixel(index % surface_->size(), index / surface_->size(), value);
-    return true;
 }
 
 void PaintableTexture::Clear() {

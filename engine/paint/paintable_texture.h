@@ -10,6 +10,8 @@
 // `subMeshes` are read then. Only the texels on the surface are ever written; the counts per
 // channel are kept up to date by every write, so a counter never scans the texture.
 // The renderer uploads only the rectangle written since its last upload, once per frame.
+// On waking it joins its scene's PaintableSet, which painters look through first; one whose
+// object never woke (inactive, or given the texture while being destroyed) takes no paint.
 // Main thread only.
 
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "engine/paint/paint_channel.h"
+#include "engine/paint/paintable_set.h"
 #include "engine/paint/texel_surface_map.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
@@ -53,6 +56,10 @@ public:
     bool Ready();
     /// Why Ready failed; empty otherwise.
     const std::string& error() const { return error_; }
+    /// Whether Ready has been tried (and so surface() says for good whether it takes paint).
+    bool tried() const { return tried_; }
+    /// Whether it woke and is in its scene's PaintableSet: only then does it take paint.
+    bool listed() const { return set_ != nullptr; }
 
     /// The paint (null before Ready succeeds).
     const std::shared_ptr<Texture>& texture() const { return texture_; }
@@ -60,12 +67,25 @@ public:
     const TexelSurfaceMap* surface() const { return surface_.get(); }
 
     /// The colour of surface texel `i` (TexelSurfaceMap numbering).
-    Rgba8 TexelOf(int i) const;
+    Rgba8 TexelOf(int i) const {
+        return texture_->pixels()[static_cast<std::size_t>(surface_->texel(i))];
+    }
     /// The priority surface texel `i` was last written at, or kUnpainted.
     int PriorityOf(int i) const { return priority_[static_cast<std::size_t>(i)]; }
     /// Writes surface texel `i` unless it was written at a higher priority; the counts follow
     /// the change. Returns whether the texel changed. `i` must be below surface()->count().
-    bool Write(int i, Rgba8 value, int priority);
+    bool Write(int i, Rgba8 value, int priority) {
+        // Inline: a decal writes a hundred texels or so per hit.
+        int& held = priority_[static_cast<std::size_t>(i)];
+        if (priority < held) return false;
+        held = priority;
+        const Rgba8 old = TexelOf(i);
+        if (old == value) return false;
+        const int before = PaintedBits(old), after = PaintedBits(value);
+        for (int c = 0; c < 4; ++c) counts_.painted[c] += ((after >> c) & 1) - ((before >> c) & 1);
+        texture_->SetPixel(surface_->column(i), surface_->row(i), value);
+        return true;
+    }
     /// Makes every texel transparent and unpainted again.
     void Clear();
 
@@ -77,6 +97,9 @@ public:
     /// Takes the counts from Scan().
     void Recount() { counts_ = Scan(); }
 
+    ~PaintableTexture() override;
+
+    void Awake() override;
     void Start() override { Ready(); }
     void OnDestroy() override;
 
@@ -86,6 +109,11 @@ public:
     }
 
 private:
+    /// Bit per PaintChannel value: whether the texel counts as painted there.
+    static int PaintedBits(Rgba8 texel) {
+        return (texel.a > kPaintedAbove ? 1 : 0) | (texel.r > kPaintedAbove ? 2 : 0) |
+               (texel.g > kPaintedAbove ? 4 : 0) | (texel.b > kPaintedAbove ? 8 : 0);
+    }
     std::uint64_t SubMeshMask() const;
 
     std::shared_ptr<Texture> texture_;
@@ -94,6 +122,7 @@ private:
     ChannelCounts counts_;
     std::string error_;
     bool tried_ = false;
+    PaintableSet* set_ = nullptr;  // the scene's, which outlives its components
 };
 
 }  // namespace engine

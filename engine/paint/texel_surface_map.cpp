@@ -22,6 +22,9 @@ bool Finite(const glm::vec3& v) {
 constexpr float kMaxCellsPerAxis = 128.0f;
 // A cell a few texels wide holds a handful of texels of a surface passing through it.
 constexpr float kTexelsPerCell = 4.0f;
+// The ray grid lists a texel a little beyond the ray's tolerance, so that rounding in the walk
+// never loses one on a cell's border.
+constexpr float kRayReachSlack = 1.02f;
 
 }  // namespace
 
@@ -120,6 +123,7 @@ void TexelSurfaceMap::BuildGrid() {
     cell_ = std::max(spacing_ * kTexelsPerCell, widest / kMaxCellsPerAxis);
     if (!(cell_ > 0.0f) || !std::isfinite(cell_)) cell_ = 1.0f;
     origin_ = lo;
+    high_ = hi;
     for (int a = 0; a < 3; ++a)
         dims_[a] = std::max(1, static_cast<int>(std::floor(extent[a] / cell_)) + 1);
     const std::size_t cells = static_cast<std::size_t>(dims_[0]) * dims_[1] * dims_[2];
@@ -150,8 +154,56 @@ void TexelSurfaceMap::BuildGrid() {
     texel_ = std::move(texel);
     position_ = std::move(position);
     normal_ = std::move(normal);
-    for (std::size_t i = 0; i < texel_.size(); ++i)
+    column_.resize(texel_.size());
+    row_.resize(texel_.size());
+    for (std::size_t i = 0; i < texel_.size(); ++i) {
         surfaceIndex_[static_cast<std::size_t>(texel_[i])] = static_cast<int>(i);
+        column_[i] = static_cast<std::uint16_t>(texel_[i] % size_);
+        row_[i] = static_cast<std::uint16_t>(texel_[i] / size_);
+    }
+    BuildRayGrid();
+}
+
+void TexelSurfaceMap::BuildRayGrid() {
+    tolerance_ = std::max(spacing_, 1e-6f);
+    rayReach_ = tolerance_ * kRayReachSlack + 1e-6f * cell_;
+    rayOrigin_ = origin_ - glm::vec3(rayReach_);
+    const glm::vec3 extent = high_ - origin_;
+    for (int a = 0; a < 3; ++a)
+        rayDims_[a] =
+            std::max(1, static_cast<int>(std::floor((extent[a] + 2.0f * rayReach_) / cell_)) + 1);
+    const std::size_t cells = static_cast<std::size_t>(rayDims_[0]) * rayDims_[1] * rayDims_[2];
+    // The cells a texel's reach overlaps: a box of at most two cells a side while the reach is
+    // below half a cell (four texels per cell), so each texel is listed a few times at most.
+    auto range = [&](const glm::vec3& p, int lo[3], int hi[3]) {
+        for (int a = 0; a < 3; ++a) {
+            const float from = (p[a] - rayReach_ - rayOrigin_[a]) / cell_;
+            const float to = (p[a] + rayReach_ - rayOrigin_[a]) / cell_;
+            lo[a] = std::clamp(static_cast<int>(std::floor(from)), 0, rayDims_[a] - 1);
+            hi[a] = std::clamp(static_cast<int>(std::floor(to)), 0, rayDims_[a] - 1);
+        }
+    };
+    auto forEachCell = [&](const int lo[3], const int hi[3], auto&& fn) {
+        for (int z = lo[2]; z <= hi[2]; ++z)
+            for (int y = lo[1]; y <= hi[1]; ++y)
+                for (int x = lo[0]; x <= hi[0]; ++x)
+                    fn(static_cast<std::size_t>((z * rayDims_[1] + y) * rayDims_[0] + x));
+    };
+    rayCellStart_.assign(cells + 1, 0);
+    int lo[3], hi[3];
+    for (const glm::vec3& p : position_) {
+        range(p, lo, hi);
+        forEachCell(lo, hi, [&](std::size_t c) { ++rayCellStart_[c + 1]; });
+    }
+    for (std::size_t c = 0; c < cells; ++c) rayCellStart_[c + 1] += rayCellStart_[c];
+    std::vector<int> next(rayCellStart_.begin(), rayCellStart_.end() - 1);
+    rayTexel_.assign(static_cast<std::size_t>(rayCellStart_.back()), 0);
+    for (std::size_t i = 0; i < position_.size(); ++i) {
+        range(position_[i], lo, hi);
+        forEachCell(lo, hi, [&](std::size_t c) {
+            rayTexel_[static_cast<std::size_t>(next[c]++)] = static_cast<int>(i);
+        });
+    }
 }
 
 bool TexelSurfaceMap::CellRange(const glm::vec3& center, float radius, int lo[3], int hi[3]) const {
@@ -176,14 +228,16 @@ bool TexelSurfaceMap::FirstAlongRay(const glm::vec3& origin, const glm::vec3& di
         std::isnan(tMin) || std::isnan(tMax))
         return false;
     const glm::vec3 unit = direction / length;
-    const float tolerance = std::max(spacing_, 1e-6f);
-    // The part of the ray inside the grid's box (grown by the tolerance).
+    // The part of the ray inside the ray grid's box (which holds every point within the
+    // tolerance of a texel).
     float from = std::max(tMin, -std::numeric_limits<float>::max()) * length;
     float to = std::min(tMax, std::numeric_limits<float>::max()) * length;
+    bool moves[3];
     for (int a = 0; a < 3; ++a) {
-        const float low = origin_[a] - tolerance;
-        const float high = origin_[a] + static_cast<float>(dims_[a]) * cell_ + tolerance;
-        if (std::abs(unit[a]) < 1e-12f) {
+        const float low = rayOrigin_[a];
+        const float high = rayOrigin_[a] + static_cast<float>(rayDims_[a]) * cell_;
+        moves[a] = std::abs(unit[a]) >= 1e-12f;
+        if (!moves[a]) {
             if (origin[a] < low || origin[a] > high) return false;
             continue;
         }
@@ -193,22 +247,53 @@ bool TexelSurfaceMap::FirstAlongRay(const glm::vec3& origin, const glm::vec3& di
         to = std::min(to, leave);
     }
     if (!(from <= to)) return false;
-    const float step = cell_;
-    float best = std::numeric_limits<float>::infinity();
+
+    // Cell by cell along the ray (Amanatides and Woo's walk): a texel within the tolerance of
+    // the ray's point at distance s is listed in the cell holding that point, so once the walk
+    // has left every cell up to s, nothing nearer than s is left to find.
+    const glm::vec3 start = origin + unit * from;
+    int cell[3], step[3];
+    float next[3], delta[3];
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    for (int a = 0; a < 3; ++a) {
+        cell[a] = std::clamp(static_cast<int>(std::floor((start[a] - rayOrigin_[a]) / cell_)), 0,
+                             rayDims_[a] - 1);
+        if (!moves[a]) {
+            step[a] = 0;
+            next[a] = delta[a] = kNever;
+            continue;
+        }
+        step[a] = unit[a] > 0.0f ? 1 : -1;
+        const float border =
+            rayOrigin_[a] + static_cast<float>(cell[a] + (step[a] > 0 ? 1 : 0)) * cell_;
+        next[a] = from + (border - start[a]) / unit[a];
+        delta[a] = cell_ / std::abs(unit[a]);
+    }
+    const float tolerance2 = tolerance_ * tolerance_;
+    float best = kNever;
     int bestTexel = -1;
-    for (float s0 = from; s0 <= to; s0 += step) {
-        const glm::vec3 middle = origin + unit * (s0 + 0.5f * step);
-        ForEachNear(middle, 0.5f * step + tolerance, [&](int i) {
-            const glm::vec3 v = position_[static_cast<std::size_t>(i)] - origin;
+    for (;;) {
+        const auto c =
+            static_cast<std::size_t>((cell[2] * rayDims_[1] + cell[1]) * rayDims_[0] + cell[0]);
+        const int last = rayCellStart_[c + 1];
+        for (int k = rayCellStart_[c]; k < last; ++k) {
+            const auto i = static_cast<std::size_t>(rayTexel_[static_cast<std::size_t>(k)]);
+            const glm::vec3 v = position_[i] - origin;
             const float along = glm::dot(v, unit);
-            if (along < from || along > to || along >= best) return;
-            if (facingOnly && glm::dot(normal_[static_cast<std::size_t>(i)], unit) >= 0.0f) return;
-            if (glm::dot(v, v) - along * along <= tolerance * tolerance) {
+            if (along < from || along > to || along >= best) continue;
+            if (facingOnly && glm::dot(normal_[i], unit) >= 0.0f) continue;
+            if (glm::dot(v, v) - along * along <= tolerance2) {
                 best = along;
-                bestTexel = i;
+                bestTexel = static_cast<int>(i);
             }
-        });
-        if (bestTexel >= 0) break;
+        }
+        const int a =
+            next[0] <= next[1] ? (next[0] <= next[2] ? 0 : 2) : (next[1] <= next[2] ? 1 : 2);
+        const float leave = next[a];
+        if (best <= leave || !(leave < to)) break;
+        cell[a] += step[a];
+        if (cell[a] < 0 || cell[a] >= rayDims_[a]) break;
+        next[a] += delta[a];
     }
     if (bestTexel < 0) return false;
     surfaceTexel = bestTexel;

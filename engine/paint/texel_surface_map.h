@@ -3,7 +3,9 @@
 // every triangle is rasterised in uv space and each texel whose centre it covers gets the
 // object-space position (and normal) found from its barycentrics. Texels covered by no triangle
 // are off the surface. A uniform grid over the positions lets a query visit only the texels
-// near a point, so painting does not scan the texture.
+// near a point, so painting does not scan the texture; a second grid of the same cells, where
+// each texel is listed in every cell it lies within one spacing of, lets a ray walk only the
+// cells it crosses, in order, and stop at the first surface it passes.
 //
 // Built once per mesh and texture size (Shared keeps one copy per mesh while anyone holds it);
 // immutable afterwards, so it may be read from any thread. Build itself is main thread or a
@@ -38,6 +40,10 @@ public:
     int count() const { return static_cast<int>(texel_.size()); }
     /// Index (row * size + column) in the texture of the `i`th surface texel.
     int texel(int i) const { return texel_[static_cast<std::size_t>(i)]; }
+    /// Column and row of the `i`th surface texel (texel(i) % size, texel(i) / size, kept so
+    /// that writing a texel divides nothing).
+    int column(int i) const { return column_[static_cast<std::size_t>(i)]; }
+    int row(int i) const { return row_[static_cast<std::size_t>(i)]; }
     const glm::vec3& position(int i) const { return position_[static_cast<std::size_t>(i)]; }
     /// Unit normal of the surface there (the triangle's own when the mesh has no normals).
     const glm::vec3& normal(int i) const { return normal_[static_cast<std::size_t>(i)]; }
@@ -45,6 +51,9 @@ public:
     int SurfaceIndexOf(int index) const { return surfaceIndex_[static_cast<std::size_t>(index)]; }
     /// Typical object-space distance between neighbouring surface texels.
     float spacing() const { return spacing_; }
+    /// Corners of the box holding every surface point (both zero when there is none).
+    const glm::vec3& boxLow() const { return origin_; }
+    const glm::vec3& boxHigh() const { return high_; }
 
     /// Calls fn(i) for every surface texel i whose position may lie within `radius` of `center`
     /// (object space); the caller measures the real distance. Visits only the grid cells the
@@ -73,19 +82,30 @@ public:
 private:
     bool CellRange(const glm::vec3& center, float radius, int lo[3], int hi[3]) const;
     void BuildGrid();
+    void BuildRayGrid();
 
     int size_ = 0;
     float spacing_ = 0.0f;
     std::vector<int> texel_;
+    std::vector<std::uint16_t> column_, row_;
     std::vector<glm::vec3> position_;
     std::vector<glm::vec3> normal_;
     std::vector<int> surfaceIndex_;
     // Grid: surface texels are stored sorted by cell; cell c holds [cellStart_[c],
     // cellStart_[c + 1]).
     glm::vec3 origin_{0.0f};
+    glm::vec3 high_{0.0f};
     float cell_ = 1.0f;
     int dims_[3] = {1, 1, 1};
     std::vector<int> cellStart_;
+    // Ray grid: cells of the same size over the box grown by rayReach_; cell c lists (by surface
+    // texel, ascending) rayTexel_[rayCellStart_[c] .. rayCellStart_[c + 1]).
+    float tolerance_ = 1e-6f;
+    float rayReach_ = 1e-6f;
+    glm::vec3 rayOrigin_{0.0f};
+    int rayDims_[3] = {1, 1, 1};
+    std::vector<int> rayCellStart_;
+    std::vector<int> rayTexel_;
 };
 
 }  // namespace engine

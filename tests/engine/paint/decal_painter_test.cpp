@@ -122,6 +122,50 @@ TEST_F(DecalPainterTest, ARayThatReachesNoPaintableSurfacePaintsNothing) {
     EXPECT_EQ(wide.GetComponent<PaintableTexture>()->counts().Count(PaintChannel::A), 0);
 }
 
+TEST_F(DecalPainterTest, WhatTheRayMeetsFirstStillDecidesWhereSurfacesLieAlongIt) {
+    // A wall over the square's left half, and a second square whose texture is switched off
+    // (so never made by Start) further along x; a third one comes and goes before each hit.
+    GameObject& wall = scene.CreateObject("Wall");
+    wall.transform().SetPosition({-0.25f, 0.5f, 0.0f});
+    wall.AddComponent<BoxCollider>().size = {0.5f, 0.05f, 1.0f};
+    GameObject& idle = AddPaintable(testing::MakeSeamedSquare(), 32);
+    idle.transform().SetPosition({3.0f, 0.0f, 0.0f});
+    PaintableTexture& idlePaint = *idle.GetComponent<PaintableTexture>();
+    idlePaint.SetEnabled(false);
+    StepFrames(1);
+    ASSERT_FALSE(idlePaint.tried());
+    struct Case {
+        const char* what;
+        glm::vec3 from;
+        bool lands;
+        PaintableTexture* painted;
+    };
+    const Case cases[] = {
+        {"on the texture not made yet", {3.0f, 1, 0}, true, &idlePaint},
+        {"under the wall", {-0.25f, 1, 0}, false, nullptr},
+        {"beside the wall", {0.25f, 1, 0}, true, square},
+        {"between the squares", {1.5f, 1, 0}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        square->Clear();
+        if (idlePaint.Ready()) idlePaint.Clear();
+        GameObject& passing = AddPaintable(testing::MakeSeamedSquare(), 16);
+        passing.transform().SetPosition({0.0f, 0.0f, -3.0f});
+        StepPhysics();
+        scene.Destroy(&passing);
+        StepFrames(1);  // freed: it paints nothing and is not looked at again
+        const DecalHit hit = Hit(c.from, kDown);
+        EXPECT_EQ(hit.hit, c.lands);
+        EXPECT_EQ(hit.target.get(), c.painted);
+        EXPECT_EQ(hit.texelsChanged > 0, c.lands);
+        EXPECT_EQ(square->counts().Count(PaintChannel::A) > 0, c.painted == square);
+        if (idlePaint.surface()) {
+            EXPECT_EQ(idlePaint.counts().Count(PaintChannel::A) > 0, c.painted == &idlePaint);
+        }
+    }
+}
+
 TEST_F(DecalPainterTest, ALowerPriorityNeverPaintsOverAHigherOne) {
     const glm::vec4 red(1, 0, 0, 1), blue(0, 0, 1, 1);
     struct Step {
