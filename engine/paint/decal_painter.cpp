@@ -103,8 +103,9 @@ DecalHit DecalPainter::HandleHit(bool preview, int priority, float pressure, int
     Crossing crossings[kKept];
     int kept = 0;
     bool unsure = false, anySurface = false;
-    if (const PaintableSet* set = PaintableSet::Find(scene()))
-        for (PaintableTexture* candidate : set->members()) {
+    if (!paintables_) paintables_ = PaintableSet::Find(scene());
+    if (paintables_)
+        for (PaintableTexture* candidate : paintables_->members()) {
             if (!candidate->tried()) {
                 unsure = true;
                 break;
@@ -121,8 +122,8 @@ DecalHit DecalPainter::HandleHit(bool preview, int priority, float pressure, int
     if (!unsure && !anySurface) return out;
 
     RaycastHit ray;
-    if (!PhysicsWorld::Of(scene()).Raycast(position, forward, ray, maxDistance, layerMask))
-        return out;
+    if (!physics_) physics_ = &PhysicsWorld::Of(scene());
+    if (!physics_->Raycast(position, forward, ray, maxDistance, layerMask)) return out;
     PaintableTexture* paint = PaintableOf(ray);
     if (!paint || !paint->listed() || !paint->Ready()) return out;
     const TexelSurfaceMap& map = *paint->surface();

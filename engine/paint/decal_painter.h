@@ -21,6 +21,9 @@
 
 namespace engine {
 
+class PaintableSet;
+class PhysicsWorld;
+
 enum class DecalShape : std::int32_t { Round = 0, Square = 1 };
 
 inline constexpr EnumEntry<DecalShape> kDecalShapeNames[] = {{"Round", DecalShape::Round},
@@ -77,6 +80,11 @@ public:
         r.Field("shape", &DecalPainter::shape);
         r.Field("maxDistance", &DecalPainter::maxDistance);
     }
+
+private:
+    // The scene's, kept once found (a scene keeps its systems until it goes).
+    PaintableSet* paintables_ = nullptr;
+    PhysicsWorld* physics_ = nullptr;
 };
 
 }  // namespace engine
