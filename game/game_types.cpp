@@ -34,7 +34,6 @@
 #include "game/deform/deform_point.h"
 #include "game/deform/mesh_deform_points.h"
 #include "game/deform/mesh_deformer.h"
-#include "game/garage/bay_stand_in.h"
 #include "game/garage/car_placement_trigger.h"
 #include "game/garage/choice_panel.h"
 #include "game/garage/demo_ball.h"
@@ -43,6 +42,7 @@
 #include "game/garage/garage_room.h"
 #include "game/garage/interactable_point.h"
 #include "game/garage/paint_pump.h"
+#include "game/garage/spray_aim.h"
 #include "game/garage/spray_paint_colors.h"
 #include "game/garage/trigger_info.h"
 #include "game/garage/ui_fix_status.h"
@@ -70,7 +70,6 @@ void RegisterGameTypes() {
     engine::TypeOf<DemoBall>();
     engine::TypeOf<DemoYardControls>();
     engine::TypeOf<GarageRoom>();
-    engine::TypeOf<BayStandIn>();
     engine::TypeOf<CarPlacementTrigger>();
     engine::TypeOf<GarageCharacter>();
     engine::TypeOf<ChoicePanel>();
@@ -78,6 +77,7 @@ void RegisterGameTypes() {
     engine::TypeOf<InteractablePoint>();
     engine::TypeOf<TriggerInfo>();
     engine::TypeOf<PaintPump>();
+    engine::TypeOf<SprayAim>();
     engine::TypeOf<AIActionEndlessShoot3D>();
     engine::TypeOf<AIActionMoveTowardsPoint>();
     engine::TypeOf<AIActionRotateTowardsPoint>();

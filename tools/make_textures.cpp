@@ -82,6 +82,20 @@ bool Ducktail(double x, double y) {
 
 bool Lip(double x, double y) { return BootLine(x, y) || InBox(x, y, 0.62, 0.62, 0.92, 0.74); }
 
+bool InCircle(double x, double y, double cx, double cy, double r) {
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+}
+
+// A spray can with a puff of paint from its nozzle, drawn in the paint's own colour for the
+// choice panel's colour options.
+bool SprayCan(double x, double y) {
+    const bool can = InBox(x, y, 0.36, 0.36, 0.66, 0.90) || InBox(x, y, 0.42, 0.26, 0.60, 0.36) ||
+                     InBox(x, y, 0.47, 0.18, 0.55, 0.26);
+    const bool puff = InCircle(x, y, 0.30, 0.16, 0.06) || InCircle(x, y, 0.18, 0.24, 0.05) ||
+                      InCircle(x, y, 0.27, 0.31, 0.04) || InCircle(x, y, 0.12, 0.12, 0.035);
+    return can || puff;
+}
+
 struct Picture {
     const char* file;
     Rgba ink;
@@ -92,18 +106,21 @@ struct Picture {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER (writes garage_icon.png, spoiler_*.png)\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s OUTPUT_FOLDER (writes garage_icon.png, spoiler_*.png, paint_*.png)\n",
+            argv[0]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     constexpr int kSize = 64;
     constexpr Rgba kInk{24, 26, 32}, kWhite{255, 255, 255};
-    const Picture pictures[] = {{"garage_icon.png", kInk, Garage},
-                                {"spoiler_wing.png", kWhite, Wing},
-                                {"spoiler_ducktail.png", kWhite, Ducktail},
-                                {"spoiler_lip.png", kWhite, Lip}};
+    const Picture pictures[] = {
+        {"garage_icon.png", kInk, Garage},          {"spoiler_wing.png", kWhite, Wing},
+        {"spoiler_ducktail.png", kWhite, Ducktail}, {"spoiler_lip.png", kWhite, Lip},
+        {"paint_red.png", {214, 38, 32}, SprayCan}, {"paint_yellow.png", {245, 200, 30}, SprayCan},
+        {"paint_blue.png", {40, 90, 220}, SprayCan}};
     for (const Picture& picture : pictures) {
         const std::vector<std::uint8_t> pixels = Draw(kSize, picture.ink, picture.inside);
         const std::string path = (folder / picture.file).string();

@@ -47,9 +47,13 @@ void ParticleSystem::Play() {
     // Bursts at time 0 go off at once, so a burst shows in the frame it was asked for.
     for (const ParticleBurst& burst : bursts)
         if (burst.time <= 0.0f) Spawn(burst.count);
+    OnPlay.Invoke();
 }
 
-void ParticleSystem::Stop() { emitting_ = false; }
+void ParticleSystem::Stop() {
+    emitting_ = false;
+    OnStop.Invoke();
+}
 
 void ParticleSystem::Clear() { count_ = 0; }
 

@@ -17,6 +17,7 @@
 
 #include "engine/reflect/json_codec.h"
 #include "engine/scene/component.h"
+#include "engine/scene/scene_event.h"
 
 namespace engine {
 
@@ -70,6 +71,10 @@ public:
     SimulationSpace simulationSpace = SimulationSpace::World;
     /// Particles alive at once at most; births beyond it are dropped.
     int maxParticles = 200;
+    /// Raised by every Play() and every Stop() (also one that finds it stopped), after the
+    /// change: scenes hang what goes with the effect on them, e.g. the paint that a spray lays.
+    SceneEvent<> OnPlay;
+    SceneEvent<> OnStop;
 
     /// Starts (or restarts) emitting from the beginning of a cycle; live particles stay.
     void Play();
@@ -127,6 +132,8 @@ public:
         r.Field("simulationSpace", &ParticleSystem::simulationSpace);
         r.Field("maxParticles", &ParticleSystem::maxParticles);
         r.Range(1.0, double(kMaxParticlesLimit));
+        r.Field("OnPlay", &ParticleSystem::OnPlay);
+        r.Field("OnStop", &ParticleSystem::OnStop);
         r.Property("isPlaying", &ParticleSystem::IsPlaying);
         r.Property("particleCount", &ParticleSystem::particleCount);
         r.Property("particlesEmitted", &ParticleSystem::particlesEmitted);

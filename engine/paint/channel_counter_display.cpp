@@ -22,8 +22,9 @@ float ChannelCounterDisplay::Fraction() const {
             total += c->total();
         }
     if (total <= 0) return 0.0f;
-    return std::clamp(static_cast<float>(static_cast<double>(painted) / static_cast<double>(total)),
-                      0.0f, 1.0f);
+    const double full = fullAt > 0.0f && fullAt <= 1.0f ? fullAt : 1.0;
+    const double share = static_cast<double>(painted) / static_cast<double>(total) / full;
+    return std::clamp(static_cast<float>(share), 0.0f, 1.0f);
 }
 
 }  // namespace engine

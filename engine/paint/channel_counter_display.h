@@ -17,6 +17,9 @@ public:
     std::vector<Ref<ChannelCounter>> counters;
     /// The channel shown.
     PaintChannel channel = PaintChannel::A;
+    /// The painted share shown as full: a job done at 40 % cover fills its bar there. Zero,
+    /// negative, above 1 or not a number count as 1.
+    float fullAt = 1.0f;
 
     /// Adds `counter` to the list (once: a counter already there is not added again; none is
     /// ignored).
@@ -26,12 +29,14 @@ public:
     /// Empties the list.
     void RemoveAllCounters() { counters.clear(); }
 
-    /// The painted share 0..1 of `channel` over the list; 0 when the totals add up to 0.
+    /// The painted share of `channel` over the list as a part of fullAt, 0..1; 0 when the
+    /// totals add up to 0.
     float Fraction() const;
 
     static void Reflect(auto& r) {
         r.Field("counters", &ChannelCounterDisplay::counters);
         r.Field("channel", &ChannelCounterDisplay::channel);
+        r.Field("fullAt", &ChannelCounterDisplay::fullAt);
         r.Method("AddCounter", &ChannelCounterDisplay::AddCounter);
         r.Method("RemoveCounter", &ChannelCounterDisplay::RemoveCounter);
         r.Method("RemoveAllCounters", &ChannelCounterDisplay::RemoveAllCounters);

@@ -39,6 +39,8 @@ public:
     void OnChoiceClick(int index);
     /// Plays feedbackHidePanel; what was offered stays until the panel is filled again.
     void HidePanel();
+    /// The colours on offer, in option order, without None.
+    const std::vector<PaintColor>& CurrentColors() const { return currentColors; }
 
     static void Reflect(auto& r) {
         r.Field("images", &ChoicePanel::images);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "game/business/garage_manager.h"
 #include "game/garage/choice_panel.h"
+#include "game/garage/spray_paint_colors.h"
 
 namespace garage {
 namespace {
@@ -67,6 +69,8 @@ void GarageRoom::EnterNewCar(std::shared_ptr<const BrokenCarInfo> carInfo,
     if (!waitCar) return;
     fixesExecuted.clear();
     isCurrentCarFinished = false;
+    CancelInvoke("FinishPaintCar");
+    paintEndPending = false;
     SetTarget(targetStage, false);
     engine::PlayIfSet(feedbackHideStageIndication);
 
@@ -82,7 +86,7 @@ void GarageRoom::EnterNewCar(std::shared_ptr<const BrokenCarInfo> carInfo,
     CarInfo* info = currentCarInfo.get();
     carPaintCounter = info ? info->paintChannelCounter : nullptr;
     currentCarAnimator = waitCar->animator;
-    // The paint progress displays take carPaintCounter once the paint toolkit brings them.
+    ShowPaintCounter(carPaintCounter, info ? info->totalPaintCount : 1.0f);
 
     UpdateNextFix();
     SetUpgradeButton(false);
@@ -109,6 +113,8 @@ void GarageRoom::UpdateGarageToCurrentFix() {
     CarInfo* info = currentCarInfo.get();
     switch (currentFix) {
         case Upgrades::Paint:
+            // A car before may have left its flag set; this car's coverage must count.
+            calledFinishPaintCar = false;
             SetShown(parentPaintTools, true);
             SetTarget(targetPaint, true);
             engine::PlayIfSet(feedbackShowPaintCanvas);
@@ -192,7 +198,7 @@ void GarageRoom::UpdateFixStatusPanel() {
 
 void GarageRoom::FinishCar() {
     ClearRoom();
-    // The paint progress displays drop their counters here once the paint toolkit brings them.
+    ShowPaintCounter(nullptr, 1.0f);
     isCurrentCarFinished = true;
     SetTarget(targetStage, true);
     engine::PlayIfSet(feedbackFinishCar);
@@ -320,6 +326,118 @@ void GarageRoom::OnPaintStart() {
 }
 
 void GarageRoom::OnWashStart() { engine::PlayIfSet(feedbackWash); }
+
+void GarageRoom::ShowPaintCounter(const engine::Ref<engine::ChannelCounter>& counter,
+                                  float fullAt) {
+    for (engine::ChannelCounterDisplay* display :
+         {static_cast<engine::ChannelCounterDisplay*>(paintCounterImage.get()),
+          static_cast<engine::ChannelCounterDisplay*>(paintCounterText.get())}) {
+        if (!display) continue;
+        display->RemoveAllCounters();
+        display->AddCounter(counter);
+        display->fullAt = fullAt;
+    }
+}
+
+void GarageRoom::OnPlayerEnterPaintCollider() {
+    // A spot left showing (or a trigger fired late) must not offer colours for another stage.
+    if (!IsWorking() || currentFix != Upgrades::Paint) return;
+    InitColorPanel();
+}
+
+void GarageRoom::OnPlayerExitPaintCollider() {
+    GarageManager* manager = GarageManager::Instance();
+    if (garage::ChoicePanel* panel = manager ? manager->ChoicePanel() : nullptr) panel->HidePanel();
+}
+
+void GarageRoom::InitColorPanel() {
+    if (isChosedPaint) return;
+    paintColors.clear();
+    if (const CarInfo* info = currentCarInfo.get()) {
+        const std::size_t offered =
+            std::min(info->paintColors.size(), static_cast<std::size_t>(std::clamp(level, 0, 3)));
+        paintColors.assign(info->paintColors.begin(),
+                           info->paintColors.begin() + static_cast<std::ptrdiff_t>(offered));
+    }
+    GarageManager* manager = GarageManager::Instance();
+    if (garage::ChoicePanel* panel = manager ? manager->ChoicePanel() : nullptr)
+        panel->ShowColorChoice(paintColors);
+}
+
+void GarageRoom::OnSelectPaintColor() {
+    GarageManager* manager = GarageManager::Instance();
+    GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
+    const SprayPaintColors* spray = worker ? worker->sprayPaintColors.get() : nullptr;
+    const PaintColor color = spray ? spray->SelectedColor() : PaintColor::None;
+    countTypePaint = color == PaintColor::Blue ? CountRGBA::CountB : CountRGBA::CountR;
+    const engine::PaintChannel shown =
+        color == PaintColor::Blue ? engine::PaintChannel::B : engine::PaintChannel::R;
+    if (paintCounterImage) paintCounterImage->channel = shown;
+    if (paintCounterText) paintCounterText->channel = shown;
+    SetShown(canvasPaintCounter, true);
+    isChosedPaint = true;
+    SetTarget(targetPaint, false);
+    if (worker) worker->StartFix(Upgrades::Paint);
+}
+
+int GarageRoom::GetCountOf(CountRGBA channel) const {
+    const engine::ChannelCounter* counter = carPaintCounter.get();
+    if (!counter) return 0;
+    switch (channel) {
+        case CountRGBA::CountR:
+            return counter->Count(engine::PaintChannel::R);
+        case CountRGBA::CountG:
+            return counter->Count(engine::PaintChannel::G);
+        case CountRGBA::CountB:
+            return counter->Count(engine::PaintChannel::B);
+        default:
+            return counter->Count(engine::PaintChannel::A);
+    }
+}
+
+void GarageRoom::FixedUpdate() {
+    GarageManager* manager = GarageManager::Instance();
+    if (!manager || manager->CurrentFocusedGarage.get() != this) return;
+    if (isCurrentCarFinished || !currentCarObj || currentFix != Upgrades::Paint || !isChosedPaint)
+        return;
+    paintCount = GetCountOf(countTypePaint);
+    if (paintCount < 1) return;
+    const engine::ChannelCounter* counter = carPaintCounter.get();
+    const int total = counter ? counter->total() : 0;
+    const float covered =
+        total > 0 ? static_cast<float>(paintCount) / static_cast<float>(total) : 0.0f;
+    const CarInfo* info = currentCarInfo.get();
+    if (!info || covered < info->totalPaintCount || calledFinishPaintCar || paintEndPending) return;
+    engine::PlayIfSet(feedbackOnPaintEnd);
+    paintEndPending = true;
+    Invoke("FinishPaintCar", delayFinishPaintCar);
+    calledFinishPaintCar = true;
+}
+
+void GarageRoom::FinishPaintCar() {
+    if (!paintEndPending) return;
+    paintEndPending = false;
+    if (!IsWorking() || currentFix != Upgrades::Paint) return;
+    GarageManager* manager = GarageManager::Instance();
+    const GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
+    const SprayPaintColors* spray = worker ? worker->sprayPaintColors.get() : nullptr;
+    const PaintColor color = spray ? spray->SelectedColor() : PaintColor::None;
+    if (CarInfo* info = currentCarInfo.get()) {
+        const std::shared_ptr<engine::Material>& material =
+            color == PaintColor::Yellow ? info->materialYellow
+            : color == PaintColor::Blue ? info->materialBlue
+                                        : info->materialRed;
+        // A car without that material keeps its own rather than turning the default grey.
+        engine::GameObject* body = info->body.get();
+        engine::MeshRenderer* renderer =
+            body ? body->GetComponent<engine::MeshRenderer>() : nullptr;
+        if (renderer && material) {
+            if (renderer->materials.empty()) renderer->materials.resize(1);
+            renderer->materials[0] = material;
+        }
+    }
+    FinishCurrentFix();
+}
 
 bool GarageRoom::IsWheelFitted(PartType wheel) const {
     const int index = WheelIndex(wheel);

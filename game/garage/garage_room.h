@@ -2,8 +2,8 @@
 // One garage bay: takes in a car driven onto its stage, runs its fix stages (repair, paint,
 // wheels, body parts) and hands it back; its level, raised by upgrades, shows more props and
 // offers more paint colours. Inside the stages: wheels fitted by the worker and the AI
-// co-worker, dents hammered out, a carried part fitted. The paint stage's counting comes with
-// the paint toolkit; until then a BayStandIn ends that stage after a few seconds.
+// co-worker, dents hammered out, a colour chosen and sprayed on until enough of the body is
+// covered, a carried part fitted.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,8 @@
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/paint/channel_counter.h"
+#include "engine/paint/channel_counter_fill.h"
+#include "engine/paint/channel_counter_text.h"
 #include "engine/reflect/json_codec.h"
 #include "engine/render/material_codec.h"
 #include "engine/scene/component.h"
@@ -84,9 +86,14 @@ public:
     /// and the stage ends (true). Outside a Repair stage under way it changes nothing and
     /// answers false: it would end whatever stage is current.
     bool RepairCarDeform();
-    void OnPlayerEnterPaintCollider() {}
-    void OnPlayerExitPaintCollider() {}
-    void OnSelectPaintColor() {}
+    /// The worker stepped on the paint spot: offers the car's colours that the bay's level
+    /// allows, once per stage. Only while a car that is not finished is in its Paint stage.
+    void OnPlayerEnterPaintCollider();
+    /// The worker left the paint spot: the choice panel hides, always.
+    void OnPlayerExitPaintCollider();
+    /// The choice panel set a colour on the main worker's spray: the bay counts its channel
+    /// (blue for Blue, red for any other), shows the progress and starts the worker painting.
+    void OnSelectPaintColor();
     /// Fits the part the main worker carries if a variant of the current part stage has its Id:
     /// that variant shows, the worker lets go and the stage ends. Otherwise the part stays in
     /// the worker's hand.
@@ -113,9 +120,18 @@ public:
     bool IsWheelFitted(PartType wheel) const;
     /// Repaired dents counted in this Repair stage.
     int DeformsRepaired() const { return deformsRepaired; }
+    /// The counted channel's count at the latest counting step.
+    int PaintCount() const { return paintCount; }
+    CountRGBA CountTypePaint() const { return countTypePaint; }
+    /// The end of the paint stage is scheduled and has not run yet.
+    bool IsPaintEndPending() const { return paintEndPending; }
+    /// The colours offered at the latest visit of the paint spot.
+    const std::vector<PaintColor>& PaintColors() const { return paintColors; }
 
     void Start() override;
     void OnDestroy() override;
+    /// Counts the paint on the car while this focused bay is in a Paint stage with a colour.
+    void FixedUpdate() override;
 
     static void Reflect(auto& r) {
         r.Field("feedbackOnEnterGarage", &GarageRoom::feedbackOnEnterGarage);
@@ -202,8 +218,16 @@ public:
     }
 
 private:
-    /// Target of the delayed call that ends the paint stage.
-    void FinishPaintCar() {}
+    /// Target of the delayed call that ends the paint stage: the body takes the material of
+    /// the sprayed colour and the stage ends. Only for the car it was scheduled for, still in
+    /// its Paint stage; any other call does nothing.
+    void FinishPaintCar();
+    void InitColorPanel();
+    /// The count of `channel` on the car's paint counter (alpha for values that name none).
+    int GetCountOf(CountRGBA channel) const;
+    /// The displays show `counter` only (none: nothing), full at the share `fullAt` that ends
+    /// the stage.
+    void ShowPaintCounter(const engine::Ref<engine::ChannelCounter>& counter, float fullAt);
     void UpdateNextFix();
     void UpdateGarageToCurrentFix();
     void ClearRoom();
@@ -262,10 +286,8 @@ private:
     engine::Ref<engine::GameObject> objUpgrade;   ///< the upgrade spot
     engine::Ref<engine::UiLabel> txtMoneyGained;  ///< read by no operation
     engine::Ref<engine::GameObject> canvasPaintCounter;
-    // The paint progress displays (as a fill and as text); the objects that carry them until
-    // the paint toolkit brings its counter displays.
-    engine::Ref<engine::GameObject> paintCounterImage;
-    engine::Ref<engine::GameObject> paintCounterText;
+    engine::Ref<engine::ChannelCounterFill> paintCounterImage;
+    engine::Ref<engine::ChannelCounterText> paintCounterText;
     CountRGBA countTypeWash = CountRGBA::CountR;  ///< read by no operation
     CountRGBA countTypePaint = CountRGBA::CountR;
     std::shared_ptr<engine::Material> finishedColor;  ///< read by no operation
@@ -294,6 +316,10 @@ private:
     int paintCount = 0;
     int washCount = 0;
     bool calledFinishPaintCar = false;
+    // The end of the paint stage is on its way. A paint restart clears calledFinishPaintCar but
+    // must not schedule a second end, which would end the next stage too; a car taken in
+    // cancels the end of the one before.
+    bool paintEndPending = false;
 };
 
 inline constexpr engine::EnumEntry<GarageRoom::CountRGBA> kCountRGBANames[] = {

@@ -1,6 +1,7 @@
 #pragma once
-// The worker's spray can: the chosen paint colour and the spray effect of each colour. Its
-// behaviour comes with spray painting; until then StartPaint and EndPaint do nothing.
+// The worker's spray can: the chosen paint colour and the spray effect of each colour. The
+// choice panel sets the colour; the scene binds StartPaint and EndPaint to the worker's events.
+// Only red, yellow and blue have an effect. Main thread only.
 
 #include "engine/core/ref.h"
 #include "engine/fx/particle_system.h"
@@ -11,9 +12,13 @@ namespace garage {
 
 class SprayPaintColors : public engine::Component {
 public:
-    void SetPaintColor(PaintColor color) { (void)color; }
-    void StartPaint() {}
-    void EndPaint() {}
+    /// Kept until another is set, also from car to car.
+    void SetPaintColor(PaintColor color) { selectedColor = color; }
+    /// Plays the effect of SelectedColor (none for None, Black, Green); an effect already
+    /// playing for another colour keeps playing.
+    void StartPaint();
+    /// Stops all three effects, whatever the colour.
+    void EndPaint();
     PaintColor SelectedColor() const { return selectedColor; }
 
     static void Reflect(auto& r) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "engine/core/load_error.h"
 #include "engine/paint/channel_counter_fill.h"
@@ -160,6 +162,19 @@ TEST_F(ChannelCounterTest, DisplaysShowTheShareOfTheirCountersChannel) {
     StepFrames(1);
     EXPECT_FLOAT_EQ(image.fillAmount, 0.5f);
     EXPECT_EQ(label.text, "50%");
+    // A job done at part cover shows full there; values that name no share show the plain one.
+    const std::pair<float, const char*> fulls[] = {{0.5f, "100%"},
+                                                   {0.8f, "62%"},
+                                                   {0.0f, "50%"},
+                                                   {-1.0f, "50%"},
+                                                   {std::numeric_limits<float>::quiet_NaN(), "50%"},
+                                                   {2.0f, "50%"}};
+    for (const auto& [fullAt, shown] : fulls) {
+        text.fullAt = fullAt;
+        StepFrames(1);
+        EXPECT_EQ(label.text, shown) << fullAt;
+    }
+    text.fullAt = 1.0f;
     fill.channel = PaintChannel::B;
     StepFrames(1);
     EXPECT_EQ(image.fillAmount, 0.0f);

@@ -1,6 +1,6 @@
 // A garage bay on small scene files: upgrades stop at level 3 and show the props of each level
 // reached; a car taken in runs one stage per treatment in list order with the right tools and
-// statuses, is finished and handed back once; the upgrade spot; the stand-in that ends stages.
+// statuses, is finished and handed back once; the upgrade spot.
 
 #include "game/garage/garage_room.h"
 
@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +20,6 @@
 #include "game/business/waiting_car.h"
 #include "game/data/car_info.h"
 #include "game/game_types.h"
-#include "game/garage/bay_stand_in.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
@@ -119,8 +117,7 @@ constexpr const char* kWorkScene = R"({"objects": [
                     "targetHammer": "hammer", "targetPaint": "paintSpot", "targetStage": "stage",
                     "targetsWheels": ["pickup"], "objUpgrade": "upgradeSpot",
                     "feedbackShowRepairCanvas": "repairShow", "feedbackHideRepairCanvas": "repairHide",
-                    "delayEnterFinishedCar": 2},
-     "BayStandIn": {"secondsPerStage": 3, "label": "standInLabel"}},
+                    "delayEnterFinishedCar": 2}},
    "children": [
      {"id": "anchor", "name": "Anchor"},
      {"id": "repairTools", "name": "Repair Tools",
@@ -133,8 +130,7 @@ constexpr const char* kWorkScene = R"({"objects": [
      {"id": "stage", "name": "Stage", "components": {"OffscreenIndicator": {"enabled": false}}},
      {"id": "upgradeSpot", "name": "Upgrade Spot", "active": false},
      {"id": "repairShow", "name": "Repair Show", "components": {"FeedbackPlayer": {}}},
-     {"id": "repairHide", "name": "Repair Hide", "components": {"FeedbackPlayer": {}}},
-     {"id": "standInLabel", "name": "Stand-in Label", "components": {"UiLabel": {}}}]},
+     {"id": "repairHide", "name": "Repair Hide", "components": {"FeedbackPlayer": {}}}]},
   {"name": "Other Bay", "components": {"GarageRoom": {}}},
   {"name": "All", "components": {"WaitingCar": {"chanceRepair": 1, "chanceWheels": 1}},
    "children": [{"name": "Model", "components": {"CarInfo": {}}}]},
@@ -308,33 +304,6 @@ TEST_F(BayWorkTest, TheUpgradeSpotOffersTheButtonBelowLevel3Only) {
     bay.SetEnabled(false);
     bay.OnUpgradeTriggerEnter();
     EXPECT_FALSE(Shown("Manager/Upgrade Button"));
-}
-
-TEST_F(BayWorkTest, TheStandInEndsEachStageAfterItsSecondsAndShowsWhatIsLeft) {
-    GarageRoom& bay = Bay();
-    Enter("Repair Paint", bay);
-    StepFrames(2);
-    EXPECT_TRUE(Shown("Bay/Stand-in Label"));
-    EXPECT_EQ(Object("Bay/Stand-in Label").GetComponent<engine::UiLabel>()->text, "Repair 3s");
-    StepFrames(170);  // about 2.9 s
-    EXPECT_EQ(bay.CurrentFix(), Upgrades::Repair);
-    StepFrames(10);
-    EXPECT_EQ(bay.CurrentFix(), Upgrades::Paint);
-    StepFrames(190);
-    EXPECT_TRUE(bay.IsCurrentCarFinished());
-    StepFrames(1);
-    EXPECT_FALSE(Shown("Bay/Stand-in Label"));
-
-    // Values a designer could type: none of them stalls the bay or ends two stages at once.
-    for (const float seconds : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
-        SCOPED_TRACE(seconds);
-        Object("Bay").GetComponent<BayStandIn>()->secondsPerStage = seconds;
-        Enter("All", bay);
-        StepFrames(1);
-        EXPECT_EQ(bay.FixesExecuted().size(), 1u);
-        StepFrames(2);
-        EXPECT_TRUE(bay.IsCurrentCarFinished());
-    }
 }
 
 }  // namespace
