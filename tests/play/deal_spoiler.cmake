@@ -5,13 +5,17 @@
 # Run by CTest with GARAGE, SCRIPT and OUT set.
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/deal_checks.cmake")
-play_run(1870 --size 640x360)
+play_run(2805 --size 640x360)
 
 set(car "Garage/Garage Bay 1/Car Anchor/Car")
 set(panel "Interface/Choice Panel/Choice View")
 component_field("${OUT}/spoiler-placed.json" "${car}" WaitingCar CarTreatments treatments)
 string(JSON last GET "${treatments}" 2)
 expect("the coupe's last stage" "${last}" Spoiler)
+
+# Sprayed red walking round the coupe; the body is red once the stage is over.
+expect_painted("${OUT}/spoiler-painting.json" "${OUT}/spoiler-offered.json" "Garage/Garage Bay 1"
+               "${car}")
 
 # All four wheels on, the bay offers the three spoilers.
 set(offered "${OUT}/spoiler-offered.json")

@@ -6,7 +6,7 @@
 # Run by CTest with GARAGE, SCRIPT and OUT set.
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/deal_checks.cmake")
-play_run(3440 --size 640x360)
+play_run(4660 --size 640x360)
 
 lot1_deal_shown("${OUT}/whole-met.json" deal)
 message(STATUS "the deal: ${deal}")
@@ -56,7 +56,7 @@ endif()
 component_field("${hammering}" "${car}/Dent Front" DeformPoint IsDeformActive frontDent)
 expect("the front dent still in" "${frontDent}" ON)
 
-# Both dents out: the clean body replaced the dented one and the stand-in paints.
+# Both dents out: the clean body replaced the dented one and the paint stage begins.
 set(repaired "${OUT}/whole-repaired.json")
 component_field("${repaired}" "Garage/Garage Bay 1" GarageRoom DeformsRepaired dents)
 expect("dents repaired" "${dents}" 2)
@@ -66,6 +66,10 @@ shown_of("${repaired}" "${car}/Body Dented" dented)
 expect("the dented body after the repair" "${dented}" OFF)
 component_enabled("${repaired}" "${car}/Body" MeshRenderer clean)
 expect("the clean body after the repair" "${clean}" ON)
+
+# Sprayed red walking round the car; the body is red once the stage is over.
+expect_painted("${OUT}/whole-painting.json" "${OUT}/whole-coworker.json" "Garage/Garage Bay 1"
+               "${car}")
 
 # The co-worker fetched a wheel and fitted the nearer back one before the worker got round.
 set(early "${OUT}/whole-coworker.json")
