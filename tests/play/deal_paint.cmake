@@ -94,7 +94,7 @@ expect("the paint progress after the paint" "${progress}" OFF)
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
             ASAN_OPTIONS=detect_leaks=0
-            "${GARAGE}" --frames 1000 --play "${SCRIPT}" --size 960x540
+            "${GARAGE}" --frames 1240 --play "${SCRIPT}" --size 960x540
             --screenshot "${OUT}/half-painted.png"
     WORKING_DIRECTORY "${OUT}"
     RESULT_VARIABLE code)

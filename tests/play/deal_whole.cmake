@@ -6,7 +6,7 @@
 # Run by CTest with GARAGE, SCRIPT and OUT set.
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/deal_checks.cmake")
-play_run(4660 --size 640x360)
+play_run(4425 --size 640x360)
 
 lot1_deal_shown("${OUT}/whole-met.json" deal)
 message(STATUS "the deal: ${deal}")
