@@ -68,25 +68,34 @@ function(expect_near file path x z reach)
     endif()
 endfunction()
 
-# Paint is being laid and counted at `file` (the red spray's pump on, some paint counted), and the
-# body is red at `done` (the stage over).
-function(expect_painted file done bay car)
+# Paint is being laid and counted at `file` (the `colour` spray's pump on, some paint counted),
+# and the body wears that colour at `done` (the stage over).
+function(expect_painted file done bay car colour)
     component_field("${file}" "${bay}" GarageRoom paintCount count)
-    component_field("${file}" "Worker/Worker Model/Spray Nozzle/Red Spray" PaintPump isEnabled on)
+    component_field("${file}" "Worker/Worker Model/Spray Nozzle/${colour} Spray" PaintPump isEnabled
+                    on)
     if(count LESS 1 OR NOT on)
-        message(FATAL_ERROR "${file}: paint counted ${count}, the red pump ${on}")
+        message(FATAL_ERROR "${file}: paint counted ${count}, the ${colour} pump ${on}")
     endif()
-    expect_body_red("${done}" "${car}")
+    expect_body_colour("${done}" "${car}" "${colour}")
 endfunction()
 
-# The car's body wears a red material at `file` (the red the bay gives a car sprayed red).
-function(expect_body_red file car)
+# The car's body wears the material the bay gives a car sprayed `colour` (Red or Yellow) at `file`.
+function(expect_body_colour file car colour)
     component_field("${file}" "${car}/Body" MeshRenderer materials materials)
     string(JSON red GET "${materials}" 0 color 0)
     string(JSON green GET "${materials}" 0 color 1)
     mm("${red}" redMm)
     mm("${green}" greenMm)
-    if(redMm LESS 700 OR greenMm GREATER 200)
-        message(FATAL_ERROR "${file}: the body's material after the paint: ${materials}")
+    # Red lights the red channel alone; yellow the green one too.
+    if(colour STREQUAL "Yellow")
+        set(greenFrom 600)
+        set(greenTo 1000)
+    else()
+        set(greenFrom 0)
+        set(greenTo 200)
+    endif()
+    if(redMm LESS 700 OR greenMm LESS greenFrom OR greenMm GREATER greenTo)
+        message(FATAL_ERROR "${file}: the body's material after ${colour} paint: ${materials}")
     endif()
 endfunction()

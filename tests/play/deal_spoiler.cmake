@@ -13,9 +13,10 @@ component_field("${OUT}/spoiler-placed.json" "${car}" WaitingCar CarTreatments t
 string(JSON last GET "${treatments}" 2)
 expect("the coupe's last stage" "${last}" Spoiler)
 
-# Sprayed red walking round the coupe; the body is red once the stage is over.
+# Sprayed yellow (the coupe's first colour, the one a level-1 bay offers) walking round it; the
+# body is yellow once the stage is over.
 expect_painted("${OUT}/spoiler-painting.json" "${OUT}/spoiler-offered.json" "Garage/Garage Bay 1"
-               "${car}")
+               "${car}" Yellow)
 
 # All four wheels on, the bay offers the three spoilers.
 set(offered "${OUT}/spoiler-offered.json")

@@ -69,7 +69,7 @@ expect("the clean body after the repair" "${clean}" ON)
 
 # Sprayed red walking round the car; the body is red once the stage is over.
 expect_painted("${OUT}/whole-painting.json" "${OUT}/whole-coworker.json" "Garage/Garage Bay 1"
-               "${car}")
+               "${car}" Red)
 
 # The co-worker fetched a wheel and fitted the nearer back one before the worker got round.
 set(early "${OUT}/whole-coworker.json")
