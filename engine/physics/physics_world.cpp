@@ -48,8 +48,14 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+    return Raycast(origin, direction, hit, maxDistance, layerMask, triggers, nullptr);
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, std::uint32_t layerMask, QueryTriggers triggers,
+                           const Collider* ignore) {
     return state_->Raycast(origin, direction, maxDistance, layerMask,
-                           triggers == QueryTriggers::Collide, hit);
+                           triggers == QueryTriggers::Collide, ignore, hit);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,

@@ -84,6 +84,13 @@ public:
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  std::uint32_t layerMask = kAllLayers,
                  QueryTriggers triggers = QueryTriggers::Ignore);
+    /// The same ray, passing through the colliders of `ignore`'s body (its triggers too), or
+    /// `ignore` itself when it has none, as CapsuleCast does: the first other collider is
+    /// reported. They are turned away before any shape test, so a ray that only asks what stands
+    /// in front of a body pays nothing for the body's own shape. A null `ignore` ignores nothing.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                 float maxDistance, std::uint32_t layerMask, QueryTriggers triggers,
+                 const Collider* ignore);
     /// Colliders touching or inside the sphere / box (half extents, world rotation), each once,
     /// in no particular order. The pointers are valid until the scene changes.
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,

@@ -30,12 +30,28 @@ bool Accepts(const btCollisionObject* object, std::uint32_t layerMask, bool trig
 
 class RayCallback final : public btCollisionWorld::ClosestRayResultCallback {
 public:
-    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
+    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
+                const Collider* ignore, const Rigidbody* ignoreBody)
+        : ClosestRayResultCallback(from, to),
+          mask_(mask),
+          triggers_(triggers),
+          ignore_(ignore),
+          ignoreBody_(ignoreBody) {}
 
+    // The ignored body is turned away here, in the broad phase, so that Bullet never runs its
+    // shape test (for a convex hull an iterative one, the dearest part of a ray).
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_,
-                       triggers_);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (ignore_) {
+            if (const ColliderEntry* e = WorldState::ColliderOf(object)) {
+                if (e->collider == ignore_ ||
+                    (ignoreBody_ && e->body && e->body->rigidbody == ignoreBody_))
+                    return false;  // a trigger of the ignored body is one of its colliders too
+            } else if (const BodyEntry* b = WorldState::BodyOf(object)) {
+                if (ignoreBody_ && b->rigidbody == ignoreBody_) return false;
+            }
+        }
+        return Accepts(object, mask_, triggers_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                              bool normalInWorldSpace) override {
@@ -51,6 +67,8 @@ public:
 private:
     std::uint32_t mask_;
     bool triggers_;
+    const Collider* ignore_;
+    const Rigidbody* ignoreBody_;
 };
 
 class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
@@ -87,7 +105,8 @@ private:
 }  // namespace
 
 bool WorldState::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                         std::uint32_t layerMask, bool triggers, RaycastHit& hit) {
+                         std::uint32_t layerMask, bool triggers, const Collider* ignore,
+                         RaycastHit& hit) {
     // Scaled by its largest component first: squaring 1e20 overflows and 1e-23 underflows, and
     // either would lose a direction that is there.
     if (!IsFinite(origin) || !IsFinite(direction) || !(maxDistance > 0.0f)) return false;
@@ -98,7 +117,8 @@ bool WorldState::Raycast(const glm::vec3& origin, const glm::vec3& direction, fl
     const float reach = std::min(maxDistance, kMaxRayLength);
     const glm::vec3 unit = glm::normalize(direction / largest);
     const btVector3 from = ToBt(origin), to = ToBt(origin + unit * reach);
-    RayCallback ray(from, to, layerMask, triggers);
+    RayCallback ray(from, to, layerMask, triggers, ignore,
+                    ignore ? ignore->attachedRigidbody() : nullptr);
     world->rayTest(from, to, ray);
     if (!ray.hasHit()) return false;
     Collider* collider =

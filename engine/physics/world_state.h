@@ -241,8 +241,9 @@ public:
     void Step(float dt);
 
     // Queries (world_queries.cpp).
+    /// `ignore`: as PhysicsWorld::Raycast's, or null.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 std::uint32_t layerMask, bool triggers, RaycastHit& hit);
+                 std::uint32_t layerMask, bool triggers, const Collider* ignore, RaycastHit& hit);
     std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose,
                                    std::uint32_t layerMask, bool triggers);
 

@@ -96,6 +96,71 @@ TEST_F(QueryTest, RaycastSeesObjectsMovedSinceTheLastStep) {
     EXPECT_NEAR(hit.point.x, 1.5f, 1e-4f);
 }
 
+TEST_F(QueryTest, RaycastPassesThroughTheIgnoredBodyAndReportsTheFirstOtherCollider) {
+    // Down from y = 10: a cart (a body of two stacked boxes and a trigger cloud above them), a
+    // static rack with a box and, below it, a ball on the same object, then the floor.
+    GameObject& floor = Floor(0.0f);
+    GameObject& cart = scene.CreateObject("Cart");
+    Body(cart, false);
+    GameObject& top = Box("Top", {0.0f, 6.0f, 0.0f});
+    GameObject& lower = Box("Lower", {0.0f, 4.0f, 0.0f});
+    GameObject& cloud = Gate("Cloud", {0.0f, 8.0f, 0.0f}, glm::vec3(1.0f));
+    for (GameObject* part : {&top, &lower, &cloud}) part->transform().SetParent(&cart.transform());
+    GameObject& rack = Box("Rack", {0.0f, 2.0f, 0.0f}, {1.0f, 0.2f, 1.0f});
+    auto& ball = rack.AddComponent<SphereCollider>();
+    ball.radius = 0.25f;
+    ball.center = {0.1f, -1.0f, 0.2f};  // under the ray
+    Collider* rackBox = rack.GetComponent<BoxCollider>();
+    Collider* topBox = top.GetComponent<Collider>();
+    Collider* lowerBox = lower.GetComponent<Collider>();
+    Collider* mist = cloud.GetComponent<Collider>();
+    Collider* ground = floor.GetComponent<Collider>();
+
+    struct Case {
+        const char* what;
+        float from;  // y the ray starts down from
+        const Collider* ignore;
+        QueryTriggers triggers;
+        Collider* first;
+        float y;
+    };
+    const Case cases[] = {
+        {"nothing ignored", 10.0f, nullptr, QueryTriggers::Ignore, topBox, 6.5f},
+        {"nothing ignored, triggers seen", 10.0f, nullptr, QueryTriggers::Collide, mist, 8.5f},
+        {"one part: the whole body", 10.0f, topBox, QueryTriggers::Ignore, rackBox, 2.1f},
+        {"another part, its trigger too", 10.0f, lowerBox, QueryTriggers::Collide, rackBox, 2.1f},
+        {"the body's trigger: the body", 10.0f, mist, QueryTriggers::Collide, rackBox, 2.1f},
+        {"a static collider: itself only", 3.0f, rackBox, QueryTriggers::Ignore, &ball, 1.25f},
+        {"the ball beside it", 3.0f, &ball, QueryTriggers::Ignore, rackBox, 2.1f},
+        {"something behind the ray's start", 10.0f, ground, QueryTriggers::Ignore, topBox, 6.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        ASSERT_TRUE(world().Raycast({0.1f, c.from, 0.2f}, {0.0f, -1.0f, 0.0f}, hit, 100.0f,
+                                    kAllLayers, c.triggers, c.ignore));
+        EXPECT_EQ(hit.collider.get(), c.first);
+        EXPECT_NEAR(hit.point.y, c.y, 1e-4f);
+        EXPECT_NEAR(hit.distance, c.from - c.y, 1e-3f);
+    }
+
+    // Ignoring the cart, the rack moved off the ray is no longer met (the floor is); moved above
+    // the cart it is met first, and ignoring its box then reaches its ball.
+    RaycastHit hit;
+    rack.transform().SetPosition({5.0f, 2.0f, 0.0f});
+    ASSERT_TRUE(world().Raycast({0.1f, 10.0f, 0.2f}, {0.0f, -1.0f, 0.0f}, hit, 100.0f, kAllLayers,
+                                QueryTriggers::Ignore, topBox));
+    EXPECT_EQ(hit.collider.get(), ground);
+    rack.transform().SetPosition({0.0f, 9.0f, 0.0f});
+    ASSERT_TRUE(world().Raycast({0.1f, 10.0f, 0.2f}, {0.0f, -1.0f, 0.0f}, hit, 100.0f, kAllLayers,
+                                QueryTriggers::Ignore, topBox));
+    EXPECT_EQ(hit.collider.get(), rackBox);
+    ASSERT_TRUE(world().Raycast({0.1f, 10.0f, 0.2f}, {0.0f, -1.0f, 0.0f}, hit, 100.0f, kAllLayers,
+                                QueryTriggers::Ignore, rackBox));
+    EXPECT_EQ(hit.collider.get(), &ball);
+    EXPECT_NEAR(hit.point.y, 8.25f, 1e-4f);
+}
+
 TEST_F(QueryTest, OverlapsFindWhatTouchesOrIsInside) {
     GameObject& near = Ball("Near", {1.0f, 0.0f, 0.0f}, 0.5f);
     GameObject& far = Ball("Far", {5.0f, 0.0f, 0.0f}, 0.5f);
