@@ -84,6 +84,12 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
                 return result;
             }
             result.options.listTypes = true;
+        } else if (name == "--gles") {
+            if (inlineValue) {
+                result.error = "option '--gles' takes no value";
+                return result;
+            }
+            result.options.gles = true;
         } else if (name == "--size") {
             const auto value = takeValue();
             const auto x = value ? value->find('x') : std::string_view::npos;
@@ -136,6 +142,7 @@ std::string AppOptionsUsage(const std::string& programName) {
            "  --dump FILE        write the live scene as JSON to FILE at the end of the run\n"
            "  --screenshot PATH  write the last frame to PATH as a PNG before exiting\n"
            "  --size WxH         window size in pixels (default 1280x720)\n"
+           "  --gles             draw with OpenGL ES 3.0 (as on a phone) instead of 3.3 core\n"
            "  --help             show this text\n"
            "Without a display, set SDL_VIDEODRIVER=offscreen.\n";
 }

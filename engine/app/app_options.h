@@ -30,6 +30,8 @@ struct AppOptions {
     std::string dumpPath;
     /// Window size in pixels; unset: the default 1280 x 720.
     std::optional<glm::ivec2> windowSize;
+    /// Draw on an OpenGL ES 3.0 context (the phone's API) instead of OpenGL 3.3 core.
+    bool gles = false;
 };
 
 struct AppOptionsParse {

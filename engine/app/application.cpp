@@ -18,6 +18,7 @@
 #include "engine/app/input.h"
 #include "engine/app/move_input.h"
 #include "engine/app/screenshot.h"
+#include "engine/render/gl_api.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -77,7 +78,7 @@ public:
         ImGui::GetIO().IniFilename = nullptr;  // window layout is not a setting worth a file
         ImGui::StyleColorsDark();
         sdl_ = ImGui_ImplSDL2_InitForOpenGL(window, context);
-        gl_ = sdl_ && ImGui_ImplOpenGL3_Init("#version 330");
+        gl_ = sdl_ && ImGui_ImplOpenGL3_Init(ImGuiGlslVersion(CurrentGlApi()));
     }
     ~ImGuiSession() {
         if (gl_) ImGui_ImplOpenGL3_Shutdown();
@@ -170,12 +171,7 @@ int Application::Run() {
         return 1;
     }
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    RequestGlContext(options_.gles ? GlApi::Es30 : GlApi::Core33);
 
     const std::unique_ptr<SDL_Window, WindowDeleter> window(
         SDL_CreateWindow(windowTitle_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -194,7 +190,9 @@ int Application::Run() {
 int Application::RunOpenWindow(SDL_Window* window) {
     const std::unique_ptr<void, ContextDeleter> context(SDL_GL_CreateContext(window));
     if (!context) {
-        PrintError(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+        PrintError(std::string("cannot create an ") +
+                   GlApiName(options_.gles ? GlApi::Es30 : GlApi::Core33) +
+                   " context: " + SDL_GetError());
         return 1;
     }
     // A fixed-step run is a test or a recording: no reason to wait for the display.

@@ -52,19 +52,24 @@ bool WriteFramebufferPng(const std::string& path, int width, int height, std::st
         return false;
     }
     constexpr int kChannels = 3;  // alpha left over from blending would make the PNG see-through
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * kChannels);
+    // Read as RGBA, the one format OpenGL ES guarantees, then drop the alpha.
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<std::uint8_t> pixels(count * 4);
 
     while (glGetError() != GL_NO_ERROR) {
         // An error left over from earlier drawing must not be blamed on the read below.
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);  // rows of odd widths are not padded to 4 bytes
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
         error = "cannot write screenshot '" + path + "': glReadPixels failed (GL error " +
                 std::to_string(glError) + ")";
         return false;
     }
 
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t c = 0; c < kChannels; ++c) pixels[i * kChannels + c] = pixels[i * 4 + c];
+    pixels.resize(count * kChannels);
     FlipRowsVertically(pixels, width, height, kChannels);
     std::vector<std::uint8_t> png;
     const auto append = [](void* context, void* data, int size) {

@@ -13,7 +13,7 @@ namespace {
 static_assert(MeshBuffers::kPositionAttribute == 0 && MeshBuffers::kNormalAttribute == 1 &&
               MeshBuffers::kUvAttribute == 2);
 
-constexpr const char* kVertexSource = R"(#version 330 core
+constexpr const char* kVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -35,7 +35,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentSource = R"(#version 330 core
+constexpr const char* kFragmentSource = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vShadowPosition;

@@ -2,7 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "engine/mesh/mesh.h"
@@ -90,16 +92,35 @@ void MeshBuffers::Upload(const Mesh& mesh) {
     // Orphaning the old store lets the driver keep drawing from it while we fill the new one.
     const auto vertexBytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));
     glBufferData(GL_ARRAY_BUFFER, vertexBytes, vertices.data(), GL_DYNAMIC_DRAW);
-    const std::vector<std::uint32_t>& indices = mesh.triangles();
-    const auto indexBytes = static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t));
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, indices.data(), GL_DYNAMIC_DRAW);
-    glBindVertexArray(0);
-
     runs_.clear();
+    bool based = false;
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const SubMeshDescriptor& d = mesh.GetSubMesh(s);
-        runs_.push_back({d.indexStart, d.indexCount, d.baseVertex});
+        runs_.push_back({d.indexStart, d.indexCount});
+        based = based || d.baseVertex != 0;
     }
+    // ES 3.0 has no base-vertex draw: a run that adds one to its indices gets its own copy
+    // of them with the base already added, so one plain draw call serves both APIs.
+    const std::vector<std::uint32_t>& indices = mesh.triangles();
+    std::vector<std::uint32_t> rebased;
+    if (based) {
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const SubMeshDescriptor& d = mesh.GetSubMesh(s);
+            Run& run = runs_[static_cast<std::size_t>(s)];
+            run.indexStart = static_cast<int>(rebased.size());
+            const auto first = static_cast<std::size_t>(std::max(d.indexStart, 0));
+            const auto last = std::min(indices.size(),
+                                       first + static_cast<std::size_t>(std::max(d.indexCount, 0)));
+            for (std::size_t i = first; i < last; ++i)
+                rebased.push_back(static_cast<std::uint32_t>(static_cast<std::int64_t>(indices[i]) +
+                                                             d.baseVertex));
+            run.indexCount = static_cast<int>(rebased.size()) - run.indexStart;
+        }
+    }
+    const std::vector<std::uint32_t>& uploaded = based ? rebased : indices;
+    const auto indexBytes = static_cast<GLsizeiptr>(uploaded.size() * sizeof(std::uint32_t));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, uploaded.data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
     version_ = mesh.version();
 }
 
@@ -108,10 +129,9 @@ void MeshBuffers::Draw(int subMesh) const {
     const Run& run = runs_[static_cast<std::size_t>(subMesh)];
     if (run.indexCount <= 0) return;
     glBindVertexArray(vao_);
-    glDrawElementsBaseVertex(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(
-                                 static_cast<std::size_t>(run.indexStart) * sizeof(std::uint32_t)),
-                             run.baseVertex);
+    glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(run.indexStart) *
+                                                 sizeof(std::uint32_t)));
     glBindVertexArray(0);
 }
 

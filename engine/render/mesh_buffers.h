@@ -38,10 +38,10 @@ public:
     void Abandon();
 
 private:
+    // Where a sub-mesh's indices sit in the uploaded index buffer, its base vertex added.
     struct Run {
         int indexStart = 0;
         int indexCount = 0;
-        int baseVertex = 0;
     };
     void Reset();
 

@@ -14,8 +14,8 @@
 namespace engine {
 namespace {
 
-// Kept to what GLSL ES 3.0 also takes, so a phone build only swaps the version line.
-constexpr const char* kVertex = R"(#version 330 core
+// Without a version line: ShaderProgram puts the right one for the context in front.
+constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 corner;
 layout(location = 1) in vec4 centerSize;
 layout(location = 2) in vec4 color;
@@ -33,7 +33,7 @@ void main() {
 )";
 
 // A soft round dot rather than a square.
-constexpr const char* kFragment = R"(#version 330 core
+constexpr const char* kFragment = R"(
 in vec4 vColor;
 in vec2 vCorner;
 out vec4 fragColor;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/gl_api.h"
+
 namespace engine {
 namespace {
 
@@ -23,7 +25,8 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return std::string(log.data());
 }
 
-GLuint Compile(GLenum stage, std::string_view source, std::string& error) {
+GLuint Compile(GLenum stage, std::string_view body, std::string& error) {
+    const std::string source = WithGlslPrelude(CurrentGlApi(), body);
     const GLuint shader = glCreateShader(stage);
     const GLchar* text = source.data();
     const GLint length = static_cast<GLint>(source.size());

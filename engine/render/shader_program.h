@@ -21,7 +21,9 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    /// Compiles and links the two stages. On failure returns an empty program and sets `error`
+    /// Compiles and links the two stages. The sources have no version line: the one for the
+    /// current context (GL 3.3 core or ES 3.0, see gl_api.h) is put in front, so write GLSL that
+    /// both take. On failure returns an empty program and sets `error`
     /// to the stage's name and the driver's log.
     static ShaderProgram Build(std::string_view vertexSource, std::string_view fragmentSource,
                                std::string& error);

@@ -9,14 +9,14 @@
 namespace engine {
 namespace {
 
-constexpr const char* kDepthVertexSource = R"(#version 330 core
+constexpr const char* kDepthVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
 )";
 
-constexpr const char* kDepthFragmentSource = R"(#version 330 core
+constexpr const char* kDepthFragmentSource = R"(
 void main() {}
 )";
 
@@ -61,7 +61,9 @@ bool ShadowMap::Create(std::string& error) {
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
-    glDrawBuffer(GL_NONE);
+    // No colour at all; glDrawBuffers is the form both GL 3.3 and ES 3.0 have.
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));

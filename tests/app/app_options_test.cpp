@@ -39,15 +39,18 @@ TEST(AppOptions, AcceptsEachOptionInBothSpellings) {
 }
 
 TEST(AppOptions, SceneDataOptions) {
-    const AppOptionsParse parsed = Parse(
-        {"--scene", "scenes/test.json", "--frames", "3", "--play=p.json", "--dump", "d.json",
-         "--size", "720x1280", "--list-types", "--check", "a.json", "b.gltf", "--frames", "4"});
+    const AppOptionsParse parsed =
+        Parse({"--scene", "scenes/test.json", "--frames", "3", "--play=p.json", "--dump", "d.json",
+               "--size", "720x1280", "--list-types", "--gles", "--check", "a.json", "b.gltf",
+               "--frames", "4"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.scenePath, "scenes/test.json");
     EXPECT_EQ(parsed.options.playScript, "p.json");
     EXPECT_EQ(parsed.options.dumpPath, "d.json");
     EXPECT_EQ(parsed.options.windowSize, glm::ivec2(720, 1280));
     EXPECT_TRUE(parsed.options.listTypes);
+    EXPECT_TRUE(parsed.options.gles);
+    EXPECT_FALSE(Parse({}).options.gles);
     EXPECT_EQ(parsed.options.checkFiles, (std::vector<std::string>{"a.json", "b.gltf"}));
     EXPECT_EQ(parsed.options.frames, 4);
     EXPECT_EQ(Parse({}).options.scenePath, "scenes/yard.json");
@@ -80,6 +83,7 @@ TEST(AppOptions, RejectsBadCommandLinesNamingTheCulprit) {
         {{"--size", "640"}, "'640'"},
         {{"--size", "99999x10"}, "'99999x10'"},
         {{"--list-types=1"}, "--list-types"},
+        {{"--gles=yes"}, "--gles"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mentioned);
@@ -98,7 +102,7 @@ TEST(AppOptions, MainArgumentsSkipTheProgramName) {
 
 TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = AppOptionsUsage("garage");
-    for (const char* option : {"--frames", "--screenshot", "--help"}) {
+    for (const char* option : {"--frames", "--screenshot", "--gles", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A small off-screen GL 3.3 core window for render tests (SDL's off-screen driver on Mesa's
-// software GL: no display needed). The context is current for the whole test body; pixels are
-// read back from the frame being drawn.
+// A small off-screen GL window for render tests, 3.3 core unless a test asks for ES 3.0 (SDL's
+// off-screen driver on Mesa's software GL: no display needed). The context is current for the
+// whole test body; pixels are read back from the frame being drawn.
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include "engine/render/gl_api.h"
 
 namespace engine::testing {
 
@@ -23,17 +25,16 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", /*overwrite=*/0);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        RequestGlContext(Api());
         window_ = SDL_CreateWindow("render test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         context_ = SDL_GL_CreateContext(window_);
         ASSERT_NE(context_, nullptr) << SDL_GetError();
         SDL_GL_MakeCurrent(window_, context_);
     }
+
+    /// The API the window's context speaks.
+    virtual GlApi Api() const { return GlApi::Core33; }
 
     void TearDown() override {
         if (context_) SDL_GL_DeleteContext(context_);

@@ -1,0 +1,23 @@
+# Fails unless PNG holds a drawn frame. A frame of one colour (cleared and nothing drawn, or
+# black) deflates to a few kilobytes; a drawn yard to far more. With REFERENCE, the frame of
+# the same run on the other GL API, the two must also come within a tenth of each other's size.
+if(NOT EXISTS "${PNG}")
+    message(FATAL_ERROR "no frame at ${PNG}")
+endif()
+file(READ "${PNG}" signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${PNG} is not a PNG (starts ${signature})")
+endif()
+file(SIZE "${PNG}" size)
+if(size LESS ${MIN_BYTES})
+    message(FATAL_ERROR "${PNG} is ${size} bytes, below ${MIN_BYTES}: a blank frame")
+endif()
+if(DEFINED REFERENCE)
+    file(SIZE "${REFERENCE}" reference)
+    math(EXPR low "${reference} * 9 / 10")
+    math(EXPR high "${reference} * 11 / 10")
+    if(size LESS low OR size GREATER high)
+        message(FATAL_ERROR "${PNG} is ${size} bytes, the frame at ${REFERENCE} ${reference}")
+    endif()
+endif()
+message(STATUS "${PNG}: ${size} bytes")
