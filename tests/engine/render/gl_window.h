@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string_view>
 
 #include "engine/render/gl_api.h"
 
@@ -33,8 +34,12 @@ protected:
         SDL_GL_MakeCurrent(window_, context_);
     }
 
-    /// The API the window's context speaks.
-    virtual GlApi Api() const { return GlApi::Core33; }
+    /// The API the window's context speaks: 3.3 core, or ES 3.0 when GARAGE_TEST_GL is "es"
+    /// (so CTest runs the whole render suite once on each).
+    virtual GlApi Api() const {
+        const char* gl = std::getenv("GARAGE_TEST_GL");
+        return gl && std::string_view(gl) == "es" ? GlApi::Es30 : GlApi::Core33;
+    }
 
     void TearDown() override {
         if (context_) SDL_GL_DeleteContext(context_);

@@ -236,10 +236,16 @@ TEST_F(TexturedRendererTest, WrittenTexelsAloneAreUploadedAndAnUnusedTextureLeav
 TEST_F(RendererTest, ASpriteTextureIsSentUpForTheGuiAndFollowsItsWrites) {
     AddCamera();
     Texture sprite(4, 2, Rgba8(10, 20, 30, 255));
+    // Read through a framebuffer: ES has no glGetTexImage.
     const auto texels = [](unsigned int id) {
         std::vector<Rgba8> out(8);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+        glReadPixels(0, 0, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
         return out;
     };
     const unsigned int id = renderer.TextureId(sprite);
