@@ -1,9 +1,10 @@
 // Spray paint on the real car body at the game's texture size (256 x 256): one physics step of
 // painting (one decal hit: the ray, the surface search, the texel writes and the counter
 // update) against one full scan of the texture's surface texels, which is what counting
-// without the hits' own bookkeeping would cost every step. Beside them, the physics ray of
-// each hit alone: what a hit that lands cannot go below without a cheaper ray against the
-// body's hull (the best ratio the hit can reach). Then the GPU side: sending up the
+// without the hits' own bookkeeping would cost every step. Beside them, the physics rays alone:
+// the full ray a hit once cast (Bullet's test against the body's hull is most of it) and the
+// ray a hit casts now, which passes through the painted body's own colliders before any shape
+// test and only asks whether something else stands in front. Then the GPU side: sending up the
 // rectangle one hit changed against sending up the whole texture (a hidden window's GL
 // context; SDL_VIDEODRIVER=offscreen runs it without a display).
 
@@ -22,6 +23,7 @@
 #include "engine/paint/channel_counter.h"
 #include "engine/paint/decal_painter.h"
 #include "engine/paint/paintable_texture.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/gpu_texture_cache.h"
@@ -98,7 +100,7 @@ void PaintHit(benchmark::State& state) {
         static_cast<double>(landed) / static_cast<double>(state.iterations());
 }
 
-// The ray each hit casts, without the painting.
+// The full ray against the world, hull included, without the painting.
 void PhysicsRay(benchmark::State& state) {
     PaintedCar car;
     engine::PhysicsWorld& world = engine::PhysicsWorld::Of(car.scene);
@@ -109,6 +111,21 @@ void PhysicsRay(benchmark::State& state) {
         benchmark::DoNotOptimize(world.Raycast(position, rotation * glm::vec3(0.0f, 0.0f, -1.0f),
                                                hit, car.painter->maxDistance,
                                                car.painter->layerMask));
+    }
+}
+
+// The ray a landing hit casts: through the car's own collider, for anything else before it.
+void PhysicsRayPastBody(benchmark::State& state) {
+    PaintedCar car;
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Of(car.scene);
+    const engine::Collider* own = car.paint->gameObject().GetComponent<engine::Collider>();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const auto& [position, rotation] = car.nozzles[next++ % car.nozzles.size()];
+        engine::RaycastHit hit;
+        benchmark::DoNotOptimize(world.Raycast(
+            position, rotation * glm::vec3(0.0f, 0.0f, -1.0f), hit, car.painter->maxDistance,
+            car.painter->layerMask, engine::QueryTriggers::Ignore, own));
     }
 }
 
@@ -171,6 +188,7 @@ void Upload(benchmark::State& state) {
 
 BENCHMARK(PaintHit)->Name("paint_hit")->Unit(benchmark::kMicrosecond);
 BENCHMARK(PhysicsRay)->Name("physics_ray")->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsRayPastBody)->Name("physics_ray_past_body")->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullScan)->Name("full_scan")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Upload<false>)->Name("upload_hit_region")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Upload<true>)->Name("upload_whole_texture")->Unit(benchmark::kMicrosecond);
@@ -195,6 +213,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const double hit = reporter.Time("paint_hit"), scan = reporter.Time("full_scan");
     const double ray = reporter.Time("physics_ray");
+    const double pastBody = reporter.Time("physics_ray_past_body");
     const double region = reporter.Time("upload_hit_region");
     const double whole = reporter.Time("upload_whole_texture");
     std::printf("\nRatios (time / time):\n");
@@ -203,6 +222,11 @@ int main(int argc, char** argv) {
     if (ray > 0 && scan > 0)
         std::printf("  full_scan / physics_ray = %6.1f (the most a hit that casts it can reach)\n",
                     scan / ray);
+    if (pastBody > 0 && scan > 0)
+        std::printf(
+            "  full_scan / physics_ray_past_body = %6.1f (the same for the ray a landing "
+            "hit casts)\n",
+            scan / pastBody);
     if (region > 0 && whole > 0)
         std::printf("  upload_whole_texture / upload_hit_region = %6.1f\n", whole / region);
     else

@@ -6,7 +6,9 @@
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
+#include <utility>
 
+#include "engine/core/bounds.h"
 #include "engine/paint/paintable_set.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -47,7 +49,7 @@ std::uint8_t Towards(std::uint8_t from, std::uint8_t target, float amount) {
 
 // Where the ray first meets a texture's surface (t along the world ray).
 struct Crossing {
-    const PaintableTexture* paint = nullptr;
+    PaintableTexture* paint = nullptr;
     int texel = -1;
     float t = 0.0f;
 };
@@ -76,6 +78,50 @@ bool FollowRay(const TexelSurfaceMap& map, const glm::mat4& toWorld, const glm::
                              /*facingOnly=*/true);
 }
 
+// Whether the ray from `origin` along unit `forward` enters `box` within `reach`.
+bool RayMeetsBox(const Bounds& box, const glm::vec3& origin, const glm::vec3& forward,
+                 float reach) {
+    const glm::vec3 low = box.min(), high = box.max();
+    float enter = 0.0f, leave = reach;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (forward[axis] == 0.0f) {
+            if (origin[axis] < low[axis] || origin[axis] > high[axis]) return false;
+            continue;
+        }
+        const float inverse = 1.0f / forward[axis];
+        float a = (low[axis] - origin[axis]) * inverse, b = (high[axis] - origin[axis]) * inverse;
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+// Whether nothing but `paint`'s own collider (or the colliders of its body) lies on the ray
+// before `t`, where the ray meets that texture's surface first: then that surface is what the
+// ray meets, and Bullet is asked only about the other colliders, never running its test against
+// the painted body's own hull (by far the dearest part of a hit). A simplified hull may cut
+// inside the mesh: a ray grazing the mesh there paints the surface it meets. False when unsure
+// (the texture's collider out of the world, off the mask, or wide of the ray): the long way
+// decides.
+bool NothingElseBefore(PhysicsWorld& physics, const PaintableTexture& paint,
+                       const glm::vec3& origin, const glm::vec3& forward, float t, float reach,
+                       std::uint32_t layerMask) {
+    const auto* own = paint.gameObject().GetComponent<Collider>();
+    if (!own || own->isTrigger) return false;
+    // A body held by another object is passed through whole, parts that are not the texture's
+    // with it.
+    const Rigidbody* body = own->attachedRigidbody();
+    if (body && &body->gameObject() != &paint.gameObject()) return false;
+    const int layer = paint.gameObject().layer();
+    if (!((layerMask >> layer) & 1u)) return false;
+    const Bounds box = own->bounds();  // a zero box while out of the world
+    if (box.size == glm::vec3(0.0f) || !RayMeetsBox(box, origin, forward, reach)) return false;
+    RaycastHit other;
+    return !physics.Raycast(origin, forward, other, t, layerMask, QueryTriggers::Ignore, own);
+}
+
 PaintableTexture* PaintableOf(const RaycastHit& hit) {
     if (Collider* collider = hit.collider.get())
         if (auto* paint = collider->gameObject().GetComponent<PaintableTexture>()) return paint;
@@ -102,6 +148,7 @@ DecalHit DecalPainter::HandleHit(bool preview, int priority, float pressure, int
     constexpr int kKept = 4;
     Crossing crossings[kKept];
     int kept = 0;
+    Crossing nearest;
     bool unsure = false, anySurface = false;
     if (!paintables_) paintables_ = PaintableSet::Find(scene());
     if (paintables_)
@@ -117,37 +164,47 @@ DecalHit DecalPainter::HandleHit(bool preview, int priority, float pressure, int
                            0.0f, maxDistance, c.texel, c.t))
                 continue;
             anySurface = true;
+            if (!nearest.paint || c.t < nearest.t) nearest = c;
             if (kept < kKept) crossings[kept++] = c;
         }
     if (!unsure && !anySurface) return out;
 
-    RaycastHit ray;
     if (!physics_) physics_ = &PhysicsWorld::Of(scene());
-    if (!physics_->Raycast(position, forward, ray, maxDistance, layerMask)) return out;
-    PaintableTexture* paint = PaintableOf(ray);
-    if (!paint || !paint->listed() || !paint->Ready()) return out;
+    PaintableTexture* paint = nullptr;
+    int first = -1;
+    float t = 0.0f;
+    if (!unsure && NothingElseBefore(*physics_, *nearest.paint, position, forward, nearest.t,
+                                     maxDistance, layerMask)) {
+        paint = nearest.paint;
+        first = nearest.texel;
+        t = nearest.t;
+    } else {
+        RaycastHit ray;
+        if (!physics_->Raycast(position, forward, ray, maxDistance, layerMask)) return out;
+        paint = PaintableOf(ray);
+        if (!paint || !paint->listed() || !paint->Ready()) return out;
+        // The collider may be a hull standing off the body (the surface lies behind its hit),
+        // or the body dented behind its painted shape (the surface lies up to a dent's depth
+        // before it): the surface is looked for from a little before the hit on, first point
+        // facing the ray. The first crossing found above is that point unless it lies before
+        // the search.
+        const float searchFrom = std::max(0.0f, ray.distance - kSurfaceBeforeCollider);
+        const Crossing* known = std::find_if(crossings, crossings + kept, [&](const Crossing& c) {
+            return c.paint == paint && c.t >= searchFrom;
+        });
+        if (known != crossings + kept) {
+            first = known->texel;
+            t = known->t;
+        } else if (!FollowRay(*paint->surface(), paint->transform().localToWorldMatrix(), position,
+                              forward, searchFrom, maxDistance, first, t)) {
+            return out;
+        }
+    }
     const TexelSurfaceMap& map = *paint->surface();
-
-    // The collider may be a hull standing off the body (the surface lies behind its hit), or
-    // the body dented behind its painted shape (the surface lies up to a dent's depth before
-    // it): the surface is looked for from a little before the hit on, first point facing the
-    // ray. The first crossing found above is that point unless it lies before the search.
     const Transform& placed = paint->transform();
     const glm::mat4 toWorld = placed.localToWorldMatrix();
     const glm::mat4 toLocal = glm::inverse(toWorld);
     const glm::vec3 localForward = glm::mat3(toLocal) * forward;
-    int first = -1;
-    float t = 0.0f;
-    const float searchFrom = std::max(0.0f, ray.distance - kSurfaceBeforeCollider);
-    const Crossing* known = std::find_if(crossings, crossings + kept, [&](const Crossing& c) {
-        return c.paint == paint && c.t >= searchFrom;
-    });
-    if (known != crossings + kept) {
-        first = known->texel;
-        t = known->t;
-    } else if (!FollowRay(map, toWorld, position, forward, searchFrom, maxDistance, first, t)) {
-        return out;
-    }
     out.hit = true;
     out.point = position + forward * t;
     out.target = Ref<PaintableTexture>(paint);

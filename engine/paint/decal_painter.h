@@ -1,9 +1,13 @@
 #pragma once
 // Paints its decal (colour, size, softness, shape) where a ray from a world position along a
-// rotation's forward meets a paintable surface. The ray is cast in the scene's physics world;
-// the PaintableTexture sits on the hit collider's object (or on its rigidbody's). The collider
-// only says which object was hit (a convex hull may stand off the real surface): the ray is
-// then followed on to the first point of the mesh's own surface, from the texel -> surface map.
+// rotation's forward meets a paintable surface. The ray is followed through the texel ->
+// surface maps of the scene's woken textures to the first surface point facing it; that point
+// is painted when the texture's own collider (on its object, solid, on a layer of the mask)
+// stands across the ray and no other collider lies on the ray before the point. Otherwise the
+// ray is cast in the scene's physics world and the PaintableTexture sits on the hit collider's
+// object (or on its rigidbody's). The collider only says which object was hit (a convex hull
+// may stand off the real surface): the ray is then followed on to the first point of the mesh's
+// own surface, from the texel -> surface map.
 // Paint lands on the texels whose surface points lie within `size` of that point, measured in
 // the world (so it never smears or jumps across uv seams), on the side of the surface the hit
 // is on (the far side of a thin panel stays clean). Main thread only; call between physics

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <glm/geometric.hpp>
 #include <limits>
 #include <vector>
 
 #include "engine/mesh/primitives.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/asset_library.h"
 #include "tests/engine/paint/paint_fixture.h"
 
 namespace engine {
@@ -164,6 +168,127 @@ TEST_F(DecalPainterTest, WhatTheRayMeetsFirstStillDecidesWhereSurfacesLieAlongIt
             EXPECT_EQ(idlePaint.counts().Count(PaintChannel::A) > 0, c.painted == &idlePaint);
         }
     }
+}
+
+TEST_F(DecalPainterTest, TheSurfaceIsPaintedOnlyWhereItsOwnColliderTakesTheRay) {
+    // What the ray meets is still the physics world's to say: a texture whose collider is out
+    // of the world, a trigger or off the painter's mask takes no paint; a box of another body,
+    // or a static one, standing before the surface stops it; a part of the texture's own body
+    // does not (the surface behind it is the body's).
+    GameObject& object = square->gameObject();
+    auto& collider = *object.GetComponent<MeshCollider>();
+    GameObject& lid = scene.CreateObject("Lid");
+    lid.transform().SetPosition({0.0f, 0.5f, 0.3f});
+    lid.AddComponent<BoxCollider>().size = {0.2f, 0.05f, 0.2f};
+    Rigidbody& lidBody = lid.AddComponent<Rigidbody>();
+    lidBody.isKinematic = true;
+    const glm::vec3 open(0.2f, 1, 0), underLid(0.0f, 1, 0.3f);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+        glm::vec3 from;
+        bool lands;
+    };
+    const auto none = [] {};
+    const Case cases[] = {
+        {"as it is", none, none, open, true},
+        {"its collider switched off", [&] { collider.SetEnabled(false); },
+         [&] { collider.SetEnabled(true); }, open, false},
+        {"its collider a trigger", [&] { collider.isTrigger = true; },
+         [&] { collider.isTrigger = false; }, open, false},
+        {"its layer off the mask",
+         [&] {
+             object.SetLayer(5);
+             painter.layerMask = ~(1u << 5);
+         },
+         [&] {
+             object.SetLayer(0);
+             painter.layerMask = kAllLayers;
+         },
+         open, false},
+        {"another body's box before it", none, none, underLid, false},
+        {"a static box before it", [&] { lidBody.SetEnabled(false); }, none, underLid, false},
+        {"a part of its own body before it",
+         [&] {
+             object.SetActive(false);  // a concave mesh may only join a kinematic body
+             object.AddComponent<Rigidbody>().isKinematic = true;
+             object.SetActive(true);
+             lid.transform().SetParent(&object.transform());
+         },
+         none, underLid, true},
+        {"beside that part, on the body", none, none, open, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        square->Clear();
+        c.arrange();
+        StepPhysics();
+        const DecalHit hit = Hit(c.from, kDown);
+        EXPECT_EQ(hit.hit, c.lands);
+        EXPECT_EQ(Painted() > 0, c.lands);
+        if (c.lands) {
+            EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+        }
+        c.undo();
+    }
+}
+
+TEST_F(DecalPainterTest, OnTheCarBodyPaintLandsAsWhenPhysicsFindsTheBodyFirst) {
+    // A texture not made yet anywhere in the scene leaves every hit to the physics ray: the
+    // same rays, previewed with and without it, must land on the same texels.
+    AssetLibrary assets(GARAGE_SOURCE_DIR);
+    const auto body = assets.MeshAsset("assets/models/car.gltf#Body");
+    GameObject& car = AddPaintable(body, 128, /*convex=*/true);
+    car.GetComponent<PaintableTexture>()->subMeshes = {0};
+    car.transform().SetPositionAndRotation({1.0f, 0.3f, -2.0f},
+                                           glm::angleAxis(0.7f, glm::vec3(0, 1, 0)));
+    square->gameObject().SetActive(false);
+    StepPhysics();
+    ASSERT_TRUE(car.GetComponent<PaintableTexture>()->Ready());
+    const glm::vec3 centre = car.transform().TransformPoint(body->bounds().center);
+    std::vector<std::pair<glm::vec3, glm::vec3>> rays;
+    for (int k = 0; k < 120; ++k) {
+        const float a = static_cast<float>(k) * 0.37f;
+        const glm::vec3 from = centre + glm::vec3(std::cos(a) * 4.0f, 0.02f * static_cast<float>(k),
+                                                  std::sin(a) * 4.0f);
+        const glm::vec3 to =
+            centre + glm::vec3(std::cos(a * 3.0f) * 1.5f, std::sin(a * 5.0f) * 0.5f,
+                               std::sin(a * 2.0f) * 0.7f);
+        rays.push_back({from, to - from});
+    }
+    const auto preview = [&] {
+        std::vector<DecalHit> hits;
+        for (const auto& [from, direction] : rays)
+            hits.push_back(Hit(from, direction, 1.0f, 0, 0, /*preview=*/true));
+        return hits;
+    };
+    const std::vector<DecalHit> quick = preview();
+    GameObject& idle = AddPaintable(testing::MakeSeamedSquare(), 16);
+    idle.transform().SetPosition({30.0f, 0.0f, 0.0f});
+    idle.GetComponent<PaintableTexture>()->SetEnabled(false);
+    StepFrames(1);
+    ASSERT_FALSE(idle.GetComponent<PaintableTexture>()->tried());
+    const std::vector<DecalHit> physical = preview();
+    // The one difference allowed: the hull is a simplified one and cuts inside the mesh in
+    // places; a ray grazing the body there meets no collider, yet meets the surface.
+    int landed = 0, grazing = 0;
+    for (std::size_t k = 0; k < rays.size(); ++k) {
+        SCOPED_TRACE(k);
+        landed += quick[k].hit;
+        RaycastHit full;
+        if (quick[k].hit && !physical[k].hit &&
+            !PhysicsWorld::Of(scene).Raycast(rays[k].first, rays[k].second, full)) {
+            ++grazing;
+            continue;
+        }
+        EXPECT_EQ(quick[k].hit, physical[k].hit);
+        EXPECT_EQ(quick[k].texelsInDecal, physical[k].texelsInDecal);
+        EXPECT_NEAR(glm::length(quick[k].point - physical[k].point), 0.0f, 1e-5f);
+    }
+    EXPECT_LE(grazing, 3);
+    EXPECT_GT(landed, 60);
+    EXPECT_LT(landed, 120) << "some rays should pass the car";
 }
 
 TEST_F(DecalPainterTest, ALowerPriorityNeverPaintsOverAHigherOne) {
