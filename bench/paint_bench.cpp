@@ -42,6 +42,9 @@ const std::filesystem::path& DataRoot() {
 
 constexpr int kTextureSize = 256;
 constexpr float kSprayRadius = 0.15f;
+// The yard's spray: a wider, softer decal, so a hit writes about four times the texels.
+constexpr float kYardSprayRadius = 0.30f;
+constexpr float kYardSpraySoftness = 0.25f;
 
 struct PaintedCar {
     engine::Scene scene;
@@ -51,7 +54,7 @@ struct PaintedCar {
     std::size_t next = 0;
     bool red = true;
 
-    PaintedCar() {
+    explicit PaintedCar(float radius = kSprayRadius, float softness = 0.0f) {
         engine::RegisterEngineTypes();
         engine::AssetLibrary assets(DataRoot());
         const auto body = assets.MeshAsset("assets/models/car.gltf#Body");
@@ -65,7 +68,8 @@ struct PaintedCar {
         paint->subMeshes = {0};
         car.AddComponent<engine::ChannelCounter>();
         painter = &scene.CreateObject("Nozzle").AddComponent<engine::DecalPainter>();
-        painter->size = kSprayRadius;
+        painter->size = radius;
+        painter->softness = softness;
         paint->Ready();
         scene.StepPhysics();
         const glm::vec3 centre = body->bounds().center;
@@ -87,8 +91,7 @@ struct PaintedCar {
     }
 };
 
-void PaintHit(benchmark::State& state) {
-    PaintedCar car;
+void PaintHits(benchmark::State& state, PaintedCar& car) {
     int changed = 0, landed = 0;
     for (auto _ : state) {
         const engine::DecalHit hit = car.Hit();
@@ -98,6 +101,16 @@ void PaintHit(benchmark::State& state) {
     state.counters["texels_per_hit"] = static_cast<double>(changed) / std::max(landed, 1);
     state.counters["landed"] =
         static_cast<double>(landed) / static_cast<double>(state.iterations());
+}
+
+void PaintHit(benchmark::State& state) {
+    PaintedCar car;
+    PaintHits(state, car);
+}
+
+void PaintHitYard(benchmark::State& state) {
+    PaintedCar car(kYardSprayRadius, kYardSpraySoftness);
+    PaintHits(state, car);
 }
 
 // The full ray against the world, hull included, without the painting.
@@ -187,6 +200,7 @@ void Upload(benchmark::State& state) {
 }
 
 BENCHMARK(PaintHit)->Name("paint_hit")->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintHitYard)->Name("paint_hit_yard_spray")->Unit(benchmark::kMicrosecond);
 BENCHMARK(PhysicsRay)->Name("physics_ray")->Unit(benchmark::kMicrosecond);
 BENCHMARK(PhysicsRayPastBody)->Name("physics_ray_past_body")->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullScan)->Name("full_scan")->Unit(benchmark::kMicrosecond);
@@ -212,6 +226,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double hit = reporter.Time("paint_hit"), scan = reporter.Time("full_scan");
+    const double yardHit = reporter.Time("paint_hit_yard_spray");
     const double ray = reporter.Time("physics_ray");
     const double pastBody = reporter.Time("physics_ray_past_body");
     const double region = reporter.Time("upload_hit_region");
@@ -219,6 +234,9 @@ int main(int argc, char** argv) {
     std::printf("\nRatios (time / time):\n");
     if (hit > 0 && scan > 0)
         std::printf("  full_scan / paint_hit = %6.1f (goal: at least 50)\n", scan / hit);
+    if (yardHit > 0 && scan > 0)
+        std::printf("  full_scan / paint_hit_yard_spray = %6.1f (the yard's 0.3 m soft spray)\n",
+                    scan / yardHit);
     if (ray > 0 && scan > 0)
         std::printf("  full_scan / physics_ray = %6.1f (the most a hit that casts it can reach)\n",
                     scan / ray);
