@@ -17,6 +17,7 @@
 
 #include "engine/app/input.h"
 #include "engine/app/move_input.h"
+#include "engine/app/overlay_lines.h"
 #include "engine/app/screenshot.h"
 #include "engine/render/gl_api.h"
 #include "engine/scene/scene.h"
@@ -322,6 +323,8 @@ void Application::DrawOverlay() const {
         ImGui::Text("%.0f fps", static_cast<double>(ImGui::GetIO().Framerate));
         ImGui::Text("game clock %.2f s", time.time);
         ImGui::Text("frame %llu", static_cast<unsigned long long>(time.frameCount));
+        if (const OverlayLines* extra = scene_.GetSystem<OverlayLines>())
+            for (const auto& line : extra->lines()) ImGui::TextUnformatted(line.second.c_str());
     }
     ImGui::End();
 }
