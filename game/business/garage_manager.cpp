@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/move_input.h"
+#include "engine/app/overlay_lines.h"
 #include "engine/character/movement_ability.h"
 #include "engine/scene/transform.h"
 
@@ -13,6 +14,12 @@ namespace garage {
 namespace {
 
 constexpr double kDisplaySnapGap = 5.0;  // the display jumps to the total below this gap
+constexpr std::string_view kOverlayKey = "garage.purse";
+
+int ClampToInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
 
 void SetText(const engine::Ref<engine::UiLabel>& label, std::string text) {
     if (engine::UiLabel* l = label.get()) l->text = std::move(text);
@@ -30,8 +37,10 @@ void GarageManager::Awake() { PersistentSingleton::Awake(); }
 
 void GarageManager::Start() {
     _money = 0;
+    ledger_.Clear();
     numOfDealsDone = 0;
     currentMoney = 0.0;
+    PublishOverlay();
     if (GarageCharacter* worker = mainCharacter.get()) {
         currentControlledChar = worker->gameObject().GetComponent<engine::Character>();
         engine::MoveInput::Of(scene()).Hold(&worker->gameObject());
@@ -54,18 +63,54 @@ void GarageManager::UpdateMoneyText() {
     SetText(txtMoney, std::to_string(static_cast<long long>(std::trunc(currentMoney))));
 }
 
-void GarageManager::AddMoney(int money) {
+void GarageManager::AddMoney(int money) { AddMoneyFor(money, LedgerKind::MoneyAdded, {}); }
+
+void GarageManager::AddMoneyFor(int money, LedgerKind kind, std::string_view source) {
     if (money < 0) return;
     const int room = std::numeric_limits<int>::max() - _money;
-    _money += std::min(money, room);
+    const int added = std::min(money, room);
+    _money += added;
+    Book(kind, added, source);
     if (engine::FeedbackPlayer* feedback = feedbackOnMoneyGained.get()) feedback->Play();
 }
 
 int GarageManager::TryGetMoney(int money) {
+    return TryGetMoneyFor(money, LedgerKind::MoneyTaken, {});
+}
+
+int GarageManager::TryGetMoneyFor(int money, LedgerKind kind, std::string_view source) {
     const int taken = std::clamp(money, 0, _money);
     _money -= taken;
     amountToReturn = taken;
+    Book(kind, -taken, source);
     return taken;
+}
+
+void GarageManager::Book(LedgerKind kind, int amount, std::string_view source) {
+    if (amount == 0) return;
+    ledger_.Record(kind, amount, _money, time().frameCount, time().time, source);
+    PublishOverlay();
+}
+
+void GarageManager::PublishOverlay() {
+    if (!IsTheInstance()) return;  // a duplicate on its way out must not cover the real purse
+    engine::OverlayLines::Of(scene()).Set(
+        kOverlayKey, "purse " + std::to_string(_money) + ", ledger " +
+                         std::to_string(ledger_.sum()) + " in " + std::to_string(ledger_.count()));
+}
+
+void GarageManager::OnDestroy() {
+    if (!IsTheInstance()) return;
+    if (engine::OverlayLines* lines = scene().GetSystem<engine::OverlayLines>())
+        lines->Remove(kOverlayKey);
+}
+
+int GarageManager::ledgerSum() const { return ClampToInt(ledger_.sum()); }
+
+int GarageManager::ledgerCount() const { return ClampToInt(ledger_.count()); }
+
+std::vector<LedgerEntry> GarageManager::ledgerRecent() const {
+    return {ledger_.recent().begin(), ledger_.recent().end()};
 }
 
 void GarageManager::OnParkingPurchase() {
@@ -86,15 +131,15 @@ void GarageManager::OnDealFinished(engine::Ref<CarDeal> carDeal) {
     if (numOfDealsDone == 30) unlock = 3;
     if (unlock >= 0 && static_cast<std::size_t>(unlock) < parkingLots.size())
         if (ParkingLot* lot = parkingLots[static_cast<std::size_t>(unlock)].get()) lot->Unlock();
-    pendingPrices_.push_back(lastDealPrice_);
+    pendingPrices_.push_back({lastDealPrice_, deal->gameObject().name()});
     Invoke("RecieveMoney", delayGainMoney);
 }
 
 void GarageManager::RecieveMoney() {
     if (pendingPrices_.empty()) return;
-    const int price = pendingPrices_.front();
+    const PendingPayout payout = std::move(pendingPrices_.front());
     pendingPrices_.pop_front();
-    AddMoney(price);
+    AddMoneyFor(payout.price, LedgerKind::Payout, payout.deal);
 }
 
 void GarageManager::SwitchControlTo(engine::Ref<engine::Character> character,
@@ -157,6 +202,7 @@ void GarageManager::UpgradeCurrentGarage() {
     if (_money < price) return;
     _money -= price;
     amountToReturn = price;
+    Book(LedgerKind::BayUpgrade, -price, bay->gameObject().name());
     bay->Upgrade();
     UpdateGarageUpgradeButtonUI();
 }

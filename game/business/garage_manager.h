@@ -10,10 +10,14 @@
 // Payouts: each finished deal's price is kept when the deal finishes and paid by its own
 // "RecieveMoney" in order, so a deal that deletes itself before its payout is still paid, and
 // two deals finishing within one delay are both paid in full.
+// Every change of the purse is booked in the ledger (reset with the purse at start), so the
+// purse always equals the ledger's sum; the overlay shows both.
 
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/camera/follow_camera.h"
@@ -26,6 +30,7 @@
 #include "engine/ui/ui_label.h"
 #include "game/business/car_deal.h"
 #include "game/business/job_request_panel.h"
+#include "game/business/ledger.h"
 #include "game/business/parking_lot.h"
 #include "game/data/broken_car_info.h"
 #include "game/data/fix_status.h"
@@ -58,6 +63,8 @@ public:
     /// Takes min(money, purse) out of the purse and returns it; 0 for an empty purse or a
     /// negative amount.
     int TryGetMoney(int money);
+    /// TryGetMoney booked in the ledger as `kind`, with `source` naming what was paid for.
+    int TryGetMoneyFor(int money, LedgerKind kind, std::string_view source);
     void OnParkingPurchase();
     /// Counts the deal, unlocks lots at 1, 10 and 30 deals, writes its price into
     /// txtMoneyGained and schedules its payout after delayGainMoney. A null deal does nothing.
@@ -95,6 +102,7 @@ public:
     garage::JobRequestPanel* JobRequestPanel() const { return jobRequestPanel.get(); }
     engine::Character* currentCharacter() const { return currentControlledChar.get(); }
     bool fixPanelShown() const { return fixPanelShown_.value_or(false); }
+    const Ledger& ledger() const { return ledger_; }
 
     void Awake() override;
     void Start() override;
@@ -135,6 +143,9 @@ public:
         r.Property("lastDealPrice", &GarageManager::lastDealPrice);
         r.Property("pendingPayouts", &GarageManager::pendingPayouts);
         r.Property("fixPanelShown", &GarageManager::fixPanelShown);
+        r.Property("ledgerSum", &GarageManager::ledgerSum);
+        r.Property("ledgerCount", &GarageManager::ledgerCount);
+        r.Property("ledger", &GarageManager::ledgerRecent);
         r.Method("AddMoney", &GarageManager::AddMoney);
         r.Method("CanBuy", &GarageManager::CanBuy);
         r.Method("TryGetMoney", &GarageManager::TryGetMoney);
@@ -151,6 +162,14 @@ public:
 
 private:
     void RecieveMoney();
+    void AddMoneyFor(int money, LedgerKind kind, std::string_view source);
+    /// Books a change the purse has just made, and shows the new totals.
+    void Book(LedgerKind kind, int amount, std::string_view source);
+    void PublishOverlay();
+    void OnDestroy() override;
+    int ledgerSum() const;
+    int ledgerCount() const;
+    std::vector<LedgerEntry> ledgerRecent() const;
     void UpdateMoneyText();
     void UpdateGarageUpgradeButtonUI();
     float displayedMoneyFloat() const { return static_cast<float>(currentMoney); }
@@ -188,7 +207,12 @@ private:
     int numOfParking = 1;
     engine::Ref<CarDeal> lastCarDeal;
     int lastDealPrice_ = 0;
-    std::deque<int> pendingPrices_;  // one per scheduled payout, oldest first
+    struct PendingPayout {
+        int price = 0;
+        std::string deal;  // the deal's name, for the ledger: the deal may be gone by then
+    };
+    std::deque<PendingPayout> pendingPrices_;  // one per scheduled payout, oldest first
+    Ledger ledger_;
     // What the label shows; a double so that any 32-bit purse is shown exactly.
     double currentMoney = 0.0;
     std::optional<bool> fixPanelShown_;                           // none until the first request

@@ -53,7 +53,9 @@ void ParkingLot::FixedUpdate() {
 
     if (isCurrentlyBeingPurchased && !isPurchased && CanBePurchased) {
         GarageManager* manager = GarageManager::Instance();
-        if (!manager || manager->TryGetMoney(1) < 1) return;
+        if (!manager ||
+            manager->TryGetMoneyFor(1, LedgerKind::LotPurchase, gameObject().name()) < 1)
+            return;
         --remainingPrice;
         UpdateUI();
         if (remainingPrice <= 0) Purchase();

@@ -1,6 +1,7 @@
 # Plays tests/play/deal_lot_purchase.json on the yard and checks, through the dumps, that lot 2's
 # sign turns from "Locked" to the remaining price while the worker buys it, and that once it is
-# bought and the worker walks out its first deal parks in lot 2. Run by CTest with GARAGE, SCRIPT and OUT set.
+# bought and the worker walks out its first deal parks in lot 2, with the ledger summing to the
+# purse. Run by CTest with GARAGE, SCRIPT and OUT set.
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/deal_checks.cmake")
 play_run(665 --size 640x360)
@@ -25,6 +26,13 @@ shown_of("${bought}" "${lot}/Sign" sign)
 expect("lot 2's sign once bought" "${sign}" OFF)
 component_field("${bought}" "Garage Manager" GarageManager money money)
 expect("the purse after paying 300 of 1000" "${money}" 700)
+foreach(dump "${buying}" "${bought}")
+    component_field("${dump}" "Garage Manager" GarageManager money purse)
+    component_field("${dump}" "Garage Manager" GarageManager ledgerSum sum)
+    expect("${dump}: the ledger's sum" "${sum}" "${purse}")
+endforeach()
+component_field("${bought}" "Garage Manager" GarageManager ledgerCount entries)
+expect("entries for the 1000 added and lot 2 bought in one stay" "${entries}" 2)
 first_with_prefix("${bought}" "${lot}/Deal " deal)
 if(deal STREQUAL "none")
     message(FATAL_ERROR "no deal in lot 2 after the worker walked out")

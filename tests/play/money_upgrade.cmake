@@ -1,8 +1,8 @@
 # Plays tests/play/money_upgrade.json on the yard and checks, through the dumps, that the money
 # label counts up to the purse and settles on it, that the upgrade button bought one level for
-# 700 (and not the next one, for 1400, with 300 left), and that control went to the car (the
-# worker hidden, its walking forbidden, the camera on the car) and back. Run by CTest with
-# GARAGE, SCRIPT and OUT set.
+# 700 (and not the next one, for 1400, with 300 left), that control went to the car (the
+# worker hidden, its walking forbidden, the camera on the car) and back, and that the ledger
+# booked both changes and sums to the purse. Run by CTest with GARAGE, SCRIPT and OUT set.
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
 play_run(150 --dump "${OUT}/end.json")
 
@@ -44,3 +44,18 @@ expect_field("${OUT}/end.json" "Car" VehicleDriving permitted OFF)
 expect_field("${OUT}/end.json" "Worker" CharacterMovement permitted ON)
 shown_of("${OUT}/end.json" "Worker/Worker Model" shown)
 expect("Worker/Worker Model shown" "${shown}" ON)
+
+# The purse is the ledger's sum in every dump, and the bought level is booked once, at its price.
+foreach(name money_upgrade-counting money_upgrade-settled money_upgrade-bought
+             money_upgrade-in-car end)
+    component_field("${OUT}/${name}.json" "Garage Manager" GarageManager money money)
+    expect_field("${OUT}/${name}.json" "Garage Manager" GarageManager ledgerSum "${money}")
+endforeach()
+expect_field("${OUT}/end.json" "Garage Manager" GarageManager ledgerCount 2)
+find_component("${OUT}/end.json" "Garage Manager" GarageManager dump i c)
+foreach(field kind amount purseAfter source)
+    string(JSON entry_${field} GET "${dump}" objects ${i} components ${c} fields ledger 1 ${field})
+endforeach()
+expect("the ledger's last entry"
+       "${entry_kind} ${entry_amount} ${entry_purseAfter} ${entry_source}"
+       "BayUpgrade -700 300 Garage Bay 1")

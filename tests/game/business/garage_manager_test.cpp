@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <glm/geometric.hpp>
 #include <limits>
 #include <string>
 
 #include "engine/app/move_input.h"
+#include "engine/app/overlay_lines.h"
 #include "engine/character/character_movement.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/scene/scene_dump.h"
@@ -312,6 +314,126 @@ TEST_F(GarageManagerTest, ShowGarageIndicationMarksTheFirstBayOnly) {
     manager->ShowGarageIndication();  // the worker is in Bay 2
     EXPECT_TRUE(Played("Bay Mark"));
     EXPECT_FALSE(Played("Bay 2 Mark"));
+}
+
+// Each purse change in turn, from the empty purse at start: the entry it books (kind, signed
+// amount, source, the purse after it), and the purse always the ledger's sum.
+TEST_F(GarageManagerTest, EveryPurseChangeIsBookedWithItsSignedAmount) {
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        LedgerKind kind;
+        int amount;
+        const char* source;
+    };
+    const int max = std::numeric_limits<int>::max();
+    const Change changes[] = {
+        {"a call adds", [&] { manager->AddMoney(1250); }, LedgerKind::MoneyAdded, 1250, ""},
+        {"a call takes", [&] { EXPECT_EQ(manager->TryGetMoney(50), 50); }, LedgerKind::MoneyTaken,
+         -50, ""},
+        {"a deal's payout, its deal gone",
+         [&] {
+             FinishDeal("Deal");
+             scene.Destroy(&Object("Deal"));
+             StepFrames(200);
+         },
+         LedgerKind::Payout, 300, "Deal"},
+        {"a bay upgrade", [&] { manager->UpgradeCurrentGarage(); }, LedgerKind::BayUpgrade, -700,
+         "Bay 2"},
+        {"a take larger than the purse books what it took",
+         [&] { EXPECT_EQ(manager->TryGetMoney(5000), 800); }, LedgerKind::MoneyTaken, -800, ""},
+        {"two payouts within one delay, each its own",
+         [&] {
+             FinishDeal("Deal 2");
+             FinishDeal("Deal 2");
+             StepFrames(200);
+         },
+         LedgerKind::Payout, 200, "Deal 2"},
+        {"an add stopped at the largest int books what it added", [&] { manager->AddMoney(max); },
+         LedgerKind::MoneyAdded, max - 400, ""},
+    };
+    long long entries = 0;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const long long before = manager->ledger().count();
+        change.make();
+        const Ledger& ledger = manager->ledger();
+        entries += ledger.count() - before;
+        ASSERT_FALSE(ledger.recent().empty());
+        const LedgerEntry& last = ledger.recent().back();
+        EXPECT_EQ(last.kind, change.kind);
+        EXPECT_EQ(last.amount, change.amount);
+        EXPECT_EQ(last.source, change.source);
+        EXPECT_EQ(last.purseAfter, manager->money());
+        EXPECT_EQ(ledger.sum(), manager->money()) << "the purse started empty";
+    }
+    EXPECT_EQ(entries, 8) << "one entry per change, two for the two payouts";
+    EXPECT_EQ(manager->ledger().count(), 8);
+}
+
+TEST_F(GarageManagerTest, ChangesOfNothingBookNothing) {
+    struct Refused {
+        const char* what;
+        std::function<void()> prepare;  // may move money itself, booked as usual
+        std::function<void()> make;     // changes nothing
+    };
+    GarageRoom& bay = Get<GarageRoom>("Bay 2");
+    const auto upgrade = [&] { manager->UpgradeCurrentGarage(); };
+    const Refused refused[] = {
+        {"an upgrade on a short purse", [&] { manager->AddMoney(699); }, upgrade},
+        {"a take from an empty purse", [&] { manager->TryGetMoney(699); },
+         [&] { manager->TryGetMoney(5); }},
+        {"a negative take", [&] { manager->AddMoney(10); }, [&] { manager->TryGetMoney(-7); }},
+        {"a negative add", [] {}, [&] { manager->AddMoney(-50); }},
+        {"an add of nothing", [] {}, [&] { manager->AddMoney(0); }},
+        {"an upgrade past level 3",
+         [&] {
+             bay.Upgrade();
+             bay.Upgrade();
+             manager->AddMoney(5000);
+         },
+         upgrade},
+        {"an upgrade without a focused bay", [&] { manager->CurrentFocusedGarage = nullptr; },
+         upgrade},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.what);
+        r.prepare();
+        const long long before = manager->ledger().count();
+        const int purse = manager->money();
+        r.make();
+        EXPECT_EQ(manager->money(), purse);
+        EXPECT_EQ(manager->ledger().count(), before);
+        EXPECT_EQ(manager->ledger().sum(), manager->money());
+    }
+}
+
+TEST_F(GarageManagerTest, DumpAndOverlayShowTheLedger) {
+    manager->AddMoney(1000);
+    manager->UpgradeCurrentGarage();
+    const engine::Json dump = engine::DumpScene(scene);
+    const engine::Json* fields = nullptr;
+    for (const auto& object : dump["objects"])
+        if (object["path"] == "Manager")
+            for (const auto& component : object["components"])
+                if (component["type"] == "GarageManager") fields = &component["fields"];
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ((*fields)["money"], 300);
+    EXPECT_EQ((*fields)["ledgerSum"], 300);
+    EXPECT_EQ((*fields)["ledgerCount"], 2);
+    const engine::Json& entries = (*fields)["ledger"];
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1]["kind"], "BayUpgrade");
+    EXPECT_EQ(entries[1]["amount"], -700);
+    EXPECT_EQ(entries[1]["purseAfter"], 300);
+    EXPECT_EQ(entries[1]["source"], "Bay 2");
+
+    const auto& lines = engine::OverlayLines::Of(scene).lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].second, "purse 300, ledger 300 in 2");
+    scene.Destroy(&Object("Manager"));
+    StepFrames(1);
+    EXPECT_TRUE(engine::OverlayLines::Of(scene).lines().empty()) << "gone with its manager";
 }
 
 }  // namespace

@@ -350,5 +350,30 @@ TEST_F(ParkingLotTest, EveryTemplateCanComeAndNothingElse) {
     EXPECT_EQ(names, (std::set<std::string>{"Deal A", "Deal B"}));
 }
 
+// Bought unit by unit, over two visits with a payout between: the ledger reads one purchase per
+// run of units, and its sum stays the purse.
+TEST_F(ParkingLotTest, BuyingALotIsBookedAsPurchasesOfThatLot) {
+    ParkingLot& lot = Lot("Shop");
+    lot.Unlock();
+    manager->AddMoney(25);
+    Enter(lot, "Worker");
+    StepPhysics(30);  // the purse runs dry after 25 units
+    Leave(lot, "Worker");
+    manager->AddMoney(100);
+    Enter(lot, "Worker");
+    StepPhysics(20);
+    ASSERT_TRUE(lot.IsPurchased());
+
+    const Ledger& ledger = manager->ledger();
+    ASSERT_EQ(ledger.recent().size(), 4u);
+    const int amounts[] = {25, -25, 100, -15};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(ledger.recent()[i].amount, amounts[i]) << i;
+    EXPECT_EQ(ledger.recent()[1].kind, LedgerKind::LotPurchase);
+    EXPECT_EQ(ledger.recent()[3].kind, LedgerKind::LotPurchase);
+    EXPECT_EQ(ledger.recent()[3].source, "Shop");
+    EXPECT_EQ(ledger.recent()[3].purseAfter, 85);
+    EXPECT_EQ(ledger.sum(), manager->money());
+}
+
 }  // namespace
 }  // namespace garage
