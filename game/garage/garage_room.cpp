@@ -28,6 +28,28 @@ bool Contains(const std::vector<Upgrades>& list, Upgrades fix) {
 constexpr PartType kWheelOrder[] = {PartType::WheelFrontRight, PartType::WheelFrontLeft,
                                     PartType::WheelBackRight, PartType::WheelBackLeft};
 
+// The colour last set on the main worker's spray; None without one.
+PaintColor SelectedPaintColor() {
+    const GarageManager* manager = GarageManager::Instance();
+    const GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
+    const SprayPaintColors* spray = worker ? worker->sprayPaintColors.get() : nullptr;
+    return spray ? spray->SelectedColor() : PaintColor::None;
+}
+
+// The paint counter's channel a bay's count type reads (alpha for values that name none).
+engine::PaintChannel ChannelOf(GarageRoom::CountRGBA count) {
+    switch (count) {
+        case GarageRoom::CountRGBA::CountR:
+            return engine::PaintChannel::R;
+        case GarageRoom::CountRGBA::CountG:
+            return engine::PaintChannel::G;
+        case GarageRoom::CountRGBA::CountB:
+            return engine::PaintChannel::B;
+        default:
+            return engine::PaintChannel::A;
+    }
+}
+
 }  // namespace
 
 void GarageRoom::Start() {
@@ -365,34 +387,22 @@ void GarageRoom::InitColorPanel() {
 }
 
 void GarageRoom::OnSelectPaintColor() {
-    GarageManager* manager = GarageManager::Instance();
-    GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
-    const SprayPaintColors* spray = worker ? worker->sprayPaintColors.get() : nullptr;
-    const PaintColor color = spray ? spray->SelectedColor() : PaintColor::None;
-    countTypePaint = color == PaintColor::Blue ? CountRGBA::CountB : CountRGBA::CountR;
-    const engine::PaintChannel shown =
-        color == PaintColor::Blue ? engine::PaintChannel::B : engine::PaintChannel::R;
-    if (paintCounterImage) paintCounterImage->channel = shown;
-    if (paintCounterText) paintCounterText->channel = shown;
+    countTypePaint =
+        SelectedPaintColor() == PaintColor::Blue ? CountRGBA::CountB : CountRGBA::CountR;
+    if (paintCounterImage) paintCounterImage->channel = ChannelOf(countTypePaint);
+    if (paintCounterText) paintCounterText->channel = ChannelOf(countTypePaint);
     SetShown(canvasPaintCounter, true);
     isChosedPaint = true;
     SetTarget(targetPaint, false);
-    if (worker) worker->StartFix(Upgrades::Paint);
+    const GarageManager* manager = GarageManager::Instance();
+    if (GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr)
+        worker->StartFix(Upgrades::Paint);
 }
 
 int GarageRoom::GetCountOf(CountRGBA channel) const {
     const engine::ChannelCounter* counter = carPaintCounter.get();
     if (!counter) return 0;
-    switch (channel) {
-        case CountRGBA::CountR:
-            return counter->Count(engine::PaintChannel::R);
-        case CountRGBA::CountG:
-            return counter->Count(engine::PaintChannel::G);
-        case CountRGBA::CountB:
-            return counter->Count(engine::PaintChannel::B);
-        default:
-            return counter->Count(engine::PaintChannel::A);
-    }
+    return counter->Count(ChannelOf(channel));
 }
 
 void GarageRoom::FixedUpdate() {
@@ -418,10 +428,7 @@ void GarageRoom::FinishPaintCar() {
     if (!paintEndPending) return;
     paintEndPending = false;
     if (!IsWorking() || currentFix != Upgrades::Paint) return;
-    GarageManager* manager = GarageManager::Instance();
-    const GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
-    const SprayPaintColors* spray = worker ? worker->sprayPaintColors.get() : nullptr;
-    const PaintColor color = spray ? spray->SelectedColor() : PaintColor::None;
+    const PaintColor color = SelectedPaintColor();
     if (CarInfo* info = currentCarInfo.get()) {
         const std::shared_ptr<engine::Material>& material =
             color == PaintColor::Yellow ? info->materialYellow
