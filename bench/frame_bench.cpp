@@ -1,0 +1,412 @@
+// One frame of the busy yard against the 16.7 ms a frame has at 60 frames per second: the
+// simulation alone (the frame's inputs and scene.Tick), and the simulation with everything the
+// game draws per frame (the world, the particles, the interface and Dear ImGui) into a
+// 1280 x 720 window, finished with glFinish so the software renderer's work is counted. A third
+// run draws the same frames with the sun's shadows off, since the shadow pass is what bounds
+// the drawn frame on a software renderer (docs/performance.md).
+//
+// Busy: all four lots bought with a car in each, lot 1's car in the bay with the worker
+// hammering its dents (the whole-deal play's route), his red spray on at it, and balls thrown
+// at its body every half second. Every run starts a fresh yard and measures the same frames,
+// so repetitions compare like with like. SDL_VIDEODRIVER=offscreen runs it without a display.
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "bench/ratio_reporter.h"
+#include "engine/app/play_script.h"
+#include "engine/core/load_error.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_api.h"
+#include "engine/render/particle_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/asset_library.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_dump.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/ui_drawer.h"
+#include "game/business/garage_manager.h"
+#include "game/game_types.h"
+#include "game/garage/demo_yard_controls.h"
+#include "game/garage/paint_pump.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const fs::path& DataRoot() {
+    static const fs::path root = fs::path(__FILE__).parent_path().parent_path();
+    return root;
+}
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr double kFrameBudgetMs = 16.7;
+constexpr glm::ivec2 kScreen{1280, 720};
+// By frame 1000 of the whole-deal route the car is in the bay and the worker, hammer in hand,
+// stands at its side dent; the measured frames then hammer out both dents.
+constexpr std::uint64_t kWarmUpFrames = 1000;
+constexpr int kMeasuredFrames = 300;
+// The last warm-up frames are drawn too, so the measured ones find every mesh and texture on
+// the GPU and the shaders built.
+constexpr std::uint64_t kDrawnWarmUpFrames = 30;
+
+const char* const kWorkerSpray = "Worker/Worker Model/Spray Nozzle";
+const char* const kBayCarBody = "Garage/Garage Bay 1/Car Anchor/Car/Body";
+
+engine::Json Step(std::uint64_t frame, engine::Json fields) {
+    fields["frame"] = frame;
+    return fields;
+}
+
+engine::Json Call(std::uint64_t frame, const std::string& object, const std::string& component,
+                  const std::string& operation, engine::Json arguments = engine::Json::array()) {
+    return Step(frame, {{"call", object},
+                        {"component", component},
+                        {"operation", operation},
+                        {"arguments", std::move(arguments)}});
+}
+
+engine::Json Set(std::uint64_t frame, const std::string& object, const std::string& component,
+                 const std::string& field, engine::Json value) {
+    return Step(
+        frame,
+        {{"set", object}, {"component", component}, {"field", field}, {"value", std::move(value)}});
+}
+
+// The whole-deal play's inputs (without its dumps) plus what makes the rest of the yard busy.
+engine::PlayScript BusyScript(bool shadows) {
+    std::ifstream in(DataRoot() / "tests/play/deal_whole.json");
+    engine::Json script = engine::Json::parse(in);
+    engine::Json steps = engine::Json::array();
+    for (const engine::Json& step : script["steps"])
+        if (!step.contains("dump")) steps.push_back(step);
+
+    // Lots 2 to 4 bought and filled once lot 1's car is in the bay, so their cars and owners
+    // are not in the way of the drive there.
+    constexpr std::uint64_t kLotsFrame = 330;
+    for (int lot = 2; lot <= 4; ++lot) {
+        const std::string path = "Parking Lots/Parking Lot " + std::to_string(lot);
+        steps.push_back(Call(kLotsFrame, path, "ParkingLot", "Unlock"));
+        steps.push_back(Call(kLotsFrame, path, "ParkingLot", "Purchase"));
+        steps.push_back(Call(kLotsFrame, path, "ParkingLot", "EnterNewCar"));
+    }
+    // Balls at the bay's car from the camera behind the worker, as the developer tools throw.
+    constexpr std::uint64_t kBallsFrame = 900;
+    steps.push_back(Set(kBallsFrame, "Demo Controls", "DemoYardControls", "body", kBayCarBody));
+    steps.push_back(Set(kBallsFrame, "Demo Controls", "DemoYardControls", "deformer", kBayCarBody));
+    steps.push_back(
+        Set(kBallsFrame, "Demo Controls", "DemoYardControls", "autoThrowInterval", 0.5));
+    steps.push_back(Call(kBallsFrame, "Demo Controls", "DemoYardControls", "SetDeveloperTools",
+                         engine::Json::array({true})));
+    // The red spray on at the car while he hammers (after the hammer's pick-up, which empties
+    // his hands).
+    constexpr std::uint64_t kSprayFrame = 990;
+    steps.push_back(Call(kSprayFrame, kWorkerSpray, "SprayPaintColors", "SetPaintColor",
+                         engine::Json::array({"Red"})));
+    steps.push_back(Call(kSprayFrame, kWorkerSpray, "SprayPaintColors", "StartPaint"));
+    if (!shadows) steps.push_back(Set(0, "Sun", "DirectionalLight", "shadows", false));
+    return engine::PlayScript::FromJson({{"steps", steps}}, "the busy yard's set-up");
+}
+
+// A hidden window of the game's size with the game's GL context, current while it lives.
+struct GlWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    explicit GlWindow(glm::ivec2 size) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        engine::RequestGlContext(engine::GlApi::Core33);
+        window = SDL_CreateWindow("frame bench", 0, 0, size.x, size.y,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window) context = SDL_GL_CreateContext(window);
+        if (context) SDL_GL_SetSwapInterval(0);  // as a fixed-frame run: no waiting for vsync
+    }
+    ~GlWindow() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+};
+
+// Dear ImGui with the game's two back-ends.
+struct ImGuiSession {
+    bool ok = false;
+    explicit ImGuiSession(const GlWindow& gl) {
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;
+        ImGui::StyleColorsDark();
+        sdl_ = ImGui_ImplSDL2_InitForOpenGL(gl.window, gl.context);
+        gl_ = sdl_ && ImGui_ImplOpenGL3_Init(engine::ImGuiGlslVersion(engine::CurrentGlApi()));
+        ok = sdl_ && gl_;
+    }
+    ~ImGuiSession() {
+        if (gl_) ImGui_ImplOpenGL3_Shutdown();
+        if (sdl_) ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    ImGuiSession(const ImGuiSession&) = delete;
+    ImGuiSession& operator=(const ImGuiSession&) = delete;
+
+private:
+    bool sdl_ = false;
+    bool gl_ = false;
+};
+
+// The yard as the game loads, plays and draws it (game/main.cpp and engine/app/application.cpp).
+class BusyYard {
+public:
+    explicit BusyYard(bool drawn, bool shadows = true, glm::ivec2 size = kScreen)
+        : gl_(size), size_(size), script_(BusyScript(shadows)) {
+        if (!gl_.context)
+            throw std::runtime_error(std::string("no OpenGL window: ") + SDL_GetError() +
+                                     " (no display? set SDL_VIDEODRIVER=offscreen)");
+        imgui_.emplace(gl_);
+        if (!imgui_->ok) throw std::runtime_error("cannot set up Dear ImGui for SDL and OpenGL");
+        loader_.LoadScene("scenes/yard.json");
+        ui_.LoadFont(assets_);
+        scene_.FlushDestroyed();
+        for (engine::GameObject* object : scene_.roots())
+            if (auto* found = object->GetComponentInChildren<garage::DemoYardControls>())
+                controls_ = found;
+        while (frame_ < kWarmUpFrames) {
+            Simulate();
+            if (drawn && frame_ + kDrawnWarmUpFrames >= kWarmUpFrames)
+                Draw();
+            else
+                LayOutInterface();
+        }
+        CheckBusy();
+    }
+    ~BusyYard() {
+        particles_.reset();
+        renderer_.ReleaseGpuResources();
+    }
+
+    /// The frame's inputs, then one tick.
+    void Simulate() {
+        if (!script_.Apply(scene_, frame_)) throw std::runtime_error(script_.error());
+        scene_.Tick(kFrameSeconds);
+        ++frame_;
+    }
+
+    /// What the game draws after the tick, up to a finished picture.
+    void Draw() {
+        ui_.PrepareFrame();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) ImGui_ImplSDL2_ProcessEvent(&event);
+        glViewport(0, 0, size_.x, size_.y);
+        glClearColor(0.18f, 0.20f, 0.23f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (controls_) controls_->DrawDebug(renderer_.debugDraw());
+        if (!renderer_.Render(scene_, size_) && !renderer_.error().empty())
+            throw std::runtime_error(renderer_.error());
+        if (engine::Camera* camera = engine::Camera::FindMain(scene_))
+            if (!particles_->Draw(scene_, *camera, size_))
+                throw std::runtime_error(particles_->error());
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        DrawInterface();
+        ImGui::Render();
+        glViewport(0, 0, size_.x, size_.y);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        SDL_GL_SwapWindow(gl_.window);
+        glFinish();
+    }
+
+    /// The interface's layout alone, no pictures: buttons learn where they are on screen, so a
+    /// tap of the script finds them in a frame that is not drawn.
+    void LayOutInterface() {
+        ui_.PrepareFrame();
+        ImGui_ImplOpenGL3_NewFrame();  // the font atlas, once
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        DrawInterface();
+        ImGui::EndFrame();
+    }
+
+    engine::Scene& scene() { return scene_; }
+    const engine::Renderer& renderer() const { return renderer_; }
+    int ballsThrown() const { return controls_ ? controls_->ballsThrown() : 0; }
+    /// Hits the worker's red spray has asked for.
+    int sprayHits() {
+        engine::GameObject* spray =
+            engine::FindObjectByPath(scene_, std::string(kWorkerSpray) + "/Red Spray");
+        const auto* pump = spray ? spray->GetComponent<garage::PaintPump>() : nullptr;
+        return pump ? pump->Hits() : 0;
+    }
+
+private:
+    void DrawInterface() {
+        ui_.Draw(scene_, size_, renderer_);
+        if (controls_) controls_->DrawGui();
+    }
+
+    // A set-up that went wrong would measure a quiet yard.
+    void CheckBusy() {
+        const garage::GarageManager* manager = garage::GarageManager::Instance();
+        if (!manager || manager->numOfParkingLots() != garage::GarageManager::kLots)
+            throw std::runtime_error("the four lots are not all bought");
+        if (!engine::FindObjectByPath(scene_, kBayCarBody))
+            throw std::runtime_error("no car in the bay");
+        const int hits = sprayHits(), balls = ballsThrown();
+        for (int k = 0; k < 60; ++k) Simulate();
+        if (sprayHits() == hits) throw std::runtime_error("the worker's spray is off");
+        if (ballsThrown() == balls) throw std::runtime_error("no balls are thrown");
+    }
+
+    GlWindow gl_;  // made first, gone last
+    std::optional<ImGuiSession> imgui_;
+    glm::ivec2 size_;
+    engine::Scene scene_;
+    engine::AssetLibrary assets_{DataRoot()};
+    engine::SceneLoader loader_{scene_, DataRoot(), &assets_};
+    engine::UiDrawer ui_;
+    engine::PlayScript script_;
+    engine::Renderer renderer_;
+    std::optional<engine::ParticleRenderer> particles_{std::in_place};
+    engine::Ref<garage::DemoYardControls> controls_;
+    std::uint64_t frame_ = 0;
+};
+
+void ReportFrame(benchmark::State& state, BusyYard& yard, double seconds, int balls, int hits) {
+    state.counters["frame_share"] =
+        benchmark::Counter(seconds * 1000.0 / kFrameBudgetMs, benchmark::Counter::kAvgIterations);
+    state.counters["balls"] = yard.ballsThrown() - balls;
+    state.counters["spray_hits"] = yard.sprayHits() - hits;
+}
+
+bool failed = false;
+
+// A yard that does not load or does not get busy times nothing worth reading.
+template <class Body>
+void Guarded(benchmark::State& state, Body body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        failed = true;
+        state.SkipWithError(e.what());
+    }
+}
+
+void BM_YardFrame_Simulation(benchmark::State& state) {
+    Guarded(state, [&] {
+        BusyYard yard(false);
+        const int balls = yard.ballsThrown(), hits = yard.sprayHits();
+        double total = 0.0;
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            yard.Simulate();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            state.SetIterationTime(seconds);
+            total += seconds;
+            yard.LayOutInterface();  // not the simulation's; keeps the script's taps working
+        }
+        ReportFrame(state, yard, total, balls, hits);
+    });
+}
+
+void YardFrameDrawn(benchmark::State& state, bool shadows, glm::ivec2 size = kScreen) {
+    Guarded(state, [&] {
+        BusyYard yard(true, shadows, size);
+        const int balls = yard.ballsThrown(), hits = yard.sprayHits();
+        double total = 0.0;
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            yard.Simulate();
+            yard.Draw();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            state.SetIterationTime(seconds);
+            total += seconds;
+        }
+        ReportFrame(state, yard, total, balls, hits);
+        state.counters["draw_calls"] = yard.renderer().stats().drawCalls;
+    });
+}
+
+void BM_YardFrame_SimulationAndRender_1280x720(benchmark::State& state) {
+    YardFrameDrawn(state, true);
+}
+
+void BM_YardFrame_SimulationAndRender_1280x720_NoShadows(benchmark::State& state) {
+    YardFrameDrawn(state, false);
+}
+
+// A sixteenth of the pixels: what stays is the work that does not grow with the window.
+void BM_YardFrame_SimulationAndRender_320x180(benchmark::State& state) {
+    YardFrameDrawn(state, true, {320, 180});
+}
+
+BENCHMARK(BM_YardFrame_Simulation)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YardFrame_SimulationAndRender_1280x720)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YardFrame_SimulationAndRender_1280x720_NoShadows)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YardFrame_SimulationAndRender_320x180)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    garage::RegisterGameTypes();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (failed) {
+        std::fprintf(stderr, "the busy yard could not be set up or played (see above)\n");
+        return 1;
+    }
+    // The reporter knows a run by its full name, iteration count and timing included.
+    const auto time = [&](const char* name) {
+        return reporter.Time(std::string(name) + "/iterations:" + std::to_string(kMeasuredFrames) +
+                             "/manual_time");
+    };
+    const double simulation = time("BM_YardFrame_Simulation");
+    const double drawn = time("BM_YardFrame_SimulationAndRender_1280x720");
+    const double noShadows = time("BM_YardFrame_SimulationAndRender_1280x720_NoShadows");
+    const double small = time("BM_YardFrame_SimulationAndRender_320x180");
+    const auto share = [](const char* what, double ms, const char* note) {
+        if (ms > 0)
+            std::printf("  %-34s %7.2f ms %6.1f %%%s\n", what, ms, 100.0 * ms / kFrameBudgetMs,
+                        note);
+    };
+    std::printf("\nShare of a %.1f ms frame:\n", kFrameBudgetMs);
+    share("simulation", simulation, " (goal: under 5 %)");
+    share("simulation + render 1280x720", drawn, "");
+    share("the same without shadows", noShadows, "");
+    share("simulation + render 320x180", small, "");
+    std::printf("Ratios (time / time):\n");
+    if (simulation > 0 && drawn > 0)
+        std::printf("  render 1280x720 / simulation = %6.1f\n", drawn / simulation);
+    if (noShadows > 0 && drawn > 0)
+        std::printf("  render 1280x720 / without shadows = %6.2f (the shadows' share: %.0f %%)\n",
+                    drawn / noShadows, 100.0 * (drawn - noShadows) / drawn);
+    if (small > 0 && drawn > 0)
+        std::printf("  render 1280x720 / render 320x180 = %6.2f\n", drawn / small);
+    return 0;
+}
