@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -24,6 +25,7 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_drawer.h"
+#include "game/autoplay/autoplay_bot.h"
 #include "game/game_types.h"
 #include "game/garage/demo_yard_controls.h"
 
@@ -178,7 +180,7 @@ int main(int argc, char** argv) {
             controls = found;
     // A fixed-frame run without a script is a recording: with the developer tools on, throw balls
     // on a timer so it shows dents.
-    if (controls && options.frames && options.playScript.empty())
+    if (controls && options.frames && options.playScript.empty() && !options.autoplay)
         controls->autoThrowInterval = 1.2f;
 
     // The font joins Dear ImGui's atlas before the GUI's first frame builds its texture.
@@ -195,6 +197,22 @@ int main(int argc, char** argv) {
                 scriptFailed = true;
                 app.RequestQuit();
             }
+        });
+    }
+    // The bot plays through the same inputs, after the script's (a script may set a seed).
+    std::optional<garage::AutoplayBot> bot;
+    if (options.autoplay) {
+        bot.emplace(scene);
+        app.AddFrameStartCallback([&, doing = std::string()](int frame) mutable {
+            bot->Step(static_cast<std::uint64_t>(frame));
+            // Its log: each change of what it does, with the frame and the deals so far.
+            if (bot->Doing() != doing) {
+                doing = bot->Doing();
+                std::printf("bot %d: %s (%d deals)\n", frame, doing.c_str(), bot->DealsDone());
+            }
+            if (options.autoplayDeals && bot->DealsDone() >= *options.autoplayDeals &&
+                bot->AllPaid())
+                app.RequestQuit();
         });
     }
     app.AddRenderCallback([&] {

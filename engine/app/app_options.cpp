@@ -90,6 +90,27 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
                 return result;
             }
             result.options.gles = true;
+        } else if (name == "--autoplay") {
+            if (inlineValue) {
+                result.error = "option '--autoplay' takes no value";
+                return result;
+            }
+            result.options.autoplay = true;
+        } else if (name == "--autoplay-deals" || name == "--draw-every") {
+            const auto value = takeValue();
+            const auto number = value ? ParsePositiveInt(*value) : std::nullopt;
+            if (!number) {
+                result.error = "option '" + std::string(name) +
+                               "' needs a whole number of at least 1, not '" +
+                               std::string(value.value_or("")) + "'";
+                return result;
+            }
+            if (name == "--draw-every") {
+                result.options.drawEvery = *number;
+            } else {
+                result.options.autoplay = true;
+                result.options.autoplayDeals = *number;
+            }
         } else if (name == "--size") {
             const auto value = takeValue();
             const auto x = value ? value->find('x') : std::string_view::npos;
@@ -118,6 +139,8 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
     }
     if (!result.options.playScript.empty() && !result.options.frames)
         result.error = "option '--play' needs --frames: a script runs on fixed frames";
+    else if (result.options.drawEvery > 1 && !result.options.frames)
+        result.error = "option '--draw-every' needs --frames: a player sees every frame";
     return result;
 }
 
@@ -143,6 +166,9 @@ std::string AppOptionsUsage(const std::string& programName) {
            "  --screenshot PATH  write the last frame to PATH as a PNG before exiting\n"
            "  --size WxH         window size in pixels (default 1280x720)\n"
            "  --gles             draw with OpenGL ES 3.0 (as on a phone) instead of 3.3 core\n"
+           "  --autoplay         the game's bot plays, through the player's own inputs\n"
+           "  --autoplay-deals N the bot plays until it has been paid for N deals, then exits\n"
+           "  --draw-every N     in a --frames run, draw only every Nth frame (and the last)\n"
            "  --help             show this text\n"
            "Without a display, set SDL_VIDEODRIVER=offscreen.\n";
 }

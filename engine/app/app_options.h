@@ -32,6 +32,13 @@ struct AppOptions {
     std::optional<glm::ivec2> windowSize;
     /// Draw on an OpenGL ES 3.0 context (the phone's API) instead of OpenGL 3.3 core.
     bool gles = false;
+    /// Let the game's bot play through the player's inputs.
+    bool autoplay = false;
+    /// With autoplay: end the run once the bot has been paid for this many deals.
+    std::optional<int> autoplayDeals;
+    /// In a --frames run, draw only every Nth frame (and the last); the game runs the same, only
+    /// faster on a software renderer. 1 draws every frame.
+    int drawEvery = 1;
 };
 
 struct AppOptionsParse {

@@ -258,6 +258,10 @@ int Application::RunOpenWindow(SDL_Window* window) {
             scene_.Tick(options_.frames ? kFixedFrameSeconds : static_cast<float>(realSeconds));
         }
 
+        // A fast fixed-frame run may leave frames undrawn; the game itself runs the same.
+        const bool draw = lastFrame || options_.drawEvery <= 1 || frame % options_.drawEvery == 0;
+        if (!draw) continue;
+
         SDL_GL_GetDrawableSize(window, &drawableSize_.x, &drawableSize_.y);
         glViewport(0, 0, drawableSize_.x, drawableSize_.y);
         glClearColor(0.18f, 0.20f, 0.23f, 1.0f);

@@ -56,6 +56,21 @@ TEST(AppOptions, SceneDataOptions) {
     EXPECT_EQ(Parse({}).options.scenePath, "scenes/yard.json");
 }
 
+TEST(AppOptions, AutoplayAndDrawEvery) {
+    const AppOptionsParse plain = Parse({"--autoplay"});
+    ASSERT_EQ(plain.error, "");
+    EXPECT_TRUE(plain.options.autoplay);
+    EXPECT_EQ(plain.options.autoplayDeals, std::nullopt);
+    EXPECT_EQ(plain.options.drawEvery, 1);
+    // A deal count alone is enough to start the bot.
+    const AppOptionsParse counted =
+        Parse({"--autoplay-deals=3", "--frames", "9", "--draw-every", "8"});
+    ASSERT_EQ(counted.error, "");
+    EXPECT_TRUE(counted.options.autoplay);
+    EXPECT_EQ(counted.options.autoplayDeals, 3);
+    EXPECT_EQ(counted.options.drawEvery, 8);
+}
+
 TEST(AppOptions, RejectsBadCommandLinesNamingTheCulprit) {
     struct Case {
         std::vector<const char*> args;
@@ -84,6 +99,11 @@ TEST(AppOptions, RejectsBadCommandLinesNamingTheCulprit) {
         {{"--size", "99999x10"}, "'99999x10'"},
         {{"--list-types=1"}, "--list-types"},
         {{"--gles=yes"}, "--gles"},
+        {{"--autoplay=1"}, "--autoplay"},
+        {{"--autoplay-deals", "0"}, "'0'"},
+        {{"--autoplay-deals"}, "--autoplay-deals"},
+        {{"--draw-every", "-1", "--frames", "3"}, "'-1'"},
+        {{"--draw-every", "4"}, "--frames"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mentioned);
@@ -102,7 +122,8 @@ TEST(AppOptions, MainArgumentsSkipTheProgramName) {
 
 TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = AppOptionsUsage("garage");
-    for (const char* option : {"--frames", "--screenshot", "--gles", "--help"}) {
+    for (const char* option : {"--frames", "--screenshot", "--gles", "--autoplay",
+                               "--autoplay-deals", "--draw-every", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -1,0 +1,588 @@
+#include "game/autoplay/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <glm/geometric.hpp>
+#include <string_view>
+
+#include "engine/app/input.h"
+#include "engine/app/move_input.h"
+#include "engine/app/overlay_lines.h"
+#include "engine/character/character.h"
+#include "engine/character/character_movement.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/vehicle.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/ui_button.h"
+#include "game/business/car_deal.h"
+#include "game/business/car_owner.h"
+#include "game/business/garage_manager.h"
+#include "game/business/parking_lot.h"
+#include "game/business/waiting_car.h"
+#include "game/deform/deform_point.h"
+#include "game/garage/choice_panel.h"
+#include "game/garage/garage_character.h"
+#include "game/garage/garage_room.h"
+
+namespace garage {
+
+namespace {
+
+// Walking.
+constexpr float kRunBeyond = 3.5f;  // m of way left above which the worker runs
+constexpr int kStuckFrames = 90;    // no progress this long: side-step
+constexpr int kSideStepFrames = 30;
+// Taps: a panel slides in; the button is tapped once it has shown this many frames.
+constexpr int kTapAfterFrames = 12;
+constexpr int kTapCooldownFrames = 30;
+// Driving.
+constexpr float kLookAhead = 2.5f;      // m along the line the car steers for
+constexpr float kSteerGain = 2.0f;      // stick per radian of heading error
+constexpr float kDriveSpeed = 2.5f;     // m/s on the way to the bay
+constexpr float kBackSpeed = 2.2f;      // m/s backing out
+constexpr float kDoorClearance = 5.4f;  // m before the stage where a car backing out is clear
+constexpr int kCarStuckFrames = 75;
+constexpr int kCarRecoverFrames = 50;
+// A car seen from above, for the worker's routes: half width and half length, m.
+constexpr glm::vec2 kCarHalfSize{0.95f, 2.2f};
+
+glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
+
+void ForEachObject(engine::Scene& scene, const std::function<void(engine::GameObject&)>& fn) {
+    std::vector<engine::Transform*> stack;
+    for (engine::GameObject* root : scene.roots()) stack.push_back(&root->transform());
+    while (!stack.empty()) {
+        engine::Transform* t = stack.back();
+        stack.pop_back();
+        fn(t->gameObject());
+        for (engine::Transform* child : t->children()) stack.push_back(child);
+    }
+}
+
+engine::GameObject* Child(const engine::GameObject* parent, std::string_view name) {
+    if (!parent) return nullptr;
+    for (engine::Transform* child : parent->transform().children())
+        if (child->gameObject().name() == name) return &child->gameObject();
+    return nullptr;
+}
+
+engine::GameObject* Descendant(const engine::GameObject* root, std::string_view name) {
+    if (!root) return nullptr;
+    std::vector<engine::Transform*> stack(root->transform().children().begin(),
+                                          root->transform().children().end());
+    while (!stack.empty()) {
+        engine::Transform* t = stack.back();
+        stack.pop_back();
+        if (t->gameObject().name() == name) return &t->gameObject();
+        for (engine::Transform* child : t->children()) stack.push_back(child);
+    }
+    return nullptr;
+}
+
+engine::UiButton* ButtonIn(const engine::GameObject* root, std::string_view name) {
+    engine::GameObject* object = Descendant(root, name);
+    return object ? object->GetComponent<engine::UiButton>() : nullptr;
+}
+
+bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
+
+// Nearest of `objects` to `from` that passes `keep`.
+engine::GameObject* Nearest(const std::vector<engine::GameObject*>& objects, glm::vec2 from) {
+    engine::GameObject* best = nullptr;
+    float bestDistance = 0.0f;
+    for (engine::GameObject* o : objects) {
+        const float d = glm::length(Flat(o->transform().position()) - from);
+        if (!best || d < bestDistance) {
+            best = o;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+float Angle(glm::vec2 direction, glm::vec2 ahead, glm::vec2 right) {
+    return std::atan2(glm::dot(direction, right), glm::dot(direction, ahead));
+}
+
+GroundBox CarBox(const engine::Transform& t) {
+    glm::vec2 axis = Flat(t.right());
+    if (glm::length(axis) < 1e-4f) axis = {1.0f, 0.0f};
+    return GroundBox{Flat(t.position()), kCarHalfSize, glm::normalize(axis)};
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(engine::Scene& scene) : scene_(scene), planner_(0.45f) {}
+
+int AutoplayBot::DealsDone() const {
+    const GarageManager* manager = GarageManager::Instance();
+    return manager ? manager->numOfDealsDone : 0;
+}
+
+bool AutoplayBot::AllPaid() const {
+    const GarageManager* manager = GarageManager::Instance();
+    return !manager || manager->pendingPayouts() == 0;
+}
+
+void AutoplayBot::SetDoing(std::string doing) {
+    if (doing == doing_) return;
+    doing_ = std::move(doing);
+    engine::OverlayLines::Of(scene_).Set(
+        "bot", "bot: " + doing_ + ", " + std::to_string(DealsDone()) + " deals");
+}
+
+void AutoplayBot::Step(std::uint64_t frame) {
+    frame_ = frame;
+    engine::Input& input = engine::Input::Of(scene_);
+    if (tap_ == TapState::Held) {
+        input.Release(engine::MouseButton::Left);
+        tap_ = TapState::Idle;
+    }
+    GarageManager* manager = GarageManager::Instance();
+    GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
+    if (!manager || !worker) {
+        Stand();
+        SetDoing("nothing to play");
+        return;
+    }
+    if (!staticCollected_) CollectStaticObstacles();
+    if (frame_ >= obstaclesFrame_) RefreshObstacles();
+
+    engine::Character* controlled = manager->currentCharacter();
+    WaitingCar* car = controlled ? controlled->gameObject().GetComponent<WaitingCar>() : nullptr;
+    if (car) {
+        input.Release(engine::Key::LeftShift);
+        Drive(*car);
+    } else {
+        stuckSince_ = 0;
+        Work(*manager, *worker);
+    }
+}
+
+void AutoplayBot::Stand() {
+    engine::MoveInput::Of(scene_).SetAxis(glm::vec2(0.0f));
+    engine::Input::Of(scene_).Release(engine::Key::LeftShift);
+}
+
+// --- Obstacles -------------------------------------------------------------------------------
+
+void AutoplayBot::CollectStaticObstacles() {
+    staticCollected_ = true;
+    staticBoxes_.clear();
+    ForEachObject(scene_, [&](engine::GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        for (engine::BoxCollider* box : object.GetComponents<engine::BoxCollider>()) {
+            if (!box->enabled() || box->isTrigger || box->attachedRigidbody()) continue;
+            const engine::Transform& t = object.transform();
+            const glm::vec3 scale = t.lossyScale();
+            const glm::vec3 center = t.TransformPoint(box->center);
+            const glm::vec3 half = 0.5f * box->size * scale;
+            // Only what stands between the knees and the head of a walker: not the ground,
+            // not a lintel overhead.
+            if (center.y + half.y < 0.3f || center.y - half.y > 1.8f) continue;
+            glm::vec2 axis = Flat(t.right());
+            if (glm::length(axis) < 1e-4f) continue;
+            staticBoxes_.push_back(GroundBox{Flat(center), {half.x, half.z}, glm::normalize(axis)});
+        }
+    });
+}
+
+void AutoplayBot::RefreshObstacles() {
+    obstaclesFrame_ = frame_ + 15;
+    planner_.Clear();
+    for (const GroundBox& box : staticBoxes_) planner_.Add(box);
+    ForEachObject(scene_, [&](engine::GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        if (object.GetComponent<engine::Vehicle>()) planner_.Add(CarBox(object.transform()));
+        // A lot for sale takes the purse of whoever walks in: walk round it unless buying it.
+        const auto* lot = object.GetComponent<ParkingLot>();
+        const auto* area = object.GetComponent<engine::BoxCollider>();
+        if (lot && area && !lot->IsLocked() && !lot->IsPurchased()) {
+            const engine::Transform& t = object.transform();
+            const glm::vec3 half = 0.5f * area->size * t.lossyScale();
+            planner_.Add(GroundBox{Flat(t.TransformPoint(area->center)),
+                                   {half.x, half.z},
+                                   glm::normalize(Flat(t.right()))});
+        }
+    });
+}
+
+// --- Walking and tapping ---------------------------------------------------------------------
+
+bool AutoplayBot::WalkTo(engine::GameObject& walker, const engine::GameObject* target,
+                         float within) {
+    if (!target) {
+        Stand();
+        return false;
+    }
+    return WalkTo(walker, Flat(target->transform().position()), within);
+}
+
+bool AutoplayBot::WalkTo(engine::GameObject& walker, glm::vec2 target, float within) {
+    engine::MoveInput& move = engine::MoveInput::Of(scene_);
+    engine::Input& input = engine::Input::Of(scene_);
+    const glm::vec2 at = Flat(walker.transform().position());
+    if (glm::length(target - at) <= within) {
+        Stand();
+        lastProgressFrame_ = frame_;
+        return true;
+    }
+    // Progress watch: a walker pinned against something side-steps for a moment.
+    if (glm::length(at - lastPlace_) > 0.3f) {
+        lastPlace_ = at;
+        lastProgressFrame_ = frame_;
+    } else if (frame_ > lastProgressFrame_ + kStuckFrames) {
+        sideStepUntil_ = frame_ + kSideStepFrames;
+        sideStepSign_ = -sideStepSign_;
+        lastProgressFrame_ = frame_;
+    }
+
+    const std::vector<glm::vec2> route = planner_.Route(at, target);
+    glm::vec2 next = route.front();
+    float left = 0.0f;
+    glm::vec2 from = at;
+    for (const glm::vec2& p : route) {
+        left += glm::length(p - from);
+        from = p;
+    }
+    glm::vec2 way = next - at;
+    if (glm::length(way) < 1e-4f) way = target - at;
+    way = glm::normalize(way);
+    if (frame_ < sideStepUntil_) way = glm::vec2(-way.y, way.x) * sideStepSign_;
+
+    // The stick that the walker's view turns into this direction.
+    const auto* movement = walker.GetComponent<engine::CharacterMovement>();
+    const engine::Transform* eye =
+        movement && movement->view ? &movement->view->transform() : nullptr;
+    const glm::vec2 forward = Flat(engine::CameraRelative(glm::vec2(0.0f, 1.0f), eye));
+    const glm::vec2 right = Flat(engine::CameraRelative(glm::vec2(1.0f, 0.0f), eye));
+    // Slow down on the last stretch so a small spot is not overrun.
+    const float pace = std::clamp(left / 0.8f, 0.35f, 1.0f);
+    move.SetAxis(pace * glm::vec2(glm::dot(way, right), glm::dot(way, forward)));
+    if (left > kRunBeyond)
+        input.Press(engine::Key::LeftShift);
+    else
+        input.Release(engine::Key::LeftShift);
+    return false;
+}
+
+bool AutoplayBot::Tap(engine::UiButton* button) {
+    if (!button || !button->isActiveAndEnabled()) {
+        watched_ = nullptr;
+        return false;
+    }
+    const auto rect = button->ScreenRect();
+    if (!rect) return false;
+    if (watched_ != button) {
+        watched_ = button;
+        watchedFrames_ = 0;
+    }
+    if (++watchedFrames_ < kTapAfterFrames || frame_ < tapCooldownUntil_ || tap_ == TapState::Held)
+        return false;
+    engine::Input& input = engine::Input::Of(scene_);
+    input.MoveMouse(rect->center());
+    input.Press(engine::MouseButton::Left);
+    tap_ = TapState::Held;
+    tapCooldownUntil_ = frame_ + kTapCooldownFrames;
+    watched_ = nullptr;
+    return true;
+}
+
+// --- The worker ------------------------------------------------------------------------------
+
+void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
+    engine::GameObject& me = worker.gameObject();
+    GarageRoom* bay = manager.CurrentFocusedGarage ? manager.CurrentFocusedGarage.get()
+                                                   : manager.mainGarage.get();
+    if (!bay) {
+        Stand();
+        SetDoing("no bay");
+        return;
+    }
+    if (bay->IsWorking()) {
+        WorkStage(manager, *bay, worker);
+        return;
+    }
+    paintCircuit_ = false;
+
+    std::vector<ParkingLot*> lots;
+    ForEachObject(scene_, [&](engine::GameObject& o) {
+        if (auto* lot = o.GetComponent<ParkingLot>()) lots.push_back(lot);
+    });
+    const int money = manager.money();
+    // The finished car comes back out of the bay in a moment: wait for it.
+    if (bay->CurrentCar() && bay->IsCurrentCarFinished() && bay->CurrentWaitingCar() &&
+        !bay->CurrentWaitingCar()->IsReturnedToOwner()) {
+        SetDoing("waiting for the finished car");
+        Stand();
+        return;
+    }
+    // A lot for sale that the purse pays in full: stand in it until it is ours. (Standing in one
+    // the purse cannot pay would hold the bot there, so it buys only what it can pay.)
+    for (ParkingLot* lot : lots) {
+        const bool affordable = !lot->IsLocked() && !lot->IsPurchased() &&
+                                lot->RemainingPrice() > 0 && money >= lot->RemainingPrice();
+        if (affordable) {
+            SetDoing("buying " + lot->gameObject().name());
+            WalkTo(me, Flat(lot->transform().position()), 0.6f);
+            return;
+        }
+    }
+    // The bay's next level.
+    if (bay->Level() < GarageRoom::kMaxLevel &&
+        manager.CanBuy(bay->Level() * GarageManager::kUpgradePricePerLevel)) {
+        SetDoing("upgrading the bay");
+        // The spot shows the interface's upgrade button, found by its name.
+        engine::UiButton* upgrade = nullptr;
+        for (engine::GameObject* root : scene_.roots())
+            if (!upgrade) upgrade = ButtonIn(root, "Upgrade Button");
+        if (upgrade && Shown(&upgrade->gameObject())) {
+            Stand();
+            Tap(upgrade);
+        } else {
+            WalkTo(me, Child(&bay->gameObject(), "Upgrade Spot"), 0.4f);
+        }
+        return;
+    }
+    // A deal on offer: the nearest owner.
+    CarDeal* offer = nullptr;
+    float offerDistance = 0.0f;
+    const glm::vec2 at = Flat(me.transform().position());
+    for (ParkingLot* lot : lots) {
+        CarDeal* deal = lot->CurrentDeal.get();
+        if (!deal || !deal->IsOnOffer() || !deal->CarOwner) continue;
+        const float d = glm::length(Flat(deal->CarOwner->transform().position()) - at);
+        if (!offer || d < offerDistance) {
+            offer = deal;
+            offerDistance = d;
+        }
+    }
+    if (offer) {
+        SetDoing("taking a deal at " + (offer->ParkingLot ? offer->ParkingLot->gameObject().name()
+                                                          : std::string("a lot")));
+        WalkTo(me, &offer->CarOwner->gameObject(), 1.0f);
+        JobRequestPanel* panel = manager.JobRequestPanel();
+        if (panel && panel->CarDeal().get() == offer)
+            Tap(ButtonIn(&panel->gameObject(), "Accept Button"));
+        return;
+    }
+    // Nothing to do: wait in front of the garage.
+    SetDoing("waiting for a car");
+    const engine::Transform& bt = bay->transform();
+    const glm::vec2 front = Flat(bt.position()) + Flat(bt.forward()) * 6.0f;
+    WalkTo(me, front, 1.0f);
+}
+
+void AutoplayBot::WorkStage(GarageManager& manager, GarageRoom& bay, GarageCharacter& worker) {
+    engine::GameObject& me = worker.gameObject();
+    engine::GameObject* car = bay.CurrentCar();
+    engine::GameObject* choice =
+        manager.ChoicePanel() ? &manager.ChoicePanel()->gameObject() : nullptr;
+    const glm::vec2 at = Flat(me.transform().position());
+    const Upgrades fix = bay.CurrentFix();
+    if (fix != Upgrades::Paint) paintCircuit_ = false;
+
+    if (fix == Upgrades::Repair) {
+        if (!worker.IsHoldingHammer()) {
+            SetDoing("fetching the hammer");
+            WalkTo(me, Child(Child(&bay.gameObject(), "Repair Tools"), "Hammer"), 0.6f);
+            return;
+        }
+        std::vector<engine::GameObject*> dents;
+        ForEachObject(scene_, [&](engine::GameObject& o) {
+            auto* dent = o.GetComponent<DeformPoint>();
+            if (dent && dent->IsDeformActive() && car && o.transform().parent() &&
+                &o.transform().parent()->gameObject() == car)
+                dents.push_back(&o);
+        });
+        SetDoing("hammering a dent");
+        WalkTo(me, Nearest(dents, at), 0.9f);
+        return;
+    }
+    if (fix == Upgrades::Paint) {
+        engine::GameObject* tools = Child(&bay.gameObject(), "Paint Tools");
+        if (!bay.IsChosedPaint()) {
+            paintCircuit_ = false;
+            SetDoing("choosing a colour");
+            if (WalkTo(me, Child(tools, "Paint Spot"), 0.3f)) Tap(ButtonIn(choice, "Option 1"));
+            return;
+        }
+        // Round the car from mark to mark, in the order they stand round it.
+        std::vector<engine::GameObject*> marks;
+        if (tools)
+            for (engine::Transform* t : tools->transform().children())
+                if (t->gameObject().name().starts_with("Spray Mark"))
+                    marks.push_back(&t->gameObject());
+        if (marks.empty() || !car) {
+            Stand();
+            return;
+        }
+        const glm::vec2 middle = Flat(car->transform().position());
+        std::sort(marks.begin(), marks.end(), [&](engine::GameObject* a, engine::GameObject* b) {
+            const glm::vec2 da = Flat(a->transform().position()) - middle;
+            const glm::vec2 db = Flat(b->transform().position()) - middle;
+            return std::atan2(da.y, da.x) < std::atan2(db.y, db.x);
+        });
+        if (!paintCircuit_) {
+            paintCircuit_ = true;
+            paintMark_ = static_cast<std::size_t>(
+                std::find(marks.begin(), marks.end(), Nearest(marks, at)) - marks.begin());
+        }
+        SetDoing("spraying");
+        if (WalkTo(me, marks[paintMark_ % marks.size()], 0.35f))
+            paintMark_ = (paintMark_ + 1) % marks.size();
+        return;
+    }
+    if (fix == Upgrades::Wheels) {
+        if (!worker.IsHoldingWheel()) {
+            std::vector<engine::GameObject*> pickUps;
+            if (engine::GameObject* tools = Child(&bay.gameObject(), "Wheel Tools"))
+                for (engine::Transform* t : tools->transform().children())
+                    if (Shown(&t->gameObject())) pickUps.push_back(&t->gameObject());
+            SetDoing("fetching a wheel");
+            WalkTo(me, Nearest(pickUps, at), 0.5f);
+            return;
+        }
+        std::vector<engine::GameObject*> slots;
+        if (car)
+            for (engine::Transform* t : car->transform().children())
+                if (t->gameObject().name().starts_with("Wheel Target") &&
+                    Shown(Child(&t->gameObject(), "Player")))
+                    slots.push_back(&t->gameObject());
+        SetDoing("fitting a wheel");
+        WalkTo(me, Nearest(slots, at), 0.4f);
+        return;
+    }
+    // A body part: take the first one offered, carry it to its slot.
+    if (worker.IsHoldingPart()) {
+        std::vector<engine::GameObject*> slots;
+        if (car)
+            for (engine::Transform* t : car->transform().children())
+                if (t->gameObject().name().ends_with(" Slot")) slots.push_back(&t->gameObject());
+        engine::GameObject* slot = Nearest(slots, at);
+        if (!slot || !car) {
+            Stand();
+            return;
+        }
+        // A part is fitted on walking up to its slot: one already stood at is stepped away
+        // from and walked up to again.
+        const glm::vec2 slotAt = Flat(slot->transform().position());
+        glm::vec2 away = slotAt - Flat(car->transform().position());
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
+        if (frame_ < stepBackUntil_) {
+            SetDoing("stepping back from the slot");
+            WalkTo(me, slotAt + away * 2.0f, 0.3f);
+            return;
+        }
+        SetDoing("fitting a part");
+        if (WalkTo(me, slotAt, 0.4f)) {
+            if (atSlotSince_ == 0) atSlotSince_ = frame_;
+            if (frame_ > atSlotSince_ + 60) {
+                stepBackUntil_ = frame_ + 90;
+                atSlotSince_ = 0;
+            }
+        } else {
+            atSlotSince_ = 0;
+        }
+        return;
+    }
+    SetDoing("choosing a part");
+    Stand();
+    Tap(ButtonIn(choice, "Option 1"));
+}
+
+// --- Driving ---------------------------------------------------------------------------------
+
+void AutoplayBot::Drive(WaitingCar& car) {
+    GarageManager* manager = GarageManager::Instance();
+    GarageRoom* bay = manager ? manager->mainGarage.get() : nullptr;
+    if (!bay) {
+        engine::MoveInput::Of(scene_).SetAxis(glm::vec2(0.0f));
+        return;
+    }
+    if (car.IsFinished() && !car.IsReturnedToOwner()) {
+        SetDoing("driving the car back");
+        DriveBack(car, *bay);
+    } else if (car.IsApproved() && !car.IsInGarage() && !car.IsFinished()) {
+        SetDoing("driving into the bay");
+        DriveToBay(car, *bay);
+    } else {
+        engine::MoveInput::Of(scene_).SetAxis(glm::vec2(0.0f));
+    }
+}
+
+void AutoplayBot::Pedals(float throttle, float steer, float speed) {
+    engine::MoveInput& move = engine::MoveInput::Of(scene_);
+    if (frame_ < recoverUntil_) {
+        move.SetAxis({recoverSteer_, recoverThrottle_});
+        return;
+    }
+    // Pushing and not moving: a wall or a car in the way. Go the other way a moment, steering
+    // the other way, then try again.
+    if (std::abs(throttle) > 0.3f && std::abs(speed) < 0.15f) {
+        if (stuckSince_ == 0) stuckSince_ = frame_;
+        if (frame_ > stuckSince_ + kCarStuckFrames) {
+            recoverUntil_ = frame_ + kCarRecoverFrames;
+            recoverThrottle_ = throttle > 0.0f ? -0.7f : 0.7f;
+            recoverSteer_ = -steer;
+            stuckSince_ = 0;
+        }
+    } else {
+        stuckSince_ = 0;
+    }
+    move.SetAxis({std::clamp(steer, -1.0f, 1.0f), std::clamp(throttle, -1.0f, 1.0f)});
+}
+
+void AutoplayBot::DriveToBay(WaitingCar& car, GarageRoom& bay) {
+    const engine::Transform& ct = car.transform();
+    const engine::GameObject* stageObject = bay.CarStage.get();
+    const glm::vec2 stage =
+        Flat(stageObject ? stageObject->transform().position() : bay.transform().position());
+    // Cars go in along the bay's back: the way from its front (forward) to its back.
+    const glm::vec2 axis = -glm::normalize(Flat(bay.transform().forward()));
+    const glm::vec2 p = Flat(ct.position());
+    const glm::vec2 ahead = glm::normalize(Flat(ct.forward()));
+    const glm::vec2 right = glm::normalize(Flat(ct.right()));
+    const auto* body = car.gameObject().GetComponent<engine::Rigidbody>();
+    const float speed = body ? glm::dot(Flat(body->velocity()), ahead) : 0.0f;
+
+    const float along = glm::dot(p - stage, axis);  // below 0 short of the stage
+    const glm::vec2 aim = stage + axis * (along + kLookAhead);
+    const float steer = kSteerGain * Angle(aim - p, ahead, right);
+    // Brisk up to the stage's middle, then a hard stop: a car creeping in slowly would be
+    // taken in at the stage's near edge, its tail out of the bay.
+    const float wanted = along < -0.4f ? std::clamp(1.3f - along * 0.6f, 1.3f, kDriveSpeed) : 0.0f;
+    float throttle = (wanted - speed) * 1.2f;
+    if (wanted <= 0.0f) throttle = speed > 0.1f ? -1.0f : 0.0f;  // brake, but never reverse
+    Pedals(throttle, steer, speed);
+}
+
+void AutoplayBot::DriveBack(WaitingCar& car, GarageRoom& bay) {
+    const engine::Transform& ct = car.transform();
+    const engine::GameObject* stageObject = bay.CarStage.get();
+    const glm::vec2 stage =
+        Flat(stageObject ? stageObject->transform().position() : bay.transform().position());
+    const glm::vec2 axis = -glm::normalize(Flat(bay.transform().forward()));
+    const glm::vec2 p = Flat(ct.position());
+    const glm::vec2 ahead = glm::normalize(Flat(ct.forward()));
+    const glm::vec2 right = glm::normalize(Flat(ct.right()));
+    const auto* body = car.gameObject().GetComponent<engine::Rigidbody>();
+    const float speed = body ? glm::dot(Flat(body->velocity()), ahead) : 0.0f;
+
+    // Straight back through the door, then tail first toward the owner. Backing, the tail goes
+    // the way the wheel is turned, so the steering reads the angle off the tail.
+    const float along = glm::dot(p - stage, axis);
+    glm::vec2 aim = stage + axis * (along - kLookAhead);
+    const CarDeal* deal = car.CarDeal.get();
+    if (along < -kDoorClearance && deal && deal->CarOwner)
+        aim = Flat(deal->CarOwner->transform().position());
+    const float steer = kSteerGain * Angle(aim - p, -ahead, right);
+    const float throttle = (-kBackSpeed - speed) * 1.2f;
+    Pedals(throttle, steer, speed);
+}
+
+}  // namespace garage
