@@ -2,6 +2,8 @@
 // Its developer options check data files, list the component classes, play scripts and dump
 // the scene (see the README).
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_drawer.h"
 #include "game/autoplay/autoplay_bot.h"
+#include "game/business/garage_manager.h"
 #include "game/game_types.h"
 #include "game/garage/demo_yard_controls.h"
 
@@ -135,6 +138,14 @@ bool WriteDump(const engine::Scene& scene, engine::AssetLibrary& assets,
     return true;
 }
 
+// The process's resident memory in KiB, or -1 where it cannot be read.
+long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return -1;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,9 +214,19 @@ int main(int argc, char** argv) {
     std::optional<garage::AutoplayBot> bot;
     if (options.autoplay) {
         bot.emplace(scene);
-        app.AddFrameStartCallback([&, doing = std::string()](int frame) mutable {
+        app.AddFrameStartCallback([&, doing = std::string(), deals = 0](int frame) mutable {
             bot->Step(static_cast<std::uint64_t>(frame));
             // Its log: each change of what it does, with the frame and the deals so far.
+            // Each deal paid: what a long run must keep flat.
+            if (bot->DealsDone() != deals && bot->AllPaid()) {
+                deals = bot->DealsDone();
+                const garage::GarageManager* manager = garage::GarageManager::Instance();
+                std::printf(
+                    "bot deal %d at frame %d: %zu objects, %zu components, %ld KiB "
+                    "resident, purse %d, ledger %lld\n",
+                    deals, frame, scene.objectCount(), scene.componentCount(), ResidentKiB(),
+                    manager ? manager->money() : 0, manager ? manager->ledger().sum() : 0LL);
+            }
             if (bot->Doing() != doing) {
                 doing = bot->Doing();
                 std::printf("bot %d: %s (%d deals)\n", frame, doing.c_str(), bot->DealsDone());

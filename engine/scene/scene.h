@@ -101,6 +101,9 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     /// Frames begun so far; the frame being run has this number.
     std::uint64_t frameIndex() const { return frameIndex_; }
+    /// Objects and components alive (templates included), for watching a long run's growth.
+    std::size_t objectCount() const { return objects_.size(); }
+    std::size_t componentCount() const { return components_.size(); }
 
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
