@@ -52,6 +52,13 @@ constexpr glm::vec2 kCarHalfSize{0.95f, 2.2f};
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
+// A direction on the ground; `fallback` for one that stands straight up (or is not finite).
+glm::vec2 FlatDirection(const glm::vec3& v, glm::vec2 fallback) {
+    const glm::vec2 flat = Flat(v);
+    const float length = glm::length(flat);
+    return length > 1e-4f && std::isfinite(length) ? flat / length : fallback;
+}
+
 void ForEachObject(engine::Scene& scene, const std::function<void(engine::GameObject&)>& fn) {
     std::vector<engine::Transform*> stack;
     for (engine::GameObject* root : scene.roots()) stack.push_back(&root->transform());
@@ -206,7 +213,7 @@ void AutoplayBot::RefreshObstacles() {
             const glm::vec3 half = 0.5f * area->size * t.lossyScale();
             planner_.Add(GroundBox{Flat(t.TransformPoint(area->center)),
                                    {half.x, half.z},
-                                   glm::normalize(Flat(t.right()))});
+                                   FlatDirection(t.right(), {1.0f, 0.0f})});
         }
     });
 }
@@ -543,10 +550,10 @@ void AutoplayBot::DriveToBay(WaitingCar& car, GarageRoom& bay) {
     const glm::vec2 stage =
         Flat(stageObject ? stageObject->transform().position() : bay.transform().position());
     // Cars go in along the bay's back: the way from its front (forward) to its back.
-    const glm::vec2 axis = -glm::normalize(Flat(bay.transform().forward()));
+    const glm::vec2 axis = -FlatDirection(bay.transform().forward(), {0.0f, -1.0f});
     const glm::vec2 p = Flat(ct.position());
-    const glm::vec2 ahead = glm::normalize(Flat(ct.forward()));
-    const glm::vec2 right = glm::normalize(Flat(ct.right()));
+    const glm::vec2 ahead = FlatDirection(ct.forward(), {0.0f, 1.0f});
+    const glm::vec2 right = FlatDirection(ct.right(), {1.0f, 0.0f});
     const auto* body = car.gameObject().GetComponent<engine::Rigidbody>();
     const float speed = body ? glm::dot(Flat(body->velocity()), ahead) : 0.0f;
 
@@ -566,10 +573,10 @@ void AutoplayBot::DriveBack(WaitingCar& car, GarageRoom& bay) {
     const engine::GameObject* stageObject = bay.CarStage.get();
     const glm::vec2 stage =
         Flat(stageObject ? stageObject->transform().position() : bay.transform().position());
-    const glm::vec2 axis = -glm::normalize(Flat(bay.transform().forward()));
+    const glm::vec2 axis = -FlatDirection(bay.transform().forward(), {0.0f, -1.0f});
     const glm::vec2 p = Flat(ct.position());
-    const glm::vec2 ahead = glm::normalize(Flat(ct.forward()));
-    const glm::vec2 right = glm::normalize(Flat(ct.right()));
+    const glm::vec2 ahead = FlatDirection(ct.forward(), {0.0f, 1.0f});
+    const glm::vec2 right = FlatDirection(ct.right(), {1.0f, 0.0f});
     const auto* body = car.gameObject().GetComponent<engine::Rigidbody>();
     const float speed = body ? glm::dot(Flat(body->velocity()), ahead) : 0.0f;
 
