@@ -226,6 +226,7 @@ int main(int argc, char** argv) {
                     "resident, purse %d, ledger %lld\n",
                     deals, frame, scene.objectCount(), scene.componentCount(), ResidentKiB(),
                     manager ? manager->money() : 0, manager ? manager->ledger().sum() : 0LL);
+                std::fflush(stdout);  // a soak shows its progress as it goes
             }
             if (bot->Doing() != doing) {
                 doing = bot->Doing();
