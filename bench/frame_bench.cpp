@@ -1,9 +1,9 @@
 // One frame of the busy yard against the 16.7 ms a frame has at 60 frames per second: the
 // simulation alone (the frame's inputs and scene.Tick), and the simulation with everything the
 // game draws per frame (the world, the particles, the interface and Dear ImGui) into a
-// 1280 x 720 window, finished with glFinish so the software renderer's work is counted. A third
-// run draws the same frames with the sun's shadows off, since the shadow pass is what bounds
-// the drawn frame on a software renderer (docs/performance.md).
+// 1280 x 720 window, finished with glFinish so the software renderer's work is counted. Beside
+// it the same frames drawn with the sun's shadows off, and drawn into 320 x 180: on a software
+// renderer the shadow pass and the fill bound the drawn frame (docs/performance.md).
 //
 // Busy: all four lots bought with a car in each, lot 1's car in the bay with the worker
 // hammering its dents (the whole-deal play's route), his red spray on at it, and balls thrown
