@@ -5,8 +5,8 @@
 // it the same frames drawn with the sun's shadows off, and drawn into 320 x 180: on a software
 // renderer the shadow pass and the fill bound the drawn frame (docs/performance.md).
 //
-// Busy: all four lots bought with a car in each, lot 1's car in the bay with the worker
-// hammering its dents (the whole-deal play's route), his red spray on at it, and balls thrown
+// Busy: the game's bot playing, all four lots bought with a car in each, lot 1's car in the
+// bay with the bot's worker hammering its dents, his red spray on at it, and balls thrown
 // at its body every half second. Every run starts a fresh yard and measures the same frames,
 // so repetitions compare like with like. SDL_VIDEODRIVER=offscreen runs it without a display.
 
@@ -20,7 +20,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +36,7 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_drawer.h"
+#include "game/autoplay/autoplay_bot.h"
 #include "game/business/garage_manager.h"
 #include "game/game_types.h"
 #include "game/garage/demo_yard_controls.h"
@@ -55,9 +55,9 @@ const fs::path& DataRoot() {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr double kFrameBudgetMs = 16.7;
 constexpr glm::ivec2 kScreen{1280, 720};
-// By frame 1000 of the whole-deal route the car is in the bay and the worker, hammer in hand,
-// stands at its side dent; the measured frames then hammer out both dents.
-constexpr std::uint64_t kWarmUpFrames = 1000;
+// By frame 500 the bot has driven lot 1's car into the bay and hammers its dents, which lasts
+// past the measured frames.
+constexpr std::uint64_t kWarmUpFrames = 500;
 constexpr int kMeasuredFrames = 300;
 // The last warm-up frames are drawn too, so the measured ones find every mesh and texture on
 // the GPU and the shaders built.
@@ -86,17 +86,14 @@ engine::Json Set(std::uint64_t frame, const std::string& object, const std::stri
         {{"set", object}, {"component", component}, {"field", field}, {"value", std::move(value)}});
 }
 
-// The whole-deal play's inputs (without its dumps) plus what makes the rest of the yard busy.
+// What the bot needs and what makes the rest of the yard busy; the bot plays the rest.
 engine::PlayScript BusyScript(bool shadows) {
-    std::ifstream in(DataRoot() / "tests/play/deal_whole.json");
-    engine::Json script = engine::Json::parse(in);
     engine::Json steps = engine::Json::array();
-    for (const engine::Json& step : script["steps"])
-        if (!step.contains("dump")) steps.push_back(step);
-
+    // Lot 1's first deal then asks for Repair, Paint and Wheels (as in the whole-deal play).
+    steps.push_back(Set(0, "Demo Controls", "DemoYardControls", "seed", 17u));
     // Lots 2 to 4 bought and filled once lot 1's car is in the bay, so their cars and owners
     // are not in the way of the drive there.
-    constexpr std::uint64_t kLotsFrame = 330;
+    constexpr std::uint64_t kLotsFrame = 380;
     for (int lot = 2; lot <= 4; ++lot) {
         const std::string path = "Parking Lots/Parking Lot " + std::to_string(lot);
         steps.push_back(Call(kLotsFrame, path, "ParkingLot", "Unlock"));
@@ -104,7 +101,7 @@ engine::PlayScript BusyScript(bool shadows) {
         steps.push_back(Call(kLotsFrame, path, "ParkingLot", "EnterNewCar"));
     }
     // Balls at the bay's car from the camera behind the worker, as the developer tools throw.
-    constexpr std::uint64_t kBallsFrame = 900;
+    constexpr std::uint64_t kBallsFrame = 480;
     steps.push_back(Set(kBallsFrame, "Demo Controls", "DemoYardControls", "body", kBayCarBody));
     steps.push_back(Set(kBallsFrame, "Demo Controls", "DemoYardControls", "deformer", kBayCarBody));
     steps.push_back(
@@ -113,7 +110,7 @@ engine::PlayScript BusyScript(bool shadows) {
                          engine::Json::array({true})));
     // The red spray on at the car while he hammers (after the hammer's pick-up, which empties
     // his hands).
-    constexpr std::uint64_t kSprayFrame = 990;
+    constexpr std::uint64_t kSprayFrame = 490;
     steps.push_back(Call(kSprayFrame, kWorkerSpray, "SprayPaintColors", "SetPaintColor",
                          engine::Json::array({"Red"})));
     steps.push_back(Call(kSprayFrame, kWorkerSpray, "SprayPaintColors", "StartPaint"));
@@ -179,6 +176,7 @@ public:
         loader_.LoadScene("scenes/yard.json");
         ui_.LoadFont(assets_);
         scene_.FlushDestroyed();
+        bot_.emplace(scene_);
         for (engine::GameObject* object : scene_.roots())
             if (auto* found = object->GetComponentInChildren<garage::DemoYardControls>())
                 controls_ = found;
@@ -196,9 +194,10 @@ public:
         renderer_.ReleaseGpuResources();
     }
 
-    /// The frame's inputs, then one tick.
+    /// The frame's inputs (the set-up's, then the bot's, as the game orders them), then one tick.
     void Simulate() {
         if (!script_.Apply(scene_, frame_)) throw std::runtime_error(script_.error());
+        bot_->Step(frame_);
         scene_.Tick(kFrameSeconds);
         ++frame_;
     }
@@ -229,7 +228,7 @@ public:
     }
 
     /// The interface's layout alone, no pictures: buttons learn where they are on screen, so a
-    /// tap of the script finds them in a frame that is not drawn.
+    /// tap of the bot finds them in a frame that is not drawn.
     void LayOutInterface() {
         ui_.PrepareFrame();
         ImGui_ImplOpenGL3_NewFrame();  // the font atlas, once
@@ -241,6 +240,8 @@ public:
 
     engine::Scene& scene() { return scene_; }
     const engine::Renderer& renderer() const { return renderer_; }
+    /// What the bot is doing.
+    const std::string& botDoing() const { return bot_->Doing(); }
     int ballsThrown() const { return controls_ ? controls_->ballsThrown() : 0; }
     /// Hits the worker's red spray has asked for.
     int sprayHits() {
@@ -280,14 +281,27 @@ private:
     engine::Renderer renderer_;
     std::optional<engine::ParticleRenderer> particles_{std::in_place};
     engine::Ref<garage::DemoYardControls> controls_;
+    std::optional<garage::AutoplayBot> bot_;
     std::uint64_t frame_ = 0;
 };
 
-void ReportFrame(benchmark::State& state, BusyYard& yard, double seconds, int balls, int hits) {
+// What the measured frames held: their share of the budget, the balls and spray hits among
+// them, and what the bot was doing at their start and end.
+struct Measured {
+    int balls = 0;
+    int hits = 0;
+    std::string doing;
+    explicit Measured(BusyYard& yard)
+        : balls(yard.ballsThrown()), hits(yard.sprayHits()), doing(yard.botDoing()) {}
+};
+
+void ReportFrame(benchmark::State& state, BusyYard& yard, double seconds, const Measured& start) {
     state.counters["frame_share"] =
         benchmark::Counter(seconds * 1000.0 / kFrameBudgetMs, benchmark::Counter::kAvgIterations);
-    state.counters["balls"] = yard.ballsThrown() - balls;
-    state.counters["spray_hits"] = yard.sprayHits() - hits;
+    state.counters["balls"] = yard.ballsThrown() - start.balls;
+    state.counters["spray_hits"] = yard.sprayHits() - start.hits;
+    const std::string& doing = yard.botDoing();
+    state.SetLabel("bot: " + start.doing + (doing == start.doing ? "" : " .. " + doing));
 }
 
 bool failed = false;
@@ -306,7 +320,7 @@ void Guarded(benchmark::State& state, Body body) {
 void BM_YardFrame_Simulation(benchmark::State& state) {
     Guarded(state, [&] {
         BusyYard yard(false);
-        const int balls = yard.ballsThrown(), hits = yard.sprayHits();
+        const Measured start(yard);
         double total = 0.0;
         for (auto _ : state) {
             const auto start = Clock::now();
@@ -314,16 +328,16 @@ void BM_YardFrame_Simulation(benchmark::State& state) {
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             state.SetIterationTime(seconds);
             total += seconds;
-            yard.LayOutInterface();  // not the simulation's; keeps the script's taps working
+            yard.LayOutInterface();  // not the simulation's; keeps the bot's taps working
         }
-        ReportFrame(state, yard, total, balls, hits);
+        ReportFrame(state, yard, total, start);
     });
 }
 
 void YardFrameDrawn(benchmark::State& state, bool shadows, glm::ivec2 size = kScreen) {
     Guarded(state, [&] {
         BusyYard yard(true, shadows, size);
-        const int balls = yard.ballsThrown(), hits = yard.sprayHits();
+        const Measured start(yard);
         double total = 0.0;
         for (auto _ : state) {
             const auto start = Clock::now();
@@ -333,7 +347,7 @@ void YardFrameDrawn(benchmark::State& state, bool shadows, glm::ivec2 size = kSc
             state.SetIterationTime(seconds);
             total += seconds;
         }
-        ReportFrame(state, yard, total, balls, hits);
+        ReportFrame(state, yard, total, start);
         state.counters["draw_calls"] = yard.renderer().stats().drawCalls;
     });
 }
