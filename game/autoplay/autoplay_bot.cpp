@@ -544,22 +544,40 @@ void AutoplayBot::Pedals(float throttle, float steer, float speed) {
     move.SetAxis({std::clamp(steer, -1.0f, 1.0f), std::clamp(throttle, -1.0f, 1.0f)});
 }
 
-void AutoplayBot::DriveToBay(WaitingCar& car, GarageRoom& bay) {
+namespace {
+
+// A car as its driver sees it against the bay's centre line.
+struct CarOnLine {
+    glm::vec2 stage;  // the stage's middle
+    glm::vec2 axis;   // the way cars go in: from the bay's front to its back
+    glm::vec2 at, ahead, right;
+    float speed;  // m/s forward, below 0 backing
+    float along;  // m along the line from the stage's middle, below 0 short of it
+};
+
+CarOnLine Look(const WaitingCar& car, const GarageRoom& bay) {
     const engine::Transform& ct = car.transform();
     const engine::GameObject* stageObject = bay.CarStage.get();
-    const glm::vec2 stage =
-        Flat(stageObject ? stageObject->transform().position() : bay.transform().position());
-    // Cars go in along the bay's back: the way from its front (forward) to its back.
-    const glm::vec2 axis = -FlatDirection(bay.transform().forward(), {0.0f, -1.0f});
-    const glm::vec2 p = Flat(ct.position());
-    const glm::vec2 ahead = FlatDirection(ct.forward(), {0.0f, 1.0f});
-    const glm::vec2 right = FlatDirection(ct.right(), {1.0f, 0.0f});
+    CarOnLine c{};
+    c.stage = Flat(stageObject ? stageObject->transform().position() : bay.transform().position());
+    c.axis = -FlatDirection(bay.transform().forward(), {0.0f, -1.0f});
+    c.at = Flat(ct.position());
+    c.ahead = FlatDirection(ct.forward(), {0.0f, 1.0f});
+    c.right = FlatDirection(ct.right(), {1.0f, 0.0f});
     const auto* body = car.gameObject().GetComponent<engine::Rigidbody>();
-    const float speed = body ? glm::dot(Flat(body->velocity()), ahead) : 0.0f;
+    c.speed = body ? glm::dot(Flat(body->velocity()), c.ahead) : 0.0f;
+    c.along = glm::dot(c.at - c.stage, c.axis);
+    return c;
+}
 
-    const float along = glm::dot(p - stage, axis);  // below 0 short of the stage
-    const glm::vec2 aim = stage + axis * (along + kLookAhead);
-    const float steer = kSteerGain * Angle(aim - p, ahead, right);
+}  // namespace
+
+void AutoplayBot::DriveToBay(WaitingCar& car, GarageRoom& bay) {
+    const CarOnLine c = Look(car, bay);
+    const glm::vec2 aim = c.stage + c.axis * (c.along + kLookAhead);
+    const float steer = kSteerGain * Angle(aim - c.at, c.ahead, c.right);
+    const float along = c.along;
+    const float speed = c.speed;
     // Brisk up to the stage's middle, then a hard stop: a car creeping in slowly would be
     // taken in at the stage's near edge, its tail out of the bay.
     const float wanted = along < -0.4f ? std::clamp(1.3f - along * 0.6f, 1.3f, kDriveSpeed) : 0.0f;
@@ -569,27 +587,17 @@ void AutoplayBot::DriveToBay(WaitingCar& car, GarageRoom& bay) {
 }
 
 void AutoplayBot::DriveBack(WaitingCar& car, GarageRoom& bay) {
-    const engine::Transform& ct = car.transform();
-    const engine::GameObject* stageObject = bay.CarStage.get();
-    const glm::vec2 stage =
-        Flat(stageObject ? stageObject->transform().position() : bay.transform().position());
-    const glm::vec2 axis = -FlatDirection(bay.transform().forward(), {0.0f, -1.0f});
-    const glm::vec2 p = Flat(ct.position());
-    const glm::vec2 ahead = FlatDirection(ct.forward(), {0.0f, 1.0f});
-    const glm::vec2 right = FlatDirection(ct.right(), {1.0f, 0.0f});
-    const auto* body = car.gameObject().GetComponent<engine::Rigidbody>();
-    const float speed = body ? glm::dot(Flat(body->velocity()), ahead) : 0.0f;
+    const CarOnLine c = Look(car, bay);
 
     // Straight back through the door, then tail first toward the owner. Backing, the tail goes
     // the way the wheel is turned, so the steering reads the angle off the tail.
-    const float along = glm::dot(p - stage, axis);
-    glm::vec2 aim = stage + axis * (along - kLookAhead);
+    glm::vec2 aim = c.stage + c.axis * (c.along - kLookAhead);
     const CarDeal* deal = car.CarDeal.get();
-    if (along < -kDoorClearance && deal && deal->CarOwner)
+    if (c.along < -kDoorClearance && deal && deal->CarOwner)
         aim = Flat(deal->CarOwner->transform().position());
-    const float steer = kSteerGain * Angle(aim - p, -ahead, right);
-    const float throttle = (-kBackSpeed - speed) * 1.2f;
-    Pedals(throttle, steer, speed);
+    const float steer = kSteerGain * Angle(aim - c.at, -c.ahead, c.right);
+    const float throttle = (-kBackSpeed - c.speed) * 1.2f;
+    Pedals(throttle, steer, c.speed);
 }
 
 }  // namespace garage
