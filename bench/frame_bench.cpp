@@ -55,9 +55,11 @@ const fs::path& DataRoot() {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr double kFrameBudgetMs = 16.7;
 constexpr glm::ivec2 kScreen{1280, 720};
-// By frame 500 the bot has driven lot 1's car into the bay and hammers its dents, which lasts
+// By frame 560 the bot has driven lot 1's car into the bay and hammers its dents, which lasts
 // past the measured frames.
-constexpr std::uint64_t kWarmUpFrames = 500;
+constexpr std::uint64_t kWarmUpFrames = 560;
+// The last warm-up frames must have thrown balls and sprayed (the set-up ends at frame 490).
+constexpr std::uint64_t kCheckedWarmUpFrames = 60;
 constexpr int kMeasuredFrames = 300;
 // The last warm-up frames are drawn too, so the measured ones find every mesh and texture on
 // the GPU and the shaders built.
@@ -166,6 +168,7 @@ private:
 // The yard as the game loads, plays and draws it (game/main.cpp and engine/app/application.cpp).
 class BusyYard {
 public:
+    /// `drawn`: the measured frames will be drawn, so the last warm-up frames are drawn too.
     explicit BusyYard(bool drawn, bool shadows = true, glm::ivec2 size = kScreen)
         : gl_(size), size_(size), script_(BusyScript(shadows)) {
         if (!gl_.context)
@@ -180,14 +183,19 @@ public:
         for (engine::GameObject* object : scene_.roots())
             if (auto* found = object->GetComponentInChildren<garage::DemoYardControls>())
                 controls_ = found;
+        int balls = 0, hits = 0;
         while (frame_ < kWarmUpFrames) {
+            if (frame_ == kWarmUpFrames - kCheckedWarmUpFrames) {
+                balls = ballsThrown();
+                hits = sprayHits();
+            }
             Simulate();
             if (drawn && frame_ + kDrawnWarmUpFrames >= kWarmUpFrames)
                 Draw();
             else
                 LayOutInterface();
         }
-        CheckBusy();
+        CheckBusy(balls, hits);
     }
     ~BusyYard() {
         particles_.reset();
@@ -258,14 +266,12 @@ private:
     }
 
     // A set-up that went wrong would measure a quiet yard.
-    void CheckBusy() {
+    void CheckBusy(int balls, int hits) {
         const garage::GarageManager* manager = garage::GarageManager::Instance();
         if (!manager || manager->numOfParkingLots() != garage::GarageManager::kLots)
             throw std::runtime_error("the four lots are not all bought");
         if (!engine::FindObjectByPath(scene_, kBayCarBody))
             throw std::runtime_error("no car in the bay");
-        const int hits = sprayHits(), balls = ballsThrown();
-        for (int k = 0; k < 60; ++k) Simulate();
         if (sprayHits() == hits) throw std::runtime_error("the worker's spray is off");
         if (ballsThrown() == balls) throw std::runtime_error("no balls are thrown");
     }
