@@ -13,6 +13,7 @@ component_field("${OUT}/np-met.json" "${deal}" CarDeal Price price)
 set(car "Garage/Garage Bay 1/Car Anchor/Car")
 set(bay "Garage/Garage Bay 1")
 set(worker "Worker/Worker Model")
+set(wheelsNow "Interface/Fix Status Panel/Wheels Status/Current")
 
 # dump | object | shown: each hint (and the return pin) at the steps around its own.
 set(hints
@@ -31,8 +32,8 @@ set(hints
     "np-spot|${bay}/Paint Tools/Paint Hint|ON"
     "np-spot|Interface/Choice Panel/Choice View/Option 1|ON"
     "np-wheel1|${bay}/Paint Tools/Paint Hint|OFF"
-    "np-wheel1|${bay}/Wheel Tools/Wheels Hint|ON"
-    "np-finished|${bay}/Wheel Tools/Wheels Hint|OFF"
+    "np-wheel1|${wheelsNow}/Wheels Hint|ON"
+    "np-finished|${wheelsNow}/Wheels Hint|OFF"
     "np-finished|${car}/Return Hint|ON"
     "np-finished|${deal}/Owner/Return Marker|ON"
     "np-returned|${car}/Return Hint|OFF"
