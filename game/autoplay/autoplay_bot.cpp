@@ -36,6 +36,9 @@ namespace {
 constexpr float kRunBeyond = 3.5f;  // m of way left above which the worker runs
 constexpr int kStuckFrames = 90;    // no progress this long: side-step
 constexpr int kSideStepFrames = 30;
+// A slot that fits what is carried on walking into it: patience before stepping back to retry.
+constexpr int kSlotPatienceFrames = 300;
+constexpr int kStepBackFrames = 90;
 // Taps: a panel slides in; the button is tapped once it has shown this many frames.
 constexpr int kTapAfterFrames = 12;
 constexpr int kTapCooldownFrames = 30;
@@ -227,6 +230,33 @@ bool AutoplayBot::WalkTo(engine::GameObject& walker, const engine::GameObject* t
         return false;
     }
     return WalkTo(walker, Flat(target->transform().position()), within);
+}
+
+void AutoplayBot::WalkInto(engine::GameObject& walker, const engine::GameObject* slot,
+                           const engine::GameObject* car) {
+    if (!slot || !car) {
+        Stand();
+        return;
+    }
+    const glm::vec2 slotAt = Flat(slot->transform().position());
+    if (glm::length(slotAt - intoSlot_) > 0.3f) {  // a new slot: start afresh
+        intoSlot_ = slotAt;
+        intoSince_ = frame_;
+        stepBackUntil_ = 0;
+    }
+    glm::vec2 away = slotAt - Flat(car->transform().position());
+    away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
+    if (frame_ < stepBackUntil_) {
+        WalkTo(walker, slotAt + away * 2.0f, 0.3f);
+        return;
+    }
+    WalkTo(walker, slotAt, 0.4f);
+    // Still here after a while (stood at it with no effect, or held up on the way): step away
+    // and walk up to it again, as a player would.
+    if (frame_ > intoSince_ + kSlotPatienceFrames) {
+        stepBackUntil_ = frame_ + kStepBackFrames;
+        intoSince_ = stepBackUntil_;
+    }
 }
 
 bool AutoplayBot::WalkTo(engine::GameObject& walker, glm::vec2 target, float within) {
@@ -461,7 +491,7 @@ void AutoplayBot::WorkStage(GarageManager& manager, GarageRoom& bay, GarageChara
                     Shown(Child(&t->gameObject(), "Player")))
                     slots.push_back(&t->gameObject());
         SetDoing("fitting a wheel");
-        WalkTo(me, Nearest(slots, at), 0.4f);
+        WalkInto(me, Nearest(slots, at), car);
         return;
     }
     // A body part: take the first one offered, carry it to its slot.
@@ -470,31 +500,8 @@ void AutoplayBot::WorkStage(GarageManager& manager, GarageRoom& bay, GarageChara
         if (car)
             for (engine::Transform* t : car->transform().children())
                 if (t->gameObject().name().ends_with(" Slot")) slots.push_back(&t->gameObject());
-        engine::GameObject* slot = Nearest(slots, at);
-        if (!slot || !car) {
-            Stand();
-            return;
-        }
-        // A part is fitted on walking up to its slot: one already stood at is stepped away
-        // from and walked up to again.
-        const glm::vec2 slotAt = Flat(slot->transform().position());
-        glm::vec2 away = slotAt - Flat(car->transform().position());
-        away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
-        if (frame_ < stepBackUntil_) {
-            SetDoing("stepping back from the slot");
-            WalkTo(me, slotAt + away * 2.0f, 0.3f);
-            return;
-        }
         SetDoing("fitting a part");
-        if (WalkTo(me, slotAt, 0.4f)) {
-            if (atSlotSince_ == 0) atSlotSince_ = frame_;
-            if (frame_ > atSlotSince_ + 60) {
-                stepBackUntil_ = frame_ + 90;
-                atSlotSince_ = 0;
-            }
-        } else {
-            atSlotSince_ = 0;
-        }
+        WalkInto(me, Nearest(slots, at), car);
         return;
     }
     SetDoing("choosing a part");

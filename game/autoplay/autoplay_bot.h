@@ -61,6 +61,10 @@ private:
     /// Walks toward `target` round the obstacles; true once within `within` metres.
     bool WalkTo(engine::GameObject& walker, glm::vec2 target, float within);
     bool WalkTo(engine::GameObject& walker, const engine::GameObject* target, float within);
+    /// Walks into `slot` on `car` (a wheel's or a part's), which takes what the worker carries;
+    /// one that has not taken it after a while is stepped back from and walked into again.
+    void WalkInto(engine::GameObject& walker, const engine::GameObject* slot,
+                  const engine::GameObject* car);
     /// Taps `button` once it has shown, still, for a moment; true on the frame it taps.
     bool Tap(engine::UiButton* button);
     void Stand();
@@ -92,8 +96,9 @@ private:
     std::size_t paintMark_ = 0;
     bool paintCircuit_ = false;
 
-    // Fitting a part: how long it has stood at the slot, and a step back to walk up again.
-    std::uint64_t atSlotSince_ = 0;
+    // Walking into a slot: which one, since when, and a step back to walk up again.
+    glm::vec2 intoSlot_{1e9f};
+    std::uint64_t intoSince_ = 0;
     std::uint64_t stepBackUntil_ = 0;
 
     // Driving: a car that does not move though pushed backs off (or pulls forward) a moment.
