@@ -16,6 +16,7 @@
 #include "engine/app/application.h"
 #include "engine/app/play_script.h"
 #include "engine/core/load_error.h"
+#include "engine/core/random.h"
 #include "engine/fx/audio_device.h"
 #include "engine/reflect/data_asset_types.h"
 #include "engine/reflect/type_registry.h"
@@ -26,6 +27,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/state_hash.h"
 #include "engine/ui/ui_drawer.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/business/garage_manager.h"
@@ -114,8 +116,9 @@ int ListTypes() {
     return 0;
 }
 
+// The dump carries the state hash; the run's last one also prints it, for comparing runs.
 bool WriteDump(const engine::Scene& scene, engine::AssetLibrary& assets,
-               const engine::SceneLoader& loader, const std::string& path) {
+               const engine::SceneLoader& loader, const std::string& path, bool printHash = false) {
     const engine::AssetNamer name = [&](const void* asset, std::string_view kind) -> engine::Json {
         std::string ref;
         if (kind == "Mesh")
@@ -128,13 +131,17 @@ bool WriteDump(const engine::Scene& scene, engine::AssetLibrary& assets,
             ref = loader.DataAssetPath(asset);
         return ref.empty() ? engine::Json(nullptr) : engine::Json(ref);
     };
+    engine::Json dump = engine::DumpScene(scene, name);
+    const std::string hash = engine::StateHashText(engine::StateHash(dump));
+    dump["stateHash"] = hash;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << engine::DumpScene(scene, name).dump(1) << '\n';
+    out << dump.dump(1) << '\n';
     out.flush();
     if (!out) {
         PrintError("cannot write the dump to " + path);
         return false;
     }
+    if (printHash) std::printf("state hash: %s\n", hash.c_str());
     return true;
 }
 
@@ -165,6 +172,9 @@ int main(int argc, char** argv) {
     const fs::path root = DataRoot();
     if (!options.checkFiles.empty()) return CheckFiles(options, root);
 
+    // Before anything of the scene wakes, so that whatever rolls first rolls the same each run.
+    if (options.seed || options.deterministic)
+        engine::random::Seed(options.seed.value_or(engine::kDefaultReplaySeed));
     engine::Scene scene;
     engine::AssetLibrary assets(root);
     engine::SceneLoader loader(scene, root, &assets);
@@ -193,6 +203,9 @@ int main(int argc, char** argv) {
     // on a timer so it shows dents.
     if (controls && options.frames && options.playScript.empty() && !options.autoplay)
         controls->autoThrowInterval = 1.2f;
+    // The demo controls reseed as they start; a seed asked for is theirs too (a script that
+    // sets theirs at frame 0 still wins).
+    if (controls && options.seed) controls->seed = *options.seed;
 
     // The font joins Dear ImGui's atlas before the GUI's first frame builds its texture.
     app.AddFrameStartCallback([&](int) { ui.PrepareFrame(); });
@@ -256,7 +269,7 @@ int main(int argc, char** argv) {
     int code = app.Run();
     engine::audio::Close();  // before the window's SDL goes; sounds left over free safely after
     if (code == 0 && !options.dumpPath.empty() &&
-        !WriteDump(scene, assets, loader, options.dumpPath))
+        !WriteDump(scene, assets, loader, options.dumpPath, true))
         code = 1;
     if (code == 0 && scriptFailed) code = 1;
     return code;

@@ -111,6 +111,25 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
                 result.options.autoplay = true;
                 result.options.autoplayDeals = *number;
             }
+        } else if (name == "--deterministic") {
+            if (inlineValue) {
+                result.error = "option '--deterministic' takes no value";
+                return result;
+            }
+            result.options.deterministic = true;
+        } else if (name == "--seed") {
+            const auto value = takeValue();
+            std::uint32_t seed = 0;
+            const char* end = value ? value->data() + value->size() : nullptr;
+            const auto parsed = value
+                                    ? std::from_chars(value->data(), end, seed)
+                                    : std::from_chars_result{nullptr, std::errc::invalid_argument};
+            if (!value || value->empty() || parsed.ec != std::errc() || parsed.ptr != end) {
+                result.error = "option '--seed' needs a whole number from 0 to 4294967295, not '" +
+                               std::string(value.value_or("")) + "'";
+                return result;
+            }
+            result.options.seed = seed;
         } else if (name == "--size") {
             const auto value = takeValue();
             const auto x = value ? value->find('x') : std::string_view::npos;
@@ -162,7 +181,12 @@ std::string AppOptionsUsage(const std::string& programName) {
            "  --frames N         run N frames, each advancing the game by 1/60 s, then exit\n"
            "  --play SCRIPT      apply a play script (inputs and calls by frame) in a --frames "
            "run\n"
-           "  --dump FILE        write the live scene as JSON to FILE at the end of the run\n"
+           "  --dump FILE        write the live scene as JSON to FILE at the end of the run, "
+           "with its state hash (also printed)\n"
+           "  --deterministic    replay mode: fixed frames, real-time clock from the frame "
+           "count, background work done within its frame\n"
+           "  --seed N           seed the game's random numbers (default in --deterministic: "
+           "1)\n"
            "  --screenshot PATH  write the last frame to PATH as a PNG before exiting\n"
            "  --size WxH         window size in pixels (default 1280x720)\n"
            "  --gles             draw with OpenGL ES 3.0 (as on a phone) instead of 3.3 core\n"

@@ -2,6 +2,7 @@
 // Developer options of the game executable, parsed from its command line. These are tools for
 // developers and tests (repeatable runs, screenshots); the game itself reads no settings.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <span>
@@ -39,6 +40,13 @@ struct AppOptions {
     /// In a --frames run, draw only every Nth frame (and the last); the game runs the same, only
     /// faster on a software renderer. 1 draws every frame.
     int drawEvery = 1;
+    /// Replays: fixed 1/60 s frames (with or without --frames), the scene's real-time clock
+    /// driven by the frame count and background work finished within its frame, so that the
+    /// same scene, script and seed end in the same state on any machine and build.
+    bool deterministic = false;
+    /// Seed for engine::random before the scene starts (and for the yard's demo controls);
+    /// unset: a random one, or kDefaultReplaySeed in a deterministic run.
+    std::optional<std::uint32_t> seed;
 };
 
 struct AppOptionsParse {
@@ -55,6 +63,9 @@ AppOptionsParse ParseAppOptions(int argc, const char* const* argv);
 
 /// The usage text listing every option, ending in a newline.
 std::string AppOptionsUsage(const std::string& programName);
+
+/// The seed of a deterministic run that names none.
+inline constexpr std::uint32_t kDefaultReplaySeed = 1;
 
 /// Exit code for a command line that could not be parsed.
 inline constexpr int kUsageExitCode = 2;

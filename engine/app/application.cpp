@@ -19,6 +19,7 @@
 #include "engine/app/move_input.h"
 #include "engine/app/overlay_lines.h"
 #include "engine/app/screenshot.h"
+#include "engine/core/clock.h"
 #include "engine/render/gl_api.h"
 #include "engine/scene/scene.h"
 
@@ -132,7 +133,12 @@ void CallAll(const std::deque<std::function<void(Args...)>>& callbacks, Args... 
 }  // namespace
 
 Application::Application(Scene& scene, AppOptions options, std::string windowTitle)
-    : scene_(scene), options_(std::move(options)), windowTitle_(std::move(windowTitle)) {}
+    : scene_(scene), options_(std::move(options)), windowTitle_(std::move(windowTitle)) {
+    if (options_.deterministic) {
+        scene_.SetClock(std::make_shared<FrameClock>(kFixedFrameSeconds));
+        scene_.SetBackgroundWorkInFrame(true);
+    }
+}
 
 Application::~Application() = default;
 
@@ -255,7 +261,9 @@ int Application::RunOpenWindow(SDL_Window* window) {
         if (!quitting) {
             CallAll(frameStartCallbacks_, frame);
             // The scene itself caps a stalled frame's physics; it gets the real length.
-            scene_.Tick(options_.frames ? kFixedFrameSeconds : static_cast<float>(realSeconds));
+            scene_.Tick(options_.frames || options_.deterministic
+                            ? kFixedFrameSeconds
+                            : static_cast<float>(realSeconds));
         }
 
         // A fast fixed-frame run may leave frames undrawn; the game itself runs the same.

@@ -18,6 +18,8 @@ class Scene;
 class Application {
 public:
     /// `scene` is borrowed and must outlive the application. Nothing is opened before Run().
+    /// With options.deterministic, the scene gets a FrameClock (kFixedFrameSeconds a frame) and
+    /// is told to finish background work within its frame, here, before any frame runs.
     Application(Scene& scene, AppOptions options, std::string windowTitle = "Garage");
     ~Application();
     Application(const Application&) = delete;
@@ -57,7 +59,7 @@ public:
     /// Size of the window's drawable area in pixels; 0 x 0 outside Run().
     glm::ivec2 DrawableSize() const { return drawableSize_; }
 
-    /// Game time per frame while AppOptions::frames is set, s.
+    /// Game time per frame while AppOptions::frames or deterministic is set, s.
     static constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
 private:

@@ -273,6 +273,16 @@ void Scene::SetFixedDeltaTime(float seconds) {
     time_.fixedDeltaTime = seconds;
 }
 
+void Scene::SetClock(std::shared_ptr<RealTimeClock> clock) {
+    if (!clock) throw std::invalid_argument("a scene needs a real-time clock");
+    // The frame under way took its time().realtime from the old one.
+    if (frameDepth_ > 0 || flushing_)
+        throw std::logic_error("Scene::SetClock called from inside a frame");
+    clock_ = std::move(clock);
+    clock_->BeginFrame(frameIndex_);
+    time_.realtime = clock_->Now();
+}
+
 void Scene::StepPhysics() {
     const FrameScope scope(frameDepth_);
     StartPending();
@@ -287,6 +297,7 @@ void Scene::Tick(float frameSeconds) {
         throw std::logic_error("Scene::Tick called from inside a frame");
     const FrameScope scope(frameDepth_);
     ++frameIndex_;
+    clock_->BeginFrame(frameIndex_);
     time_.realtime = clock_->Now();
     // A clock that went back, or a broken reading, counts as no time: NaN must never reach
     // the accumulator, or physics would not step again.

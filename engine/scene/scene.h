@@ -96,7 +96,16 @@ public:
     void SetFixedDeltaTime(float seconds);
     /// Reads the real-time clock now (not the frame's snapshot in time().realtime).
     double RealtimeNow() const { return clock_->Now(); }
+    /// The real-time clock; SetClock may replace it between frames, so hold it no longer.
     RealTimeClock& clock() const { return *clock_; }
+    /// Replaces the real-time clock (a replay's FrameClock), between frames; the old one is
+    /// released. Throws std::invalid_argument for null and std::logic_error from inside a frame.
+    void SetClock(std::shared_ptr<RealTimeClock> clock);
+    /// Replays: work a component hands to another thread must be finished within the frame
+    /// that started it (done on the spot or waited for), so that its result lands on the same
+    /// frame on every machine. Off by default: normal play lets it arrive when it is ready.
+    bool backgroundWorkInFrame() const { return backgroundWorkInFrame_; }
+    void SetBackgroundWorkInFrame(bool on) { backgroundWorkInFrame_ = on; }
 
     Scheduler& scheduler() { return scheduler_; }
     /// Frames begun so far; the frame being run has this number.
@@ -149,6 +158,7 @@ private:
     int frameDepth_ = 0;         // > 0 while a frame or a physics step runs
     bool flushing_ = false;
     bool destroying_ = false;
+    bool backgroundWorkInFrame_ = false;
 };
 
 }  // namespace engine

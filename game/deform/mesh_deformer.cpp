@@ -4,7 +4,6 @@
 #include <glm/geometric.hpp>
 #include <utility>
 
-#include "engine/core/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/render/debug_draw.h"
@@ -81,7 +80,7 @@ void MeshDeformer::BeginChunkSetUp() {
     if (!deformingMesh) return;
     const engine::Bounds box = deformingMesh->bounds();
     SetUpInput input = CaptureSetUpInput(++setUpGeneration);
-    if (useThreading) {
+    if (Threaded()) {
         Retire(chunkThread);
         chunkThread.Start([this, box, input = std::move(input)](std::stop_token stop) mutable {
             ChunkSetUp(box, std::move(input), stop);
@@ -144,7 +143,7 @@ void MeshDeformer::UpdateMesh() {
     if (!collider) return;
     const std::uint64_t generation = ++bakeGeneration;
     engine::MeshBakeInput input = engine::MakeBakeInput(mesh, collider->convex());
-    if (useThreading) {
+    if (Threaded()) {
         Retire(thread);
         thread.Start([this, generation, input = std::move(input)](std::stop_token stop) mutable {
             UpdateCollisionMesh(std::move(input), generation, stop);
@@ -246,8 +245,8 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
                                                        glm::vec3 localPoint, glm::vec3 deformation,
                                                        int ignoreSlot) {
     RunningDeformation running(*this, ignoreSlot);
-    engine::RealTimeClock& clock = scene().clock();
-    double deadline = clock.Now() + kBudgetSeconds;
+    // The clock is asked for at each reading: a replay may swap it between frames.
+    double deadline = scene().RealtimeNow() + kBudgetSeconds;
     const float length = glm::length(deformation);
 
     for (int number : inRange) {
@@ -259,7 +258,7 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
         const DeformChunk& chunk = list->chunks[static_cast<std::size_t>(number)];
         for (int index : chunk.vertexIndexes) {
             // One clock reading per vertex; the deadline is renewed only when pausing.
-            const double now = clock.Now();
+            const double now = scene().RealtimeNow();
             if (now >= deadline) {
                 deadline = now + kBudgetSeconds;
                 co_await engine::NextFrame{};
@@ -343,6 +342,12 @@ void MeshDeformer::DrawGizmos(engine::DebugDraw& draw) const {
 int MeshDeformer::chunkCount() const {
     const std::shared_ptr<const ChunkList> list = deformChunks.load();
     return list ? static_cast<int>(list->chunks.size()) : 0;
+}
+
+bool MeshDeformer::Threaded() const {
+    // A replay wants each result on the frame that asked for it, whatever the machine's speed:
+    // the work is then done on the spot, as without threading.
+    return useThreading && !scene().backgroundWorkInFrame();
 }
 
 const engine::Transform& MeshDeformer::meshTransform() const {

@@ -4,8 +4,10 @@
 // The vertices are divided into spatial chunks (game/deform/chunking.h) so that a dent visits
 // only the vertices near it. A dent is asked for with AddDeformPoint (a world point, the body
 // causing it and a world velocity) or comes from a hard enough collision; it runs as a routine
-// that moves vertices under a budget of 1/120 s of real time per frame and, when done, writes
-// the mesh back (normals, bounds, tangents), rebuilds the chunks and rebakes the collider.
+// that moves vertices under a budget of 1/120 s of real time per frame (the scene's clock: a
+// clock driven by the frame count stands still within a frame, so there a dent ends in the frame
+// it starts) and, when done, writes the mesh back (normals, bounds, tangents), rebuilds the
+// chunks and rebakes the collider.
 // ReturnChunksToOriginal puts the chunks a dent visited back to the undented shape.
 //
 // Threads: with useThreading, the chunk set-up and the collision bake run on background
@@ -15,7 +17,9 @@
 // when it starts) and publishes its result whole: the chunk list by an atomic swap of a shared_ptr,
 // the baked shape by a slot plus the collisionMeshReady flag. Starting a new worker asks the older
 // one to stop; a stopped worker publishes nothing, and a generation number drops any result older
-// than the newest request. Destroying the component stops and joins its workers.
+// than the newest request. Destroying the component stops and joins its workers. In a scene
+// that wants background work finished within its frame (replays), that work runs on the main
+// thread where it is asked for, as without useThreading.
 
 #include <atomic>
 #include <cstdint>
@@ -73,7 +77,8 @@ public:
     float maxCollisionVelocity = 30.0f;
     /// Length of the deformation vector (world units) at maxCollisionVelocity.
     float deformationMagnitudeScale = 1.0f;
-    /// Run the chunk set-up and the collision bake on background threads.
+    /// Run the chunk set-up and the collision bake on background threads (not in a scene that
+    /// wants background work finished within its frame).
     bool useThreading = true;
 
     /// Dents the mesh at world point `pos`, caused by body `obj` (ignored by collisions until
@@ -177,6 +182,8 @@ private:
     void ReapRetired();
     void StopThreads();
     const engine::Transform& meshTransform() const;
+    /// useThreading, unless the scene wants background work finished in the frame.
+    bool Threaded() const;
 
     // Run-time state.
     std::vector<engine::Ref<engine::GameObject>> tempIgnoreObjects;  // one slot per dent

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,28 @@ TEST(AppOptions, AutoplayAndDrawEvery) {
     EXPECT_EQ(counted.options.drawEvery, 8);
 }
 
+TEST(AppOptions, ReplayOptions) {
+    struct Case {
+        std::vector<const char*> args;
+        bool deterministic;
+        std::optional<std::uint32_t> seed;
+    };
+    const std::vector<Case> cases = {
+        {{}, false, std::nullopt},
+        {{"--deterministic"}, true, std::nullopt},
+        {{"--seed", "0"}, false, 0u},
+        {{"--seed=4294967295", "--deterministic"}, true, 4294967295u},
+        {{"--seed", "5", "--frames", "2", "--seed", "17"}, false, 17u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : std::string(c.args.front()));
+        const AppOptionsParse parsed = Parse(c.args);
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.deterministic, c.deterministic);
+        EXPECT_EQ(parsed.options.seed, c.seed);
+    }
+}
+
 TEST(AppOptions, RejectsBadCommandLinesNamingTheCulprit) {
     struct Case {
         std::vector<const char*> args;
@@ -104,6 +128,13 @@ TEST(AppOptions, RejectsBadCommandLinesNamingTheCulprit) {
         {{"--autoplay-deals"}, "--autoplay-deals"},
         {{"--draw-every", "-1", "--frames", "3"}, "'-1'"},
         {{"--draw-every", "4"}, "--frames"},
+        {{"--deterministic=1"}, "--deterministic"},
+        {{"--seed"}, "--seed"},
+        {{"--seed="}, "--seed"},
+        {{"--seed", "-1"}, "'-1'"},
+        {{"--seed", "4294967296"}, "'4294967296'"},
+        {{"--seed", "12ab"}, "'12ab'"},
+        {{"--seed", " 3"}, "' 3'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mentioned);
@@ -122,8 +153,9 @@ TEST(AppOptions, MainArgumentsSkipTheProgramName) {
 
 TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = AppOptionsUsage("garage");
-    for (const char* option : {"--frames", "--screenshot", "--gles", "--autoplay",
-                               "--autoplay-deals", "--draw-every", "--help"}) {
+    for (const char* option :
+         {"--frames", "--screenshot", "--gles", "--autoplay", "--autoplay-deals", "--draw-every",
+          "--deterministic", "--seed", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/scene/scene.h"
@@ -98,6 +99,50 @@ TEST_F(TimeStepTest, ABrokenFrameTimeCountsAsNoTimeAndLeavesTheClockSound) {
         EXPECT_EQ(StepsIn(0.01f), 1) << "physics still steps";
         EXPECT_TRUE(std::isfinite(scene.time().time));
     }
+}
+
+// A replay's clock: what a frame reads of real time is its number, however long the frame took
+// or was said to take, and no time passes within it however often it is read.
+TEST(FrameClockTest, EachFrameReadsItsNumberInRealTimeWhateverItsLength) {
+    Scene scene(std::make_shared<FrameClock>(0.25));
+    EXPECT_EQ(scene.time().realtime, 0.0);
+    int frame = 0;
+    for (const float seconds : {0.0f, 0.5f, 1e-4f, kNaN, 1.0f / 60.0f, 3.0f}) {
+        SCOPED_TRACE(seconds);
+        scene.Tick(seconds);
+        ++frame;
+        EXPECT_EQ(scene.time().realtime, 0.25 * frame);
+        for (int i = 0; i < 1000; ++i) scene.RealtimeNow();
+        EXPECT_EQ(scene.RealtimeNow(), 0.25 * frame);
+    }
+    for (const double bad : {0.0, -0.25, static_cast<double>(kNaN), static_cast<double>(kInf)})
+        EXPECT_THROW(FrameClock{bad}, std::invalid_argument) << bad;
+}
+
+struct ClockSwapper : Component {
+    bool refused = false;
+    void Update() override {
+        try {
+            scene().SetClock(std::make_shared<FrameClock>(1.0));
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+    }
+};
+
+TEST_F(TimeStepTest, AClockSwappedBetweenFramesIsReadFromThenOnButNotInsideAFrame) {
+    StepFrames(3);
+    EXPECT_THROW(scene.SetClock(nullptr), std::invalid_argument);
+    scene.SetClock(std::make_shared<FrameClock>(0.5));
+    EXPECT_EQ(scene.time().realtime, 1.5) << "the swap itself reads the new clock at frame 3";
+    clock->Advance(100.0);  // the old clock is read no more
+    StepFrames(1);
+    EXPECT_EQ(scene.time().realtime, 2.0);
+
+    ClockSwapper& swapper = scene.CreateObject("swapper").AddComponent<ClockSwapper>();
+    StepFrames(1);
+    EXPECT_TRUE(swapper.refused);
+    EXPECT_EQ(scene.time().realtime, 2.5) << "the refused swap left the clock in place";
 }
 
 }  // namespace

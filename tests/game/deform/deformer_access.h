@@ -29,6 +29,7 @@ struct MeshDeformerTestAccess {
     static int Running(const D& d) { return d.deformationsRunning; }
     static bool CollisionMeshReady(const D& d) { return d.collisionMeshReady.load(); }
     static bool BakeThreadStarted(const D& d) { return d.thread.joinable(); }
+    static bool SetUpThreadStarted(const D& d) { return d.chunkThread.joinable(); }
     static const std::shared_ptr<engine::Mesh>& DeformingMesh(const D& d) {
         return d.deformingMesh;
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -483,6 +484,26 @@ TEST_F(MeshDeformerTest, SlowFramesGiveOneVertexPerFrameAfterTheFirst) {
         ASSERT_EQ(MovedCount(deformer), before + 1);
     }
     EXPECT_EQ(frames, 121 - 8);
+    EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
+}
+
+// A clock swapped while a dent is paused: the dent reads the new one (the old one is gone) and
+// carries on to its end.
+TEST_F(MeshDeformerTest, ADentUnderWayCarriesOnOnAClockSwappedBetweenFrames) {
+    auto slow = std::make_shared<SteppingClock>();
+    slow->perReading = 0.001;
+    scene.SetClock(std::move(slow));  // the scene holds the only reference
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(11));
+    deformer.useChunking = false;
+    deformer.deformationMagnitudeScale = 2.0f;
+    Access::Init(deformer);
+    deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});
+    Frames(3);
+    ASSERT_GT(Access::Running(deformer), 0) << "under way across frames";
+
+    scene.SetClock(std::make_shared<engine::FrameClock>(kFrame));
+    EXPECT_LT(FramesUntilIdle(deformer, 1000), 1000);
+    EXPECT_EQ(MovedCount(deformer), 121);
     EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
 }
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include "engine/physics/mesh_collider.h"
 #include "game/deform/chunking.h"
@@ -73,6 +75,56 @@ TEST_F(ThreadedDeformer, DentsAskedForBeforeTheFirstChunkListMoveTheBody) {
         }
         EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
     }
+}
+
+// A replay: the scene's clock follows the frame count and background work ends within its
+// frame. A threaded deformer then starts no thread: each dent is whole when asked for (in a
+// frame or between two), its chunk list is that of the dented mesh at once and the collider
+// takes its bake on the next frame, as on every machine whatever its speed.
+TEST_F(ThreadedDeformer, InAReplayEachDentAndItsResultsLandOnTheFrameThatAskedForThem) {
+    scene.SetClock(std::make_shared<engine::FrameClock>(kFrame));
+    scene.SetBackgroundWorkInFrame(true);
+    const auto mesh = MakeGrid(45);
+    auto& collider = body.AddComponent<engine::MeshCollider>();
+    collider.SetSharedMesh(mesh);
+    MeshDeformer& deformer = MakeDeformer(mesh);
+    deformer.useThreading = true;
+    Frames(1);
+    EXPECT_TRUE(Access::HasChunkList(deformer)) << "the first list, in the frame that started";
+
+    struct Denter : engine::Component {
+        MeshDeformer* deformer = nullptr;
+        engine::GameObject* by = nullptr;
+        void Update() override {
+            if (deformer) deformer->AddDeformPoint({0.6f, 0.0f, 0.0f}, by, {0.0f, -30.0f, 0.0f});
+            deformer = nullptr;
+        }
+    };
+    Denter& denter = other.AddComponent<Denter>();
+    for (const float x : {-0.5f, 0.1f, 0.6f}) {
+        SCOPED_TRACE(x);
+        const std::vector<glm::vec3> before = Access::Current(deformer);
+        if (x == 0.6f) {
+            denter.deformer = &deformer;
+            denter.by = &other;
+            Frames(1);  // this one from inside a frame
+        } else {
+            deformer.AddDeformPoint({x, 0.0f, 0.0f}, &other, {0.0f, -30.0f, 0.0f});
+        }
+        EXPECT_EQ(Access::Running(deformer), 0) << "the whole dent at once";
+        EXPECT_NE(Access::Current(deformer), before);
+        EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
+        const auto expected = BuildChunks(Access::DeformingMesh(deformer)->bounds(),
+                                          Access::Current(deformer), deformer.maxVertsPerChunk);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(Access::Chunks(deformer), *expected);
+        EXPECT_NE(Access::PendingBake(deformer), nullptr);
+        Frames(1);
+        EXPECT_EQ(collider.sharedMesh(), Access::DeformingMesh(deformer));
+        EXPECT_EQ(Access::PendingBake(deformer), nullptr) << "handed over";
+    }
+    EXPECT_FALSE(Access::SetUpThreadStarted(deformer));
+    EXPECT_FALSE(Access::BakeThreadStarted(deformer));
 }
 
 }  // namespace
