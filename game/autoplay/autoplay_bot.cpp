@@ -23,6 +23,7 @@
 #include "game/business/garage_manager.h"
 #include "game/business/parking_lot.h"
 #include "game/business/waiting_car.h"
+#include "game/business/wheel_target.h"
 #include "game/deform/deform_point.h"
 #include "game/garage/choice_panel.h"
 #include "game/garage/garage_character.h"
@@ -484,12 +485,15 @@ void AutoplayBot::WorkStage(GarageManager& manager, GarageRoom& bay, GarageChara
             WalkTo(me, Nearest(pickUps, at), 0.5f);
             return;
         }
+        // The empty slots marked for the player (a fitted one shows its wheel on the car).
         std::vector<engine::GameObject*> slots;
-        if (car)
-            for (engine::Transform* t : car->transform().children())
-                if (t->gameObject().name().starts_with("Wheel Target") &&
-                    Shown(Child(&t->gameObject(), "Player")))
-                    slots.push_back(&t->gameObject());
+        if (const WaitingCar* waiting = bay.CurrentWaitingCar())
+            for (std::size_t i = 0; i < waiting->wheelTargets.size() && i < 4; ++i) {
+                const WheelTarget* target = waiting->wheelTargets[i].get();
+                if (target && !bay.IsWheelFitted(static_cast<PartType>(i)) &&
+                    Shown(Child(&target->gameObject(), "Player")))
+                    slots.push_back(&target->gameObject());
+            }
         SetDoing("fitting a wheel");
         WalkInto(me, Nearest(slots, at), car);
         return;

@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "game/business/garage_manager.h"
+#include "game/business/wheel_target.h"
 #include "game/garage/choice_panel.h"
 #include "game/garage/spray_paint_colors.h"
 
@@ -463,7 +464,13 @@ bool GarageRoom::AddWheelToCar(PartType wheelType, engine::Ref<GarageCharacter> 
     GarageManager* manager = GarageManager::Instance();
     const bool isPlayer = manager && manager->mainCharacter.get() &&
                           &manager->mainCharacter->gameObject() == &worker->gameObject();
-    if (WaitingCar* car = currentWaitCar.get()) car->HideAllWheelTargets(isPlayer);
+    if (WaitingCar* car = currentWaitCar.get()) {
+        car->HideAllWheelTargets(isPlayer);
+        // The other worker's marker over this slot goes too: the slot takes no second wheel.
+        if (static_cast<std::size_t>(index) < car->wheelTargets.size())
+            if (WheelTarget* slot = car->wheelTargets[static_cast<std::size_t>(index)].get())
+                isPlayer ? slot->HideAITarget() : slot->HidePlayerTarget();
+    }
     SetWheelsTargets(true);
     worker->ClearState();
     if (numOfWheels == 4) FinishCurrentFix();

@@ -164,7 +164,8 @@ TEST_F(BayFixTest, WheelsAreFittedOncePerSlotByAWorkerHoldingOneAndTheFourthEnds
     EXPECT_FALSE(bay().AddWheelToCar(PartType::WheelBackLeft, &helper()));
 }
 
-TEST_F(BayFixTest, GrabbedWheelsShowTheGrabbersMarkersOverEmptySlotsAndFittingHidesOnlyThose) {
+TEST_F(BayFixTest,
+       GrabbedWheelsShowTheGrabbersMarkersOverEmptySlotsAndFittingHidesThoseAndTheFilledSlots) {
     SkipTo(Upgrades::Wheels);
     bay().OnCharacterEnterRoom();
     bay().OnCharacterEnterRoom();  // entering twice must not hear each event twice
@@ -180,10 +181,11 @@ TEST_F(BayFixTest, GrabbedWheelsShowTheGrabbersMarkersOverEmptySlotsAndFittingHi
     EXPECT_FALSE(PickupMarked());
     EXPECT_EQ(Played("Put Wheel"), 1);
 
-    // The co-worker fits one: only the AI markers go; the pick-ups come back on.
+    // The co-worker fits one: the AI markers go, and the worker's over the slot just filled (a
+    // marker there would send him to a slot that takes nothing); the pick-ups come back on.
     ASSERT_TRUE(bay().AddWheelToCar(PartType::WheelFrontLeft, &helper()));
     EXPECT_EQ(Markers("AI"), (std::vector{false, false, false, false}));
-    EXPECT_EQ(Markers("Player"), (std::vector{true, true, true, true}));
+    EXPECT_EQ(Markers("Player"), (std::vector{true, false, true, true}));
     EXPECT_TRUE(PickupMarked());
 
     // The next grab shows markers over the empty slots only.
@@ -191,7 +193,7 @@ TEST_F(BayFixTest, GrabbedWheelsShowTheGrabbersMarkersOverEmptySlotsAndFittingHi
     EXPECT_EQ(Markers("AI"), (std::vector{true, false, true, true}));
     ASSERT_TRUE(bay().AddWheelToCar(PartType::WheelFrontRight, &worker()));
     EXPECT_EQ(Markers("Player"), (std::vector{false, false, false, false}));
-    EXPECT_EQ(Markers("AI"), (std::vector{true, false, true, true}));
+    EXPECT_EQ(Markers("AI"), (std::vector{false, false, true, true}));
 
     // Out of the bay the events are no longer heard.
     bay().OnCharacterExitRoom();
