@@ -142,8 +142,9 @@ bool AutoplayBot::AllPaid() const {
 void AutoplayBot::SetDoing(std::string doing) {
     if (doing == doing_) return;
     doing_ = std::move(doing);
-    engine::OverlayLines::Of(scene_).Set(
-        "bot", "bot: " + doing_ + ", " + std::to_string(DealsDone()) + " deals");
+    std::string line = "bot: ";
+    line.append(doing_).append(", ").append(std::to_string(DealsDone())).append(" deals");
+    engine::OverlayLines::Of(scene_).Set("bot", std::move(line));
 }
 
 void AutoplayBot::Step(std::uint64_t frame) {
@@ -365,7 +366,7 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
         const bool affordable = !lot->IsLocked() && !lot->IsPurchased() &&
                                 lot->RemainingPrice() > 0 && money >= lot->RemainingPrice();
         if (affordable) {
-            SetDoing("buying " + lot->gameObject().name());
+            SetDoing(std::string("buying ").append(lot->gameObject().name()));
             WalkTo(me, Flat(lot->transform().position()), 0.6f);
             return;
         }
@@ -400,8 +401,8 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
         }
     }
     if (offer) {
-        SetDoing("taking a deal at " + (offer->ParkingLot ? offer->ParkingLot->gameObject().name()
-                                                          : std::string("a lot")));
+        SetDoing(std::string("taking a deal at ")
+                     .append(offer->ParkingLot ? offer->ParkingLot->gameObject().name() : "a lot"));
         WalkTo(me, &offer->CarOwner->gameObject(), 1.0f);
         JobRequestPanel* panel = manager.JobRequestPanel();
         if (panel && panel->CarDeal().get() == offer)
