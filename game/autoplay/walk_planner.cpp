@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <limits>
 
@@ -72,8 +73,13 @@ std::vector<int> WalkPlanner::Containing(glm::vec2 point) const {
 
 bool WalkPlanner::Clear(glm::vec2 a, glm::vec2 b, const std::vector<int>& ignore) const {
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        if (std::find(ignore.begin(), ignore.end(), static_cast<int>(i)) != ignore.end()) continue;
-        if (SegmentCrosses(Grown(boxes_[i], 0.0f), a, b)) return false;
+        const bool relaxed =
+            std::find(ignore.begin(), ignore.end(), static_cast<int>(i)) != ignore.end();
+        // An end inside the clearance may cross the margin, never the obstacle itself (a hair
+        // inside it, so a spot on its very edge stays reachable).
+        GroundBox box = relaxed ? boxes_[i] : Grown(boxes_[i], 0.0f);
+        if (relaxed) box.halfSize = glm::max(box.halfSize - glm::vec2(0.1f), glm::vec2(0.0f));
+        if (SegmentCrosses(box, a, b)) return false;
     }
     return true;
 }

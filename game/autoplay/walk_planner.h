@@ -28,12 +28,13 @@ public:
     const std::vector<GroundBox>& boxes() const { return boxes_; }
 
     /// The waypoints from `from` to `to`, `to` last. A straight walk when nothing is in the
-    /// way; when an end lies inside a grown obstacle (a target on a car's side) the segments
-    /// touching it are allowed to cross that one. No route at all: just `to`.
+    /// way; when an end lies inside a grown obstacle (a target on a car's side, a walker pressed
+    /// against a wall) the legs touching it may cross that one's margin but not the obstacle
+    /// itself. No route at all: just `to`.
     std::vector<glm::vec2> Route(glm::vec2 from, glm::vec2 to) const;
 
-    /// Whether the straight walk from `a` to `b` keeps clear of every obstacle, ignoring the
-    /// ones listed in `ignore` (by index).
+    /// Whether the straight walk from `a` to `b` keeps clear of every obstacle; of the ones
+    /// listed in `ignore` (by index) it only may not cross the obstacle itself.
     bool Clear(glm::vec2 a, glm::vec2 b, const std::vector<int>& ignore = {}) const;
 
 private:

@@ -85,6 +85,22 @@ TEST(WalkPlanner, ThroughTheGapBetweenTwoCarsAndUpToOnesSide) {
     ExpectClearRoute(planner, {-5.0f, 4.0f}, slot, toSlot, /*goalInside=*/true);
 }
 
+TEST(WalkPlanner, AWalkerPressedAgainstAWallGoesRoundItNotThroughIt) {
+    WalkPlanner planner(kClearance);
+    const GroundBox wall{{-4.4f, 7.15f}, {2.6f, 0.15f}};  // a garage front beside its door
+    planner.Add(wall);
+    const glm::vec2 from{-5.3f, 6.65f};  // inside the wall's margin, outside the building
+    const glm::vec2 to{-5.6f, 8.1f};     // a pick-up just inside
+    const auto route = planner.Route(from, to);
+    ASSERT_GE(route.size(), 2u);
+    glm::vec2 at = from;
+    for (const glm::vec2& p : route) {
+        EXPECT_FALSE(SegmentCrosses(wall, at, p)) << p.x << ", " << p.y;
+        at = p;
+    }
+    EXPECT_EQ(route.back(), to);
+}
+
 TEST(WalkPlanner, HostileBoxesAreLeftOutAndNoWayFallsBackToTheGoal) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
