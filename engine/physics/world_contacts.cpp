@@ -1,6 +1,8 @@
 // The step and what comes out of it: which body pairs began touching, which trigger pairs began
 // and ended, and the delivery of those events once Bullet is done.
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -23,6 +25,55 @@ void SkipTriggersNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
         b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
         return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Whether two convex shapes overlap, margins included. A trigger needs no depth or points, so
+// GJK on the cores decides it; only a failed GJK goes on to EPA.
+bool ConvexShapesOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                         const btTransform& tb) {
+    if (a.getShapeType() == SPHERE_SHAPE_PROXYTYPE && b.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar reach = a.getMargin() + b.getMargin();  // a sphere's margin is its radius
+        return (tb.getOrigin() - ta.getOrigin()).length2() < reach * reach;
+    }
+    btGjkEpaSolver2::sResults r;
+    const btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, r))
+        return r.distance < a.getMargin() + b.getMargin();
+    if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    return btGjkEpaSolver2::Penetration(&a, ta, &b, tb, guess, r);
+}
+
+bool BoxesMeet(const btVector3& loA, const btVector3& hiA, const btVector3& loB,
+               const btVector3& hiB) {
+    return loA.x() <= hiB.x() && loB.x() <= hiA.x() && loA.y() <= hiB.y() && loB.y() <= hiA.y() &&
+           loA.z() <= hiB.z() && loB.z() <= hiA.z();
+}
+
+// The parts of `other` a convex trigger overlaps, by child index (0 for a shape that is not a
+// compound). False when some part is not convex: the full narrow phase has to decide then.
+bool ConvexTriggerOverlaps(const btConvexShape& trigger, const btTransform& at, const btVector3& lo,
+                           const btVector3& hi, const btCollisionObject& other,
+                           std::vector<int>& parts) {
+    const btCollisionShape* shape = other.getCollisionShape();
+    const btTransform& frame = other.getWorldTransform();
+    auto test = [&](const btCollisionShape& part, const btTransform& pose, int index) {
+        if (!part.isConvex()) return part.getShapeType() == EMPTY_SHAPE_PROXYTYPE;
+        btVector3 partLo, partHi;
+        part.getAabb(pose, partLo, partHi);
+        if (BoxesMeet(lo, hi, partLo, partHi) &&
+            ConvexShapesOverlap(trigger, at, static_cast<const btConvexShape&>(part), pose))
+            parts.push_back(index);
+        return true;
+    };
+    if (!shape->isCompound()) return test(*shape, frame, 0);
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        if (!compound->getChildShape(i)->isConvex() &&
+            compound->getChildShape(i)->getShapeType() != EMPTY_SHAPE_PROXYTYPE)
+            return false;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        test(*compound->getChildShape(i), frame * compound->getChildTransform(i), i);
+    return true;
 }
 
 GameObject& ObjectOf(const Side& side) {
@@ -226,18 +277,41 @@ void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
     std::vector<std::pair<PairKey, TriggerPair>>& found = stepTriggerPairs_;
     found.clear();
     btManifoldArray& manifolds = stepTriggerManifolds_;
+    std::vector<int>& parts = stepTriggerParts_;
     for (auto& up : colliders) {
         ColliderEntry& e = *up;
         if (!e.trigger || !e.inWorld) continue;
         auto* ghost = static_cast<btPairCachingGhostObject*>(e.object.get());
-        btHashedOverlappingPairCache* cache = ghost->getOverlappingPairCache();
+        const btCollisionShape* own = ghost->getCollisionShape();
+        const btTransform& at = ghost->getWorldTransform();
+        btVector3 lo, hi;
+        own->getAabb(at, lo, hi);
+        auto add = [&found, &e](Collider* other) {
+            if (!other) return;
+            const PairKey key = MakeKey(e.handle, other->handle());
+            if (found.empty() || found.back().first != key)
+                found.emplace_back(key, TriggerPair{e.collider, other, false});
+        };
         // The broad phase only knows boxes; this finds whether the shapes really meet.
-        dispatcher->dispatchAllCollisionPairs(cache, world->getDispatchInfo(), dispatcher.get());
-        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
-            if (!pairs[i].m_algorithm) continue;
+            btBroadphasePair& pair = pairs[i];
+            auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (!dispatcher->needsCollision(o0, o1)) continue;
+            const btCollisionObject& other = o0 == ghost ? *o1 : *o0;
+            parts.clear();
+            if (own->isConvex() && ConvexTriggerOverlaps(*static_cast<const btConvexShape*>(own),
+                                                         at, lo, hi, other, parts)) {
+                for (int part : parts)
+                    add(ColliderAt(&other, -1, part, other.getWorldTransform().getOrigin()));
+                continue;
+            }
+            // A concave side: its contact points tell which part is inside.
+            btCollisionDispatcher::defaultNearCallback(pair, *dispatcher, world->getDispatchInfo());
+            if (!pair.m_algorithm) continue;
             manifolds.resize(0);
-            pairs[i].m_algorithm->getAllContactManifolds(manifolds);
+            pair.m_algorithm->getAllContactManifolds(manifolds);
             for (int k = 0; k < manifolds.size(); ++k) {
                 const btPersistentManifold* m = manifolds[k];
                 const bool ghostIs0 = m->getBody0() == ghost;
@@ -248,10 +322,7 @@ void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
                                                             pt.m_index1, pt.getPositionWorldOnB())
                                                : ColliderAt(m->getBody0(), pt.m_partId0,
                                                             pt.m_index0, pt.getPositionWorldOnA());
-                    if (!other) continue;
-                    const PairKey key = MakeKey(e.handle, other->handle());
-                    if (found.empty() || found.back().first != key)
-                        found.emplace_back(key, TriggerPair{e.collider, other, false});
+                    add(other);
                 }
             }
         }

@@ -286,10 +286,12 @@ public:
 
 private:
     // The lists a step fills and reads, kept from step to step so that a step does not allocate:
-    // CollectCollisions' manifolds, CollectTriggers' touching pairs and a pair's manifolds.
+    // CollectCollisions' manifolds, CollectTriggers' touching pairs, a pair's manifolds and the
+    // parts of a body a trigger overlaps.
     std::vector<PairManifold> stepManifolds_;
     std::vector<std::pair<PairKey, TriggerPair>> stepTriggerPairs_;
     btManifoldArray stepTriggerManifolds_;
+    std::vector<int> stepTriggerParts_;
 
     // world_state.cpp
     void RebuildCollider(ColliderEntry& e, BodyEntry* body);

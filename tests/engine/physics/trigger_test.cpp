@@ -1,11 +1,16 @@
 // Trigger volumes: exactly one enter and one leave per crossing, also for a fast body through a
-// thin trigger; leaves for a side that goes away; who hears; which pairs count.
+// thin trigger or a hull resting wholly inside one; leaves for a side that goes away; who hears;
+// which pairs count.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/mesh/mesh.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/trigger_events.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -13,6 +18,19 @@ namespace engine::testing {
 namespace {
 
 using TriggerTest = PhysicsTest;
+
+/// A closed box mesh of the given half extents around its origin.
+std::shared_ptr<Mesh> Brick(const glm::vec3& h) {
+    auto mesh = std::make_shared<Mesh>();
+    const glm::vec3 v[] = {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z},
+                           {-h.x, -h.y, h.z},  {-h.x, h.y, -h.z}, {h.x, h.y, -h.z},
+                           {h.x, h.y, h.z},    {-h.x, h.y, h.z}};
+    const std::uint32_t i[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                               1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+    mesh->SetVertices(v);
+    mesh->SetTriangles(i);
+    return mesh;
+}
 
 TEST_F(TriggerTest, CrossingGivesOneEnterAndOneLeave) {
     struct Case {
@@ -278,6 +296,62 @@ TEST_F(TriggerTest, ContactMeansTheShapesMeetNotTheirBoxes) {
     ball.transform().SetPosition({0.6f, 0.6f, 0.0f});
     StepPhysics();
     EXPECT_EQ(LogOf(round), (Log{"enter Ball"}));
+}
+
+TEST_F(TriggerTest, HullWhollyInsideATriggerStaysInUntilItLeaves) {
+    // A car: a hull part that drives through the trigger and rests inside it, wholly covered,
+    // and a tail ball beside it that never comes near.
+    enum class Kind { Box, Sphere, Hull };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"box", Kind::Box}, {"sphere", Kind::Sphere}, {"hull", Kind::Hull}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& zone = scene.CreateObject("Zone");
+        switch (c.kind) {
+            case Kind::Box:
+                zone.AddComponent<BoxCollider>().size = glm::vec3(6.0f);
+                break;
+            case Kind::Sphere:
+                zone.AddComponent<SphereCollider>().radius = 3.0f;
+                break;
+            case Kind::Hull: {
+                MeshCollider& m = zone.AddComponent<MeshCollider>();
+                m.SetConvex(true);
+                m.SetSharedMesh(Brick(glm::vec3(3.0f)));
+                break;
+            }
+        }
+        zone.GetComponent<Collider>()->isTrigger = true;
+        zone.AddComponent<EventLog>();
+
+        GameObject& car = scene.CreateObject("Car");
+        car.transform().SetPosition({-10.0f, 0.0f, 0.0f});
+        GameObject& tail = Ball("Tail", {-10.0f, 0.0f, 5.0f});
+        tail.transform().SetParent(&car.transform());
+        GameObject& hull = scene.CreateObject("Hull");
+        hull.transform().SetPosition({-10.0f, 0.0f, 0.0f});
+        hull.transform().SetParent(&car.transform());
+        MeshCollider& hullShape = hull.AddComponent<MeshCollider>();
+        hullShape.SetConvex(true);
+        hullShape.SetSharedMesh(Brick({1.0f, 0.5f, 1.0f}));
+        Rigidbody& rb = Body(car, false);
+        StepPhysics();
+        rb.SetVelocity({4.0f, 0.0f, 0.0f});
+
+        auto x = [&car] { return car.transform().position().x; };
+        while (x() < 0.0f) StepPhysics();
+        EXPECT_EQ(LogOf(zone), (Log{"enter Hull"}));
+        rb.SetVelocity(glm::vec3(0.0f));
+        StepPhysics(50);
+        EXPECT_EQ(LogOf(zone), (Log{"enter Hull"})) << "resting inside, at x = " << x();
+        rb.SetVelocity({4.0f, 0.0f, 0.0f});
+        while (x() < 8.0f) StepPhysics();
+        EXPECT_EQ(LogOf(zone), (Log{"enter Hull", "exit Hull"}));
+
+        DestroyNow({&zone, &car});
+    }
 }
 
 TEST_F(TriggerTest, TriggerEventsRaisesItsSceneEvents) {
