@@ -39,6 +39,7 @@ constexpr int kStuckFrames = 90;    // no progress this long: side-step
 constexpr int kSideStepFrames = 30;
 // A slot that fits what is carried on walking into it: patience before stepping back to retry.
 constexpr int kSlotPatienceFrames = 300;
+constexpr int kHeldUpFrames = 1500;
 constexpr int kStepBackFrames = 90;
 // Taps: a panel slides in; the button is tapped once it has shown this many frames.
 constexpr int kTapAfterFrames = 12;
@@ -235,29 +236,35 @@ bool AutoplayBot::WalkTo(engine::GameObject& walker, const engine::GameObject* t
 }
 
 void AutoplayBot::WalkInto(engine::GameObject& walker, const engine::GameObject* slot,
-                           const engine::GameObject* car) {
-    if (!slot || !car) {
+                           const engine::GameObject* awayFrom, float within) {
+    if (!slot || !awayFrom) {
         Stand();
         return;
     }
     const glm::vec2 slotAt = Flat(slot->transform().position());
-    if (glm::length(slotAt - intoSlot_) > 0.3f) {  // a new slot: start afresh
+    if (glm::length(slotAt - intoSlot_) > 0.3f) {  // a new spot: start afresh
         intoSlot_ = slotAt;
         intoSince_ = frame_;
+        arrivedSince_ = 0;
         stepBackUntil_ = 0;
     }
-    glm::vec2 away = slotAt - Flat(car->transform().position());
+    glm::vec2 away = slotAt - Flat(awayFrom->transform().position());
     away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
     if (frame_ < stepBackUntil_) {
         WalkTo(walker, slotAt + away * 2.0f, 0.3f);
         return;
     }
-    WalkTo(walker, slotAt, 0.4f);
-    // Still here after a while (stood at it with no effect, or held up on the way): step away
-    // and walk up to it again, as a player would.
-    if (frame_ > intoSince_ + kSlotPatienceFrames) {
+    const bool arrived = WalkTo(walker, slotAt, within);
+    if (!arrived) arrivedSince_ = 0;
+    if (arrived && arrivedSince_ == 0) arrivedSince_ = frame_;
+    // Stood at it a while with no effect, or held up on the way far too long: step away and
+    // walk up to it again, as a player would.
+    const bool waitedThere = arrivedSince_ != 0 && frame_ > arrivedSince_ + kSlotPatienceFrames;
+    const bool heldUp = frame_ > intoSince_ + kHeldUpFrames;
+    if (waitedThere || heldUp) {
         stepBackUntil_ = frame_ + kStepBackFrames;
         intoSince_ = stepBackUntil_;
+        arrivedSince_ = 0;
     }
 }
 
@@ -387,23 +394,30 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
         }
         return;
     }
-    // A deal on offer: the nearest owner.
-    CarDeal* offer = nullptr;
-    float offerDistance = 0.0f;
-    const glm::vec2 at = Flat(me.transform().position());
-    for (ParkingLot* lot : lots) {
-        CarDeal* deal = lot->CurrentDeal.get();
-        if (!deal || !deal->IsOnOffer() || !deal->CarOwner) continue;
-        const float d = glm::length(Flat(deal->CarOwner->transform().position()) - at);
-        if (!offer || d < offerDistance) {
-            offer = deal;
-            offerDistance = d;
+    // A deal on offer: the nearest owner, kept until its deal is no longer on offer (two owners
+    // about as far away would otherwise take turns and hold the worker between them).
+    CarDeal* offer = chosenDeal_.get();
+    if (!offer || !offer->IsOnOffer() || !offer->CarOwner) {
+        offer = nullptr;
+        float offerDistance = 0.0f;
+        const glm::vec2 at = Flat(me.transform().position());
+        for (ParkingLot* lot : lots) {
+            CarDeal* deal = lot->CurrentDeal.get();
+            if (!deal || !deal->IsOnOffer() || !deal->CarOwner) continue;
+            const float d = glm::length(Flat(deal->CarOwner->transform().position()) - at);
+            if (!offer || d < offerDistance) {
+                offer = deal;
+                offerDistance = d;
+            }
         }
+        chosenDeal_ = offer;
     }
     if (offer) {
         SetDoing(std::string("taking a deal at ")
                      .append(offer->ParkingLot ? offer->ParkingLot->gameObject().name() : "a lot"));
-        WalkTo(me, &offer->CarOwner->gameObject(), 1.0f);
+        // The owner's talk zone shows the job on walking into it.
+        WalkInto(me, &offer->CarOwner->gameObject(),
+                 offer->ParkingLot ? &offer->ParkingLot->gameObject() : nullptr, 1.0f);
         JobRequestPanel* panel = manager.JobRequestPanel();
         if (panel && panel->CarDeal().get() == offer)
             Tap(ButtonIn(&panel->gameObject(), "Accept Button"));
@@ -496,7 +510,7 @@ void AutoplayBot::WorkStage(GarageManager& manager, GarageRoom& bay, GarageChara
                     slots.push_back(&target->gameObject());
             }
         SetDoing("fitting a wheel");
-        WalkInto(me, Nearest(slots, at), car);
+        WalkInto(me, Nearest(slots, at), car, 0.4f);
         return;
     }
     // A body part: take the first one offered, carry it to its slot.
@@ -506,7 +520,7 @@ void AutoplayBot::WorkStage(GarageManager& manager, GarageRoom& bay, GarageChara
             for (engine::Transform* t : car->transform().children())
                 if (t->gameObject().name().ends_with(" Slot")) slots.push_back(&t->gameObject());
         SetDoing("fitting a part");
-        WalkInto(me, Nearest(slots, at), car);
+        WalkInto(me, Nearest(slots, at), car, 0.4f);
         return;
     }
     SetDoing("choosing a part");

@@ -29,6 +29,7 @@ class UiButton;
 
 namespace garage {
 
+class CarDeal;
 class GarageCharacter;
 class GarageManager;
 class GarageRoom;
@@ -61,10 +62,11 @@ private:
     /// Walks toward `target` round the obstacles; true once within `within` metres.
     bool WalkTo(engine::GameObject& walker, glm::vec2 target, float within);
     bool WalkTo(engine::GameObject& walker, const engine::GameObject* target, float within);
-    /// Walks into `slot` on `car` (a wheel's or a part's), which takes what the worker carries;
-    /// one that has not taken it after a while is stepped back from and walked into again.
+    /// Walks into `slot` (a wheel's or a part's on a car, an owner's talk zone), which acts on
+    /// walking in; one that has not acted after a while is stepped back from (away from
+    /// `awayFrom`) and walked into again.
     void WalkInto(engine::GameObject& walker, const engine::GameObject* slot,
-                  const engine::GameObject* car);
+                  const engine::GameObject* awayFrom, float within);
     /// Taps `button` once it has shown, still, for a moment; true on the frame it taps.
     bool Tap(engine::UiButton* button);
     void Stand();
@@ -92,6 +94,9 @@ private:
     std::uint64_t sideStepUntil_ = 0;
     float sideStepSign_ = 1.0f;
 
+    // The deal walked to, kept until it is taken or gone.
+    engine::Ref<CarDeal> chosenDeal_;
+
     // Painting: the spray mark walked to next.
     std::size_t paintMark_ = 0;
     bool paintCircuit_ = false;
@@ -99,6 +104,7 @@ private:
     // Walking into a slot: which one, since when, and a step back to walk up again.
     glm::vec2 intoSlot_{1e9f};
     std::uint64_t intoSince_ = 0;
+    std::uint64_t arrivedSince_ = 0;
     std::uint64_t stepBackUntil_ = 0;
 
     // Driving: a car that does not move though pushed backs off (or pulls forward) a moment.
