@@ -45,11 +45,12 @@ constexpr int kStepBackFrames = 90;
 constexpr int kTapAfterFrames = 12;
 constexpr int kTapCooldownFrames = 30;
 // Driving.
-constexpr float kLookAhead = 2.5f;      // m along the line the car steers for
-constexpr float kSteerGain = 2.0f;      // stick per radian of heading error
-constexpr float kDriveSpeed = 2.5f;     // m/s on the way to the bay
-constexpr float kBackSpeed = 2.2f;      // m/s backing out
-constexpr float kDoorClearance = 5.4f;  // m before the stage where a car backing out is clear
+constexpr float kLookAhead = 2.5f;        // m along the line the car steers for
+constexpr float kSteerGain = 2.0f;        // stick per radian of heading error
+constexpr float kDriveSpeed = 2.5f;       // m/s on the way to the bay
+constexpr float kBackSpeed = 2.2f;        // m/s backing out
+constexpr float kDoorClearance = 5.4f;    // m before the stage where a car backing out is clear
+constexpr float kClearOfDoorPost = 0.5f;  // m off the centre line, away from the exit side
 constexpr int kCarStuckFrames = 75;
 constexpr int kCarRecoverFrames = 50;
 // A car seen from above, for the worker's routes: half width and half length, m.
@@ -616,8 +617,17 @@ void AutoplayBot::DriveBack(WaitingCar& car, GarageRoom& bay) {
     const CarOnLine c = Look(car, bay);
 
     // Straight back through the door, then tail first toward the owner. Backing, the tail goes
-    // the way the wheel is turned, so the steering reads the angle off the tail.
-    glm::vec2 aim = c.stage + c.axis * (c.along - kLookAhead);
+    // the way the wheel is turned, so the steering reads the angle off the tail. The owner may
+    // take the car while it is still in the doorway, and the worker then steps out at its side
+    // (pointCarEnter): the car keeps off the door post on that side, so he does not step out
+    // into the wall.
+    float side = 0.0f;
+    if (const engine::GameObject* exit = car.pointCarEnter.get())
+        side = glm::dot(Flat(exit->transform().position()) - c.at, c.right) > 0.0f ? 1.0f : -1.0f;
+    const glm::vec2 across(-c.axis.y, c.axis.x);
+    const float towardSide = glm::dot(across, c.right) > 0.0f ? side : -side;
+    glm::vec2 aim =
+        c.stage - across * (towardSide * kClearOfDoorPost) + c.axis * (c.along - kLookAhead);
     const CarDeal* deal = car.CarDeal.get();
     if (c.along < -kDoorClearance && deal && deal->CarOwner)
         aim = Flat(deal->CarOwner->transform().position());
