@@ -78,7 +78,11 @@ bool WalkPlanner::Clear(glm::vec2 a, glm::vec2 b, const std::vector<int>& ignore
         // An end inside the clearance may cross the margin, never the obstacle itself (a hair
         // inside it, so a spot on its very edge stays reachable).
         GroundBox box = relaxed ? boxes_[i] : Grown(boxes_[i], 0.0f);
-        if (relaxed) box.halfSize = glm::max(box.halfSize - glm::vec2(0.1f), glm::vec2(0.0f));
+        if (relaxed) {
+            box.halfSize = glm::max(box.halfSize - glm::vec2(0.1f), glm::vec2(0.0f));
+            // An end in the obstacle itself (a lot to stand in) reaches it whatever the way.
+            if (Contains(box, a) || Contains(box, b)) continue;
+        }
         if (SegmentCrosses(box, a, b)) return false;
     }
     return true;

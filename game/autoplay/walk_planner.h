@@ -30,7 +30,8 @@ public:
     /// The waypoints from `from` to `to`, `to` last. A straight walk when nothing is in the
     /// way; when an end lies inside a grown obstacle (a target on a car's side, a walker pressed
     /// against a wall) the legs touching it may cross that one's margin but not the obstacle
-    /// itself. No route at all: just `to`.
+    /// itself, unless the end lies in the obstacle too (a lot to stand in). No route at all:
+    /// just `to`.
     std::vector<glm::vec2> Route(glm::vec2 from, glm::vec2 to) const;
 
     /// Whether the straight walk from `a` to `b` keeps clear of every obstacle; of the ones

@@ -99,6 +99,19 @@ TEST(WalkPlanner, AWalkerPressedAgainstAWallGoesRoundItNotThroughIt) {
         at = p;
     }
     EXPECT_EQ(route.back(), to);
+
+    // From inside the building to the middle of a lot for sale (an obstacle it means to stand
+    // in): out through the door, not through the wall.
+    planner.Add({{4.8f, 0.3f}, {1.5f, 2.8f}});
+    planner.Add({{4.4f, 7.15f}, {2.6f, 0.15f}});
+    const glm::vec2 inside{4.34f, 7.65f}, lot{4.8f, 0.3f};
+    const auto out = planner.Route(inside, lot);
+    ASSERT_GE(out.size(), 2u);
+    at = inside;
+    for (const glm::vec2& p : out) {
+        EXPECT_FALSE(SegmentCrosses(planner.boxes()[2], at, p)) << p.x << ", " << p.y;
+        at = p;
+    }
 }
 
 TEST(WalkPlanner, HostileBoxesAreLeftOutAndNoWayFallsBackToTheGoal) {
