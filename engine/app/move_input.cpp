@@ -179,4 +179,10 @@ glm::vec3 CameraRelative(const glm::vec2& move, const Transform* view) {
     return right * move.x + forward * move.y;
 }
 
+glm::vec2 StickToward(const glm::vec3& way, const Transform* view) {
+    const glm::vec3 forward = CameraRelative(glm::vec2(0.0f, 1.0f), view);
+    const glm::vec3 right = CameraRelative(glm::vec2(1.0f, 0.0f), view);
+    return {glm::dot(way, right), glm::dot(way, forward)};
+}
+
 }  // namespace engine

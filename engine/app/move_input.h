@@ -90,4 +90,9 @@ bool FeedSdlMoveEvent(MoveInput& move, const SDL_Event& event, const glm::vec2& 
 /// looks straight down). No view: y is world -z. The length of `move` is kept.
 glm::vec3 CameraRelative(const glm::vec2& move, const Transform* view);
 
+/// The inverse: the stick (x right, y forward) that CameraRelative turns into the horizontal
+/// world direction `way` seen from `view`, for steering a walker toward a point as a player's
+/// thumb would. The length of `way` on the ground is kept.
+glm::vec2 StickToward(const glm::vec3& way, const Transform* view);
+
 }  // namespace engine

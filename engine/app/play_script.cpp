@@ -463,13 +463,9 @@ bool PlayScript::SteerWalks(Scene& scene, std::uint64_t frame) {
             walk = walks_.erase(walk);
             continue;
         }
-        // The stick that CameraRelative turns into this direction for the walker's view.
         const auto* movement = walker->GetComponent<CharacterMovement>();
         const Transform* eye = movement && movement->view ? &movement->view->transform() : nullptr;
-        const glm::vec3 forward = CameraRelative(glm::vec2(0.0f, 1.0f), eye);
-        const glm::vec3 right = CameraRelative(glm::vec2(1.0f, 0.0f), eye);
-        const glm::vec3 way = gap / distance;
-        move.SetAxis(glm::vec2(glm::dot(way, right), glm::dot(way, forward)));
+        move.SetAxis(StickToward(gap / distance, eye));
         ++walk;
     }
     return true;

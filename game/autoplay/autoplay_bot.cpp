@@ -187,7 +187,12 @@ void AutoplayBot::Stand() {
 void AutoplayBot::CollectStaticObstacles() {
     staticCollected_ = true;
     staticBoxes_.clear();
+    // What stays for the whole game, found once: the lots and the upgrade button.
+    lots_.clear();
     ForEachObject(scene_, [&](engine::GameObject& object) {
+        if (auto* lot = object.GetComponent<ParkingLot>()) lots_.emplace_back(lot);
+        if (!upgradeButton_ && object.name() == "Upgrade Button")
+            upgradeButton_ = object.GetComponent<engine::UiButton>();
         if (!object.activeInHierarchy()) return;
         for (engine::BoxCollider* box : object.GetComponents<engine::BoxCollider>()) {
             if (!box->enabled() || box->isTrigger || box->attachedRigidbody()) continue;
@@ -301,15 +306,12 @@ bool AutoplayBot::WalkTo(engine::GameObject& walker, glm::vec2 target, float wit
     way = glm::normalize(way);
     if (frame_ < sideStepUntil_) way = glm::vec2(-way.y, way.x) * sideStepSign_;
 
-    // The stick that the walker's view turns into this direction.
     const auto* movement = walker.GetComponent<engine::CharacterMovement>();
     const engine::Transform* eye =
         movement && movement->view ? &movement->view->transform() : nullptr;
-    const glm::vec2 forward = Flat(engine::CameraRelative(glm::vec2(0.0f, 1.0f), eye));
-    const glm::vec2 right = Flat(engine::CameraRelative(glm::vec2(1.0f, 0.0f), eye));
     // Slow down on the last stretch so a small spot is not overrun.
     const float pace = std::clamp(left / 0.8f, 0.35f, 1.0f);
-    move.SetAxis(pace * glm::vec2(glm::dot(way, right), glm::dot(way, forward)));
+    move.SetAxis(pace * engine::StickToward(glm::vec3(way.x, 0.0f, way.y), eye));
     if (left > kRunBeyond)
         input.Press(engine::Key::LeftShift);
     else
@@ -357,9 +359,8 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
     paintCircuit_ = false;
 
     std::vector<ParkingLot*> lots;
-    ForEachObject(scene_, [&](engine::GameObject& o) {
-        if (auto* lot = o.GetComponent<ParkingLot>()) lots.push_back(lot);
-    });
+    for (const engine::Ref<ParkingLot>& lot : lots_)
+        if (lot) lots.push_back(lot.get());
     const int money = manager.money();
     // The finished car comes back out of the bay in a moment: wait for it.
     if (bay->CurrentCar() && bay->IsCurrentCarFinished() && bay->CurrentWaitingCar() &&
@@ -384,9 +385,7 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
         manager.CanBuy(bay->Level() * GarageManager::kUpgradePricePerLevel)) {
         SetDoing("upgrading the bay");
         // The spot shows the interface's upgrade button, found by its name.
-        engine::UiButton* upgrade = nullptr;
-        for (engine::GameObject* root : scene_.roots())
-            if (!upgrade) upgrade = ButtonIn(root, "Upgrade Button");
+        engine::UiButton* upgrade = upgradeButton_.get();
         if (upgrade && Shown(&upgrade->gameObject())) {
             Stand();
             Tap(upgrade);
@@ -447,12 +446,11 @@ void AutoplayBot::WorkStage(GarageManager& manager, GarageRoom& bay, GarageChara
             return;
         }
         std::vector<engine::GameObject*> dents;
-        ForEachObject(scene_, [&](engine::GameObject& o) {
-            auto* dent = o.GetComponent<DeformPoint>();
-            if (dent && dent->IsDeformActive() && car && o.transform().parent() &&
-                &o.transform().parent()->gameObject() == car)
-                dents.push_back(&o);
-        });
+        if (car)
+            for (engine::Transform* t : car->transform().children()) {
+                const auto* dent = t->gameObject().GetComponent<DeformPoint>();
+                if (dent && dent->IsDeformActive()) dents.push_back(&t->gameObject());
+            }
         SetDoing("hammering a dent");
         WalkTo(me, Nearest(dents, at), 0.9f);
         return;

@@ -33,6 +33,7 @@ class CarDeal;
 class GarageCharacter;
 class GarageManager;
 class GarageRoom;
+class ParkingLot;
 class WaitingCar;
 
 class AutoplayBot {
@@ -71,6 +72,7 @@ private:
     bool Tap(engine::UiButton* button);
     void Stand();
     void SetDoing(std::string doing);
+    /// Walls and crates, the lots and the upgrade button: what stays all game, found once.
     void CollectStaticObstacles();
     void RefreshObstacles();
 
@@ -79,6 +81,8 @@ private:
     std::string doing_;
     WalkPlanner planner_;
     std::vector<GroundBox> staticBoxes_;
+    std::vector<engine::Ref<ParkingLot>> lots_;
+    engine::Ref<engine::UiButton> upgradeButton_;
     bool staticCollected_ = false;
     std::uint64_t obstaclesFrame_ = 0;
 
