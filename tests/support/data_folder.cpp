@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace engine::testing {
@@ -10,6 +11,9 @@ DataFolder::DataFolder(std::string_view prefix) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name(prefix);
     if (test) name += std::string("_") + test->test_suite_name() + "_" + test->name();
+    // A parameterised test is named "Suite/Case/3": one folder, not a folder per slash, or
+    // removing it would leave the parents behind.
+    std::replace(name.begin(), name.end(), '/', '_');
     root_ = std::filesystem::path(::testing::TempDir()) / name;
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);

@@ -19,6 +19,7 @@
 #include "engine/scene/asset_library.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
+#include "tests/support/data_folder.h"
 
 namespace engine {
 namespace {
@@ -55,20 +56,12 @@ class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TypeOf<FeedbackPlayer>();
-        root = fs::temp_directory_path() /
-               ("garage_sound_test_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "assets/sounds");
         fs::create_directories(root / "scenes");
         Write("assets/sounds/ok.wav", Wav(441));
         Write("assets/sounds/text.wav", "this is not a sound");
     }
-    void TearDown() override {
-        audio::Close();
-        fs::remove_all(root);
-    }
+    void TearDown() override { audio::Close(); }
     void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(root / path, std::ios::binary) << bytes;
     }
@@ -80,7 +73,8 @@ protected:
         return path;
     }
 
-    fs::path root;
+    testing::DataFolder folder{"sound"};
+    fs::path root = folder.root();
 };
 
 TEST_F(SoundTest, AMissingOrBrokenFileIsALoadErrorNamingIt) {

@@ -1,7 +1,6 @@
 #include "engine/scene/asset_library.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/core/load_error.h"
 #include "tests/engine/mesh/gltf_builder.h"
 #include "tests/engine/render/png_bytes.h"
+#include "tests/support/data_folder.h"
 
 namespace engine {
 namespace {
@@ -21,10 +21,6 @@ namespace fs = std::filesystem;
 class AssetLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = fs::temp_directory_path() /
-               ("asset-library-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base);
         root = base / "data";
         fs::create_directories(root / "assets/models");
         fs::create_directories(root / "assets/textures");
@@ -32,7 +28,6 @@ protected:
         fs::create_directories(base / "outside");
         Write(base / "outside/secret.png", testing::PngBytes(1, 1, Rgba8(1, 2, 3, 4)));
     }
-    void TearDown() override { fs::remove_all(base); }
 
     static void Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(path, std::ios::binary);
@@ -52,7 +47,8 @@ protected:
         return "accepted";
     }
 
-    fs::path base, root;
+    testing::DataFolder folder{"asset-library"};
+    fs::path base = folder.root(), root;
 };
 
 struct PathCase {

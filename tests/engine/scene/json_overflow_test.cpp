@@ -12,25 +12,20 @@
 #include "engine/core/load_error.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
+#include "tests/support/data_folder.h"
 
 namespace {
 
 class JsonOverflowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("overflow_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "scenes");
-    }
-    void TearDown() override { std::filesystem::remove_all(root); }
+    void SetUp() override { std::filesystem::create_directories(root / "scenes"); }
 
     void Write(const std::string& path, const std::string& text) {
         std::ofstream(root / path) << text;
     }
 
-    std::filesystem::path root;
+    engine::testing::DataFolder folder{"overflow"};
+    std::filesystem::path root = folder.root();
     engine::Scene scene;
 };
 

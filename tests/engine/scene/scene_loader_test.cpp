@@ -20,6 +20,7 @@
 #include "engine/reflect/data_asset_types.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_event.h"
+#include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
 namespace loader_test {
@@ -85,14 +86,9 @@ protected:
     void SetUp() override {
         engine::TypeOf<Lot>();
         engine::RegisterDataAsset<CarRecord>();
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("loader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "scenes" / "templates");
         loader = std::make_unique<engine::SceneLoader>(scene, root);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     void Write(const std::string& path, const std::string& text) {
         std::filesystem::create_directories((root / path).parent_path());
@@ -116,7 +112,8 @@ protected:
         return n;
     }
 
-    std::filesystem::path root;
+    engine::testing::DataFolder folder{"loader"};
+    std::filesystem::path root = folder.root();
     std::unique_ptr<engine::SceneLoader> loader;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/scene/asset_library.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
+#include "tests/support/data_folder.h"
 
 namespace engine {
 namespace {
@@ -19,14 +20,9 @@ class UiSceneDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterEngineTypes();
-        root =
-            std::filesystem::temp_directory_path() /
-            ("ui-scene-data-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "scenes");
         assets = std::make_unique<AssetLibrary>(root);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     void Load(const std::string& components) {
         std::ofstream(root / "scenes/ui.json")
@@ -36,7 +32,8 @@ protected:
         loader.LoadScene("scenes/ui.json");
     }
 
-    std::filesystem::path root;
+    testing::DataFolder folder{"ui-scene-data"};
+    std::filesystem::path root = folder.root();
     Scene scene;
     std::unique_ptr<AssetLibrary> assets;
 };
