@@ -45,6 +45,50 @@ void Character::Unfreeze() {
         if (GameObject* m = model.get()) m->SetActive(true);
 }
 
+bool Character::FitsAt(const glm::vec3& feet) {
+    const float low = std::max(0.0f, stepHeight);
+    const float tall = height - low;
+    if (!Finite(feet) || !(tall > 0.0f)) return false;
+    const Collider* self = gameObject().GetComponent<Collider>();
+    const Rigidbody* ownBody = self ? self->attachedRigidbody() : nullptr;
+    const glm::vec3 center = feet + kUp * (low + tall * 0.5f);
+    for (const Collider* c : PhysicsWorld::Of(scene()).OverlapCapsule(center, radius, tall)) {
+        const bool own = c == self || (ownBody && c->attachedRigidbody() == ownBody) ||
+                         &c->gameObject() == &gameObject();
+        if (!own) return false;
+    }
+    return true;
+}
+
+glm::vec3 Character::FreePlaceNear(const glm::vec3& feet, const glm::vec3& from,
+                                   const Collider* fromBody, float reach) {
+    if (!Finite(feet) || FitsAt(feet)) return feet;
+    if (!Finite(from) || !(reach > 0.0f)) return feet;
+    // Rings half a radius apart, nearest first, a dozen places round each: a spot a few
+    // centimetres into a wall is left by a short step, not a jump.
+    constexpr int kAround = 12;
+    const float step = std::max(radius * 0.5f, 0.05f);
+    const int rings = static_cast<int>(std::min(reach, 20.0f) / step);
+    const glm::vec3 eye = from + kUp * (height * 0.5f);
+    PhysicsWorld& world = PhysicsWorld::Of(scene());
+    for (int ring = 1; ring <= rings; ++ring) {
+        for (int i = 0; i < kAround; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kAround;
+            const glm::vec3 place =
+                feet + glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * (step * ring);
+            if (!FitsAt(place)) continue;
+            const glm::vec3 towards = place + kUp * (height * 0.5f) - eye;
+            const float distance = glm::length(towards);
+            RaycastHit hit;
+            if (distance > 1e-4f && world.Raycast(eye, towards, hit, distance, kAllLayers,
+                                                  QueryTriggers::Ignore, fromBody))
+                continue;
+            return place;
+        }
+    }
+    return feet;
+}
+
 glm::vec3 Character::Sweep(const glm::vec3& center, const glm::vec3& motion, glm::vec3* normal,
                            bool* hit, glm::vec3* point) {
     *hit = false;

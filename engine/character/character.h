@@ -22,6 +22,7 @@
 
 namespace engine {
 
+class Collider;
 class GameObject;
 
 class Character : public Component {
@@ -52,6 +53,16 @@ public:
     /// Moves the capsule by `displacement` the way a step does (climbing and sliding), without
     /// gravity. Returns the displacement it managed.
     glm::vec3 Move(const glm::vec3& displacement);
+
+    /// Whether the capsule has room with its feet at `feet`: nothing solid but its own colliders
+    /// above its step height (a kerb underfoot is climbed, so it does not count).
+    bool FitsAt(const glm::vec3& feet);
+    /// Where to put the character down at `feet`: there when it fits, else the nearest place
+    /// round it, within `reach` metres, that fits and is in plain sight of `from` at half the
+    /// character's height, seen past the colliders of `fromBody`'s body (a place behind a
+    /// wall is not near); else `feet`. For stepping out of a car left against a wall.
+    glm::vec3 FreePlaceNear(const glm::vec3& feet, const glm::vec3& from, const Collider* fromBody,
+                            float reach = 2.0f);
 
     void FixedUpdate() override;
 

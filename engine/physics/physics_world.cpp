@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -75,6 +77,17 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center,
     btBoxShape box(detail::ToBt(halfExtents));
     return state_->Overlap(box, detail::ToBt(center, glm::normalize(rotation)), layerMask,
                            triggers == QueryTriggers::Collide);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCapsule(const glm::vec3& center, float radius,
+                                                    float height, std::uint32_t layerMask,
+                                                    QueryTriggers triggers) {
+    if (!detail::IsFinite(center) || !(radius > 0.0f) || !std::isfinite(radius) ||
+        !(height > 0.0f) || !std::isfinite(height))
+        return {};
+    btCapsuleShape capsule(radius, std::max(0.0f, height - 2.0f * radius));
+    return state_->Overlap(capsule, btTransform(btQuaternion::getIdentity(), detail::ToBt(center)),
+                           layerMask, triggers == QueryTriggers::Collide);
 }
 
 void PhysicsWorld::FixedStep(Scene& /*scene*/, float dt) {

@@ -100,6 +100,11 @@ public:
                                       const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                                       std::uint32_t layerMask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Ignore);
+    /// The same for an upright capsule (y axis, `height` end to end, caps included) round
+    /// `center`. A zero, negative or non-finite size, or a non-finite centre, touches nothing.
+    std::vector<Collider*> OverlapCapsule(const glm::vec3& center, float radius, float height,
+                                          std::uint32_t layerMask = kAllLayers,
+                                          QueryTriggers triggers = QueryTriggers::Ignore);
 
     /// Sweeps an upright capsule (y axis, `height` end to end, caps included) from `from` to
     /// `to` (its centre) and reports the first solid collider it would touch, with `distance`

@@ -147,7 +147,8 @@ void GarageManager::SwitchControlTo(engine::Ref<engine::Character> character,
                                     bool toHideCurrent) {
     engine::Character* next = character.get();
     if (!next) return;
-    if (engine::Character* current = currentControlledChar.get()) {
+    engine::Character* current = currentControlledChar.get();
+    if (current) {
         current->Freeze();
         PermitMovement(*current, false);
         if (toHideCurrent) {
@@ -172,8 +173,16 @@ void GarageManager::SwitchControlTo(engine::Ref<engine::Character> character,
     next->Unfreeze();
     garageCharacter = next->gameObject().GetComponent<GarageCharacter>();
     if (GarageCharacter* worker = garageCharacter.get()) worker->OnExitCar();
-    if (engine::GameObject* spawn = spawnPoint.get())
-        next->transform().SetPosition(spawn->transform().position());
+    if (engine::GameObject* spawn = spawnPoint.get()) {
+        glm::vec3 at = spawn->transform().position();
+        // Out of a car left against a wall or a door post, the worker steps out where there is
+        // room on the car's side of it, not into the wall, where he would stick.
+        if (current && current != next && next->walks)
+            at = next->FreePlaceNear(
+                at, current->transform().position(),
+                current->gameObject().GetComponentInChildren<engine::Collider>());
+        next->transform().SetPosition(at);
+    }
     currentControlledChar = character;
     engine::MoveInput::Of(scene()).Hold(&next->gameObject());
     if (engine::FollowCamera* follow = camera.get()) follow->SetTarget(&next->transform());

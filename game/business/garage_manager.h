@@ -72,7 +72,8 @@ public:
     /// Passes player control to `character`: the current one is frozen, its movement forbidden,
     /// its model hidden when `toHideCurrent`, its worker told it got into a car; the new one's
     /// movement is permitted, its model shown, it is unfrozen, its worker told it got out, it is
-    /// moved to `spawnPoint` when given (rotation kept); then it holds the move input and the
+    /// moved to `spawnPoint` when given (rotation kept; when there is no room there, to the
+    /// nearest place with room in sight of the character it leaves); then it holds the move input and the
     /// follow camera follows it. A null character does nothing. A hidden character's colliders
     /// are switched off with its model (so nothing bumps into where the worker stood) and back
     /// on when it is shown again.

@@ -72,6 +72,27 @@ TEST_F(CharacterTest, AWallStopsItAndItSlidesAlongTheWall) {
     EXPECT_GT(w.transform().position().z - zBefore, 2.0f);
 }
 
+TEST_F(CharacterTest, FitsWhereThereIsRoomAboveItsStep) {
+    Floor();
+    Box("Kerb", {5.0f, 0.1f, 0.0f}, {2.0f, 0.2f, 2.0f});
+    Box("Wall", {10.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 4.0f});
+    Box("Beam", {15.0f, 1.6f, 0.0f}, {2.0f, 0.2f, 2.0f});
+    GameObject& w = Worker({0.0f, 0.0f, 0.0f});
+    StepFrames(2, 0.02f);
+    EXPECT_TRUE(Of(w).FitsAt({0.0f, 0.0f, 0.0f})) << "on the floor; its own capsule is there too";
+    EXPECT_TRUE(Of(w).FitsAt({5.0f, 0.0f, 0.0f})) << "a kerb underfoot is stepped on";
+    EXPECT_FALSE(Of(w).FitsAt({10.0f, 0.0f, 0.0f})) << "inside a wall";
+    EXPECT_FALSE(Of(w).FitsAt({10.0f - 0.5f - Of(w).radius + 0.05f, 0.0f, 0.0f})) << "in its face";
+    EXPECT_FALSE(Of(w).FitsAt({15.0f, 0.0f, 0.0f})) << "under a beam lower than its head";
+    EXPECT_FALSE(Of(w).FitsAt({0.0f, std::nanf(""), 0.0f}));
+    // Nowhere near a free place that can be seen: where it was asked.
+    EXPECT_EQ(Of(w).FreePlaceNear({10.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, nullptr, 0.0f),
+              glm::vec3(10.0f, 0.0f, 0.0f));
+    const glm::vec3 out = Of(w).FreePlaceNear({10.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, nullptr);
+    EXPECT_TRUE(Of(w).FitsAt(out));
+    EXPECT_LT(out.x, 10.0f) << "on the side it is seen from";
+}
+
 struct StepCase {
     float ledge;
     bool climbed;

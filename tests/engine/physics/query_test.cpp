@@ -189,6 +189,17 @@ TEST_F(QueryTest, OverlapsFindWhatTouchesOrIsInside) {
     const glm::quat turned = glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     EXPECT_FALSE(Holds(world().OverlapBox({0.0f, 0.0f, 0.0f}, glm::vec3(0.45f)), near));
     EXPECT_TRUE(Holds(world().OverlapBox({0.0f, 0.0f, 0.0f}, glm::vec3(0.45f), turned), near));
+
+    // An upright capsule above the ball reaches it with its bottom cap only when low enough.
+    EXPECT_FALSE(Holds(world().OverlapCapsule({1.0f, 1.6f, 0.0f}, 0.3f, 2.0f), near));
+    EXPECT_TRUE(Holds(world().OverlapCapsule({1.0f, 1.4f, 0.0f}, 0.3f, 2.0f), near));
+    for (const float bad : {0.0f, -1.0f, std::nanf(""), INFINITY}) {
+        EXPECT_TRUE(world().OverlapCapsule({1.0f, 1.4f, 0.0f}, bad, 2.0f).empty()) << bad;
+        EXPECT_TRUE(world().OverlapCapsule({1.0f, 1.4f, 0.0f}, 0.3f, bad).empty()) << bad;
+        if (!std::isfinite(bad)) {
+            EXPECT_TRUE(world().OverlapCapsule({1.0f, bad, 0.0f}, 0.3f, 2.0f).empty()) << bad;
+        }
+    }
 }
 
 }  // namespace

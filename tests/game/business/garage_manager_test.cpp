@@ -14,6 +14,7 @@
 #include "engine/app/move_input.h"
 #include "engine/app/overlay_lines.h"
 #include "engine/character/character_movement.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
@@ -308,6 +309,35 @@ TEST_F(GarageManagerTest, SwitchControlToTheCarAndBack) {
     EXPECT_TRUE(Shown("Worker/Model"));
     manager->SwitchControlTo(engine::Ref<engine::Character>(), nullptr, true);
     EXPECT_EQ(manager->currentCharacter(), &worker) << "no character: nothing happens";
+}
+
+// A car left with its door against a wall: the worker steps out beside the car, on its side of
+// the wall (the nearest room, through the wall, does not count), and walks away from there.
+TEST_F(GarageManagerTest, OutOfACarAgainstAWallTheWorkerStepsOutOnTheCarsSide) {
+    engine::Character& worker = Get<engine::Character>("Worker");
+    engine::Character& car = Get<engine::Character>("Car");
+    manager->SwitchControlTo(&car, nullptr, true);
+    // A thin wall from x = 2.8 to 3.4 over the spawn point (3, 0, 4); the car stands at x = 10.
+    engine::GameObject& wall = scene.CreateObject("Wall");
+    wall.transform().SetPosition({3.1f, 1.0f, 4.0f});
+    wall.AddComponent<engine::BoxCollider>().size = {0.6f, 2.0f, 8.0f};
+    StepPhysics(1);
+    ASSERT_FALSE(worker.FitsAt(Object("Spawn").transform().position()));
+
+    manager->SwitchControlTo(&worker, &Object("Spawn"), false);
+    const glm::vec3 at = worker.transform().position();
+    EXPECT_GT(at.x, 3.4f + worker.radius) << "on the car's side of the wall";
+    EXPECT_LT(glm::distance(at, glm::vec3(3, 0, 4)), 2.0f) << "beside where he meant to";
+    EXPECT_TRUE(worker.FitsAt(at));
+    for (int i = 0; i < 30; ++i) worker.Move({0.05f, 0.0f, 0.0f});
+    EXPECT_GT(worker.transform().position().x, at.x + 1.0f) << "free to walk";
+
+    // With no room anywhere near, he steps out where the spawn point says, as before.
+    manager->SwitchControlTo(&car, nullptr, true);
+    wall.GetComponent<engine::BoxCollider>()->size = {30.0f, 2.0f, 30.0f};
+    StepPhysics(1);
+    manager->SwitchControlTo(&worker, &Object("Spawn"), false);
+    EXPECT_EQ(worker.transform().position(), glm::vec3(3, 0, 4));
 }
 
 TEST_F(GarageManagerTest, ShowGarageIndicationMarksTheFirstBayOnly) {
