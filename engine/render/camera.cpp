@@ -6,7 +6,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/render/camera_list.h"
 #include "engine/render/scene_walk.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -60,7 +62,25 @@ glm::ivec2 Camera::texturePixels() const {
             static_cast<int>(std::min(textureSize.y, kMaxSide))};
 }
 
+void Camera::OnEnable() { CameraList::Of(scene()).Add(*this); }
+
+void Camera::OnDisable() {
+    if (CameraList* list = scene().GetSystem<CameraList>()) list->Remove(*this);
+}
+
 Camera* Camera::FindMain(const Scene& scene) {
+    // Usually one camera draws to the screen: then the list answers without a walk. With more,
+    // the walk gives the first in the scene's order, as it always has.
+    const CameraList* list = CameraList::Find(scene);
+    if (!list) return nullptr;
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (Camera* camera : list->cameras())
+        if (camera->isActiveAndEnabled() && !camera->rendersToTexture()) {
+            only = camera;
+            ++candidates;
+        }
+    if (candidates <= 1) return only;
     Camera* found = nullptr;
     ForEachActiveObject(scene, [&](GameObject& object) {
         for (const auto& component : object.components()) {

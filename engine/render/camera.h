@@ -73,6 +73,9 @@ public:
     /// of the objects, parents before children), or nullptr.
     static Camera* FindMain(const Scene& scene);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Reflect(auto& r) {
         r.Field("fieldOfView", &Camera::fieldOfView);
         r.Field("nearClipPlane", &Camera::nearClipPlane);

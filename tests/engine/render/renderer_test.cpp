@@ -341,8 +341,19 @@ TEST_F(RendererTest, TheMainCameraIsTheFirstActiveEnabledOne) {
     AddCamera().SetEnabled(false);
     AddCamera().gameObject().SetActive(false);
     Camera& main = AddCamera();
-    AddCamera();
+    Camera& second = AddCamera();
     EXPECT_EQ(Camera::FindMain(scene), &main);
+
+    // As cameras come and go, the answer follows, whether one or several draw to the screen.
+    main.SetEnabled(false);
+    EXPECT_EQ(Camera::FindMain(scene), &second);
+    main.SetEnabled(true);
+    EXPECT_EQ(Camera::FindMain(scene), &main) << "the scene's order, not the order enabled";
+    scene.Destroy(&main.gameObject());
+    scene.FlushDestroyed();
+    EXPECT_EQ(Camera::FindMain(scene), &second);
+    second.textureSize = {32, 32};
+    EXPECT_EQ(Camera::FindMain(scene), nullptr) << "a picture camera is never the screen's";
 }
 
 TEST_F(RendererTest, APreviewCameraDrawsItsLayerIntoItsOwnPicture) {
