@@ -63,7 +63,7 @@ bool Character::FitsAt(const glm::vec3& feet) {
 glm::vec3 Character::FreePlaceNear(const glm::vec3& feet, const glm::vec3& from,
                                    const Collider* fromBody, float reach) {
     if (!Finite(feet) || FitsAt(feet)) return feet;
-    if (!Finite(from) || !(reach > 0.0f)) return feet;
+    if (!Finite(from) || !(reach > 0.0f) || !std::isfinite(radius) || !(radius > 0.0f)) return feet;
     // Rings half a radius apart, nearest first, a dozen places round each: a spot a few
     // centimetres into a wall is left by a short step, not a jump.
     constexpr int kAround = 12;
