@@ -1,7 +1,7 @@
 # Plays tests/play/deal_spoiler.json on the yard and checks, through the dumps, a coupe's deal
 # with a spoiler stage: the parts offered on the choice panel with their pictures, a tap handing
-# the first to the worker as a carried copy, the slot on the car's tail fitting it by its Id and
-# finishing the car, and the deal paid once the car is back with its owner.
+# the first to the worker as a carried copy with its hint, the slot on the car's tail fitting it
+# by its Id and finishing the car, and the deal paid once the car is back with its owner.
 # Run by CTest with GARAGE, SCRIPT and OUT set.
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/deal_checks.cmake")
@@ -43,6 +43,8 @@ if(inHand STREQUAL "none")
 endif()
 shown_of("${carried}" "${panel}" open)
 expect("the choice panel after the tap" "${open}" OFF)
+shown_of("${carried}" "${inHand}/Carry Hint" hint)
+expect("the hint to carry the part to the tail" "${hint}" ON)
 
 # At the tail: the wing is on the car, the others are not, the car is finished.
 set(fitted "${OUT}/spoiler-fitted.json")
@@ -55,6 +57,8 @@ foreach(variant Wing:ON Ducktail:OFF Lip:OFF)
 endforeach()
 component_field("${fitted}" "Worker" GarageCharacter IsHoldingPart holding)
 expect("the worker's hands once fitted" "${holding}" OFF)
+first_with_prefix("${fitted}" "Worker/Worker Model/Hand Anchor/" inHand)
+expect("what is under the hand anchor (and its hint) once fitted" "${inHand}" none)
 component_field("${fitted}" "Garage/Garage Bay 1" GarageRoom IsCurrentCarFinished done)
 expect("the car finished by its spoiler" "${done}" ON)
 
