@@ -1,7 +1,8 @@
 # Plays tests/play/deal_decline.json on the yard and checks, through the dumps, that the job
 # panel opens beside lot 1's owner, closes as the worker walks away (the deal still on offer),
-# opens again for the same deal on the way back, and that Decline closes it, hides the deal and
-# starts the lot's countdown to its next car. Run by CTest with GARAGE, SCRIPT and OUT set.
+# opens again for the same deal on the way back, and that Decline closes it, hides the deal,
+# starts the lot's countdown to its next car and brings back the hint to meet an owner. Run by
+# CTest with GARAGE, SCRIPT and OUT set.
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/deal_checks.cmake")
 play_run(290 --size 640x360)
@@ -24,6 +25,10 @@ expect("the deal shown on the way back" "${again}" "${deal}")
 set(declined "${OUT}/decline-declined.json")
 shown_of("${declined}" "${deal}" shown)
 expect("the declined deal shown" "${shown}" OFF)
+shown_of("${OUT}/decline-back.json" "Interface/Owner Hint" hint)
+expect("the owner hint while the panel is open" "${hint}" OFF)
+shown_of("${declined}" "Interface/Owner Hint" hint)
+expect("the owner hint after the decline" "${hint}" ON)
 component_field("${declined}" "Parking Lots/Parking Lot 1" ParkingLot IsOccupied occupied)
 expect("lot 1 occupied after the decline" "${occupied}" OFF)
 shown_of("${declined}" "Parking Lots/Parking Lot 1/Timer" timer)
