@@ -73,10 +73,10 @@ public:
     /// its model hidden when `toHideCurrent`, its worker told it got into a car; the new one's
     /// movement is permitted, its model shown, it is unfrozen, its worker told it got out, it is
     /// moved to `spawnPoint` when given (rotation kept; when there is no room there, to the
-    /// nearest place with room in sight of the character it leaves); then it holds the move input and the
-    /// follow camera follows it. A null character does nothing. A hidden character's colliders
-    /// are switched off with its model (so nothing bumps into where the worker stood) and back
-    /// on when it is shown again.
+    /// nearest place with room in sight of the character it leaves); then it holds the move
+    /// input and the follow camera follows it. A null character does nothing. A hidden
+    /// character's colliders are switched off with its model (so nothing bumps into where the
+    /// worker stood) and back on when it is shown again.
     void SwitchControlTo(engine::Ref<engine::Character> character,
                          engine::Ref<engine::GameObject> spawnPoint, bool toHideCurrent);
     /// Buys one level for the focused bay when it is below level 3 and the purse holds
