@@ -18,11 +18,20 @@ endif()
 if(GARAGE_BUILD_FUZZ)
     list(APPEND GARAGE_SANITIZE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
+# A sanitizer build is for checking, never for timing: -O1 keeps every load and store that the
+# sanitizer instruments (ASan's own advice) and compiles in about half the time of -O2, and the
+# line tables of -g1 are all that a report's stack trace needs. They come after the build type's
+# flags, so they win over RelWithDebInfo's -O2 -g.
+set(GARAGE_CHECKED_BUILD_FLAGS "")
+if(NOT GARAGE_SANITIZE_FLAGS STREQUAL "")
+    set(GARAGE_CHECKED_BUILD_FLAGS -O1 -g1)
+endif()
 
 # Warnings and sanitizers for one of our own targets. Static libraries ignore link options, so
 # every executable calls this too.
 function(garage_target_defaults target)
-    target_compile_options(${target} PRIVATE ${GARAGE_WARNINGS} ${GARAGE_SANITIZE_FLAGS})
+    target_compile_options(${target} PRIVATE ${GARAGE_WARNINGS} ${GARAGE_CHECKED_BUILD_FLAGS}
+                                             ${GARAGE_SANITIZE_FLAGS})
     target_link_options(${target} PRIVATE ${GARAGE_SANITIZE_FLAGS})
 endfunction()
 

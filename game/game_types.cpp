@@ -47,6 +47,48 @@
 #include "game/garage/trigger_info.h"
 #include "game/garage/ui_fix_status.h"
 
+// Each class's registration is compiled here once; its header declares it extern (type_of.h).
+ENGINE_DEFINE_TYPE(garage::CarInfo);
+ENGINE_DEFINE_TYPE(garage::GarageManager);
+ENGINE_DEFINE_TYPE(garage::UIFixStatus);
+ENGINE_DEFINE_TYPE(garage::PartInfo);
+ENGINE_DEFINE_TYPE(garage::ParkingLot);
+ENGINE_DEFINE_TYPE(garage::CarDeal);
+ENGINE_DEFINE_TYPE(garage::CarOwner);
+ENGINE_DEFINE_TYPE(garage::CarOwnerDetector);
+ENGINE_DEFINE_TYPE(garage::WaitingCar);
+ENGINE_DEFINE_TYPE(garage::WheelTarget);
+ENGINE_DEFINE_TYPE(garage::JobRequestPanel);
+ENGINE_DEFINE_TYPE(MeshDeformer::MeshDeformer);
+ENGINE_DEFINE_TYPE(garage::MeshDeformPoints);
+ENGINE_DEFINE_TYPE(garage::DeformPoint);
+ENGINE_DEFINE_TYPE(garage::DemoBall);
+ENGINE_DEFINE_TYPE(garage::DemoYardControls);
+ENGINE_DEFINE_TYPE(garage::GarageRoom);
+ENGINE_DEFINE_TYPE(garage::CarPlacementTrigger);
+ENGINE_DEFINE_TYPE(garage::GarageCharacter);
+ENGINE_DEFINE_TYPE(garage::ChoicePanel);
+ENGINE_DEFINE_TYPE(garage::SprayPaintColors);
+ENGINE_DEFINE_TYPE(garage::InteractablePoint);
+ENGINE_DEFINE_TYPE(garage::TriggerInfo);
+ENGINE_DEFINE_TYPE(garage::PaintPump);
+ENGINE_DEFINE_TYPE(garage::SprayAim);
+ENGINE_DEFINE_TYPE(garage::AIActionEndlessShoot3D);
+ENGINE_DEFINE_TYPE(garage::AIActionMoveTowardsPoint);
+ENGINE_DEFINE_TYPE(garage::AIActionRotateTowardsPoint);
+ENGINE_DEFINE_TYPE(garage::AIDecisionDistanceToPoint);
+ENGINE_DEFINE_TYPE(garage::AIDecisionTargetIsEnabled);
+ENGINE_DEFINE_TYPE(garage::AIActionMoveTowardsWheelSlot);
+ENGINE_DEFINE_TYPE(garage::AIDecisionHoldingWheel);
+ENGINE_DEFINE_TYPE(garage::AIDecisionBayFix);
+ENGINE_DEFINE_TYPE(garage::StateListener);
+ENGINE_DEFINE_TYPE(garage::AdvancedButton);
+ENGINE_DEFINE_TYPE(garage::HealthBarBinder);
+ENGINE_DEFINE_TYPE(garage::UpgradesManager);
+ENGINE_DEFINE_TYPE(garage::PointTowards);
+ENGINE_DEFINE_TYPE(garage::FaceCamera);
+ENGINE_DEFINE_TYPE(garage::ParticleToTarget);
+
 namespace garage {
 
 void RegisterGameTypes() {

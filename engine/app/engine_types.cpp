@@ -43,6 +43,48 @@
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_slider.h"
 
+// Each class's registration is compiled here once; its header declares it extern (type_of.h).
+ENGINE_DEFINE_TYPE(engine::MeshFilter);
+ENGINE_DEFINE_TYPE(engine::MeshRenderer);
+ENGINE_DEFINE_TYPE(engine::Camera);
+ENGINE_DEFINE_TYPE(engine::DirectionalLight);
+ENGINE_DEFINE_TYPE(engine::FollowCamera);
+ENGINE_DEFINE_TYPE(engine::BoxCollider);
+ENGINE_DEFINE_TYPE(engine::SphereCollider);
+ENGINE_DEFINE_TYPE(engine::CapsuleCollider);
+ENGINE_DEFINE_TYPE(engine::MeshCollider);
+ENGINE_DEFINE_TYPE(engine::Rigidbody);
+ENGINE_DEFINE_TYPE(engine::TriggerEvents);
+ENGINE_DEFINE_TYPE(engine::Vehicle);
+ENGINE_DEFINE_TYPE(engine::ParticleSystem);
+ENGINE_DEFINE_TYPE(engine::FeedbackPlayer);
+ENGINE_DEFINE_TYPE(engine::UiLabel);
+ENGINE_DEFINE_TYPE(engine::UiImage);
+ENGINE_DEFINE_TYPE(engine::UiSlider);
+ENGINE_DEFINE_TYPE(engine::UiButton);
+ENGINE_DEFINE_TYPE(engine::OffscreenIndicator);
+ENGINE_DEFINE_TYPE(engine::Character);
+ENGINE_DEFINE_TYPE(engine::CharacterMovement);
+ENGINE_DEFINE_TYPE(engine::CharacterRun);
+ENGINE_DEFINE_TYPE(engine::VehicleDriving);
+ENGINE_DEFINE_TYPE(engine::CharacterHandleWeapon);
+ENGINE_DEFINE_TYPE(engine::MeleeWeapon);
+ENGINE_DEFINE_TYPE(engine::ProjectileWeapon);
+ENGINE_DEFINE_TYPE(engine::Projectile);
+ENGINE_DEFINE_TYPE(engine::Health);
+ENGINE_DEFINE_TYPE(engine::GamePoints);
+ENGINE_DEFINE_TYPE(engine::PointsDisplay);
+ENGINE_DEFINE_TYPE(engine::AIActionShoot);
+ENGINE_DEFINE_TYPE(engine::AIBrain);
+ENGINE_DEFINE_TYPE(engine::AIActionMoveTowardsTarget);
+ENGINE_DEFINE_TYPE(engine::AIActionRotateTowardsTarget);
+ENGINE_DEFINE_TYPE(engine::AIDecisionDistanceToTarget);
+ENGINE_DEFINE_TYPE(engine::PaintableTexture);
+ENGINE_DEFINE_TYPE(engine::DecalPainter);
+ENGINE_DEFINE_TYPE(engine::ChannelCounter);
+ENGINE_DEFINE_TYPE(engine::ChannelCounterFill);
+ENGINE_DEFINE_TYPE(engine::ChannelCounterText);
+
 namespace engine {
 
 void RegisterEngineTypes() {

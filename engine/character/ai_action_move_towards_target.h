@@ -6,6 +6,7 @@
 
 #include "engine/character/ai_action.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 
 namespace engine {
 
@@ -35,3 +36,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::AIActionMoveTowardsTarget);

@@ -4,6 +4,7 @@
 // Without a target it leaves the orientation as it is. Main thread only.
 
 #include "engine/character/ai_action.h"
+#include "engine/reflect/type_of.h"
 
 namespace engine {
 
@@ -32,3 +33,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::AIActionRotateTowardsTarget);

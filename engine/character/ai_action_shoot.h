@@ -9,6 +9,7 @@
 #include "engine/character/ai_action.h"
 #include "engine/character/character_handle_weapon.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 
 namespace engine {
 
@@ -43,3 +44,5 @@ protected:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::AIActionShoot);

@@ -22,6 +22,7 @@
 #include "engine/character/ai_decision.h"
 #include "engine/core/ref.h"
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/type_of.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -147,3 +148,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::AIBrain);

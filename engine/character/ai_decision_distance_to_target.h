@@ -7,6 +7,7 @@
 
 #include "engine/character/ai_decision.h"
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/type_of.h"
 
 namespace engine {
 
@@ -43,3 +44,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::AIDecisionDistanceToTarget);

@@ -18,6 +18,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -97,3 +98,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::Character);

@@ -6,6 +6,7 @@
 
 #include "engine/character/weapon.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -40,3 +41,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::CharacterHandleWeapon);

@@ -11,6 +11,7 @@
 
 #include "engine/character/movement_ability.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 
 namespace engine {
 
@@ -45,3 +46,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::CharacterMovement);

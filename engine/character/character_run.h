@@ -3,6 +3,7 @@
 // RunStart / RunStop from the game or a button; with keyboardShift, holding Shift runs too
 // (while the object holds control). Main thread only.
 
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -32,3 +33,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::CharacterRun);

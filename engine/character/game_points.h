@@ -4,6 +4,7 @@
 // never goes below 0 nor past INT_MAX: changes saturate instead of wrapping, so a huge award
 // or a negative one cannot turn it into nonsense. PointsDisplay shows it. Main thread only.
 
+#include "engine/reflect/type_of.h"
 #include "engine/scene/singleton.h"
 
 namespace engine {
@@ -26,3 +27,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::GamePoints);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_event.h"
 
@@ -77,3 +78,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::Health);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/character/weapon.h"
+#include "engine/reflect/type_of.h"
 
 namespace engine {
 
@@ -49,3 +50,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::MeleeWeapon);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/reflect/type_of.h"
 #include "engine/scene/singleton.h"
 
 namespace engine {
@@ -33,3 +34,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::PointsDisplay);

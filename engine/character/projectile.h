@@ -7,6 +7,7 @@
 // volumes (zones, other triggers) is not a hit. Main thread only.
 
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
@@ -42,3 +43,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::Projectile);

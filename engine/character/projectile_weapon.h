@@ -6,6 +6,7 @@
 // raises no OnUse. Main thread only.
 
 #include "engine/character/weapon.h"
+#include "engine/reflect/type_of.h"
 
 namespace engine {
 
@@ -33,3 +34,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::ProjectileWeapon);

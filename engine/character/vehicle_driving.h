@@ -14,6 +14,7 @@
 // with walks off for freeze, unfreeze and the model. Main thread only.
 
 #include "engine/character/movement_ability.h"
+#include "engine/reflect/type_of.h"
 
 namespace engine {
 
@@ -26,3 +27,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::VehicleDriving);

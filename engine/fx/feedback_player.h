@@ -18,6 +18,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/fx/sound_codec.h"
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/type_of.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -136,3 +137,5 @@ inline void PlayIfSet(const Ref<FeedbackPlayer>& feedback) {
 }
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::FeedbackPlayer);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_event.h"
 
@@ -161,3 +162,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::ParticleSystem);

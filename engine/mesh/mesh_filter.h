@@ -3,8 +3,9 @@
 
 #include <memory>
 
-#include "engine/mesh/mesh_codec.h"
 #include "engine/mesh/mesh.h"
+#include "engine/mesh/mesh_codec.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -30,3 +31,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::MeshFilter);

@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/paint/paint_channel.h"
 #include "engine/paint/paintable_texture.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -33,3 +34,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::ChannelCounter);

@@ -3,6 +3,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/paint/channel_counter_display.h"
+#include "engine/reflect/type_of.h"
 #include "engine/ui/ui_image.h"
 
 namespace engine {
@@ -21,3 +22,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::ChannelCounterFill);

@@ -6,6 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/paint/channel_counter_display.h"
+#include "engine/reflect/type_of.h"
 #include "engine/ui/ui_label.h"
 
 namespace engine {
@@ -32,3 +33,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::ChannelCounterText);

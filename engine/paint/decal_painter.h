@@ -21,6 +21,7 @@
 #include "engine/core/ref.h"
 #include "engine/paint/paintable_texture.h"
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -92,3 +93,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::DecalPainter);

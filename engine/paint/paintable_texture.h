@@ -23,6 +23,7 @@
 #include "engine/paint/paint_channel.h"
 #include "engine/paint/paintable_set.h"
 #include "engine/paint/texel_surface_map.h"
+#include "engine/reflect/type_of.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 
@@ -126,3 +127,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::PaintableTexture);

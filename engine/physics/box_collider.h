@@ -2,6 +2,7 @@
 // A box collider: `size` (full edge lengths) around `center`, in its object's local space.
 
 #include "engine/physics/collider.h"
+#include "engine/reflect/type_of.h"
 
 namespace engine {
 
@@ -18,3 +19,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::BoxCollider);

@@ -7,6 +7,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/type_of.h"
 
 namespace engine {
 
@@ -33,3 +34,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::CapsuleCollider);

@@ -12,6 +12,7 @@
 #include "engine/mesh/mesh_codec.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/mesh_bake.h"
+#include "engine/reflect/type_of.h"
 
 namespace engine {
 
@@ -55,3 +56,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::MeshCollider);

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -114,3 +115,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::Rigidbody);

@@ -3,6 +3,7 @@
 // the radius is scaled by the largest axis of the object's scale.
 
 #include "engine/physics/collider.h"
+#include "engine/reflect/type_of.h"
 
 namespace engine {
 
@@ -19,3 +20,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::SphereCollider);

@@ -7,6 +7,7 @@
 // a character whose collider sits on a child counts) and/or what is on one layer. Main thread.
 
 #include "engine/physics/collider.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_event.h"
@@ -42,3 +43,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::TriggerEvents);

@@ -32,6 +32,7 @@
 #include <string>
 
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -152,3 +153,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::Vehicle);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/type_of.h"
 #include "engine/reflect/value.h"
 
 namespace engine {
@@ -296,7 +297,7 @@ private:
     TypeInfo& info_;
 };
 
-/// The registered type of component class T, registering it on first use.
+// Declared, with the way to compile it once per class, in type_of.h.
 template <class T>
 const TypeInfo& TypeOf() {
     static const TypeInfo& info = []() -> const TypeInfo& {

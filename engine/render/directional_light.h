@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -25,3 +26,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::DirectionalLight);

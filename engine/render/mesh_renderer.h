@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/reflect/type_of.h"
 #include "engine/render/material.h"
 #include "engine/render/material_codec.h"
 #include "engine/render/texture.h"
@@ -70,3 +71,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::MeshRenderer);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/reflect/type_of.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/ui/sprite_codec.h"
@@ -64,3 +65,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::OffscreenIndicator);

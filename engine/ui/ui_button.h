@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/app/input.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/scene_event.h"
 #include "engine/ui/ui_element.h"
 
@@ -72,3 +73,5 @@ private:
 bool IsPointerOverUi(Scene& scene);
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::UiButton);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/ui/sprite_codec.h"
@@ -38,3 +39,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::UiImage);

@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include "engine/reflect/type_of.h"
 #include "engine/ui/ui_element.h"
 
 namespace engine {
@@ -32,3 +33,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::UiLabel);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/app/input.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/scene_event.h"
 #include "engine/ui/ui_element.h"
 
@@ -58,3 +59,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_EXTERN_TYPE(engine::UiSlider);

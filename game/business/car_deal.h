@@ -12,6 +12,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
+#include "engine/reflect/type_of.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/component.h"
 
@@ -72,3 +73,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::CarDeal);

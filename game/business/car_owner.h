@@ -7,6 +7,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
+#include "engine/reflect/type_of.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -45,3 +46,5 @@ public:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::CarOwner);

@@ -25,6 +25,7 @@
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/physics/collider.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/singleton.h"
 #include "engine/ui/ui_label.h"
@@ -221,3 +222,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::GarageManager);

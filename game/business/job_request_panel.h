@@ -11,6 +11,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
+#include "engine/reflect/type_of.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -63,3 +64,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::JobRequestPanel);

@@ -13,6 +13,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
+#include "engine/reflect/type_of.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -88,3 +89,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::ParkingLot);

@@ -4,6 +4,7 @@
 // hides them when a wheel is fitted. A part that is not set is skipped.
 
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
@@ -40,3 +41,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::WheelTarget);

@@ -6,6 +6,7 @@
 // released before then raises OnTap. A release reports the last press whatever happened since,
 // so one with no press at all raises OnHoldRelease (isHold starts set).
 
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_event.h"
 
@@ -47,3 +48,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::AdvancedButton);

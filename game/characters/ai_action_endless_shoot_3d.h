@@ -11,6 +11,7 @@
 #include "engine/character/melee_weapon.h"
 #include "engine/character/projectile_weapon.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 
 namespace garage {
 
@@ -41,3 +42,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::AIActionEndlessShoot3D);

@@ -7,6 +7,7 @@
 #include "engine/character/ai_action_move_towards_target.h"
 #include "engine/character/character_run.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/game_object.h"
 
 namespace garage {
@@ -41,3 +42,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::AIActionMoveTowardsPoint);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/game_object.h"
 #include "game/characters/ai_action_move_towards_point.h"
 #include "game/garage/garage_room.h"
@@ -51,3 +52,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::AIActionMoveTowardsWheelSlot);

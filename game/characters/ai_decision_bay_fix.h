@@ -5,6 +5,7 @@
 
 #include "engine/character/ai_decision.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "game/data/upgrades.h"
 #include "game/garage/garage_room.h"
 
@@ -26,3 +27,5 @@ public:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::AIDecisionBayFix);

@@ -4,6 +4,7 @@
 
 #include "engine/character/ai_decision_distance_to_target.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/game_object.h"
 
 namespace garage {
@@ -22,3 +23,5 @@ protected:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::AIDecisionDistanceToPoint);

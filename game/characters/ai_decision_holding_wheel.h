@@ -4,6 +4,7 @@
 // brain or a worker on its object. Called by the AI brain only.
 
 #include "engine/character/ai_decision.h"
+#include "engine/reflect/type_of.h"
 
 namespace garage {
 
@@ -18,3 +19,5 @@ public:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::AIDecisionHoldingWheel);

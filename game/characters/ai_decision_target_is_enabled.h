@@ -4,6 +4,7 @@
 // hiding its AI target). Called by the AI brain only.
 
 #include "engine/character/ai_decision.h"
+#include "engine/reflect/type_of.h"
 
 namespace garage {
 
@@ -26,3 +27,5 @@ protected:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::AIDecisionTargetIsEnabled);

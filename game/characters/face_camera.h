@@ -4,6 +4,7 @@
 // the component starts; without one it does nothing.
 
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
 
@@ -21,3 +22,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::FaceCamera);

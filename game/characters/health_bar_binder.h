@@ -7,6 +7,7 @@
 
 #include "engine/character/health.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/ui/ui_slider.h"
 
@@ -33,3 +34,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::HealthBarBinder);

@@ -8,6 +8,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/fx/particle_system.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
@@ -40,3 +41,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::ParticleToTarget);

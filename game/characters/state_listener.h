@@ -10,6 +10,7 @@
 
 #include "engine/character/ai_brain.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_event.h"
 
@@ -52,3 +53,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::StateListener);

@@ -13,6 +13,7 @@
 
 #include "engine/character/melee_weapon.h"
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/singleton.h"
 
@@ -45,3 +46,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::UpgradesManager);

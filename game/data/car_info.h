@@ -7,6 +7,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/paint/channel_counter.h"
+#include "engine/reflect/type_of.h"
 #include "engine/render/material_codec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -81,3 +82,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::CarInfo);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -31,3 +32,5 @@ public:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::PartInfo);

@@ -13,6 +13,7 @@
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/physics/collider.h"
+#include "engine/reflect/type_of.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/component.h"
 #include "engine/ui/offscreen_indicator.h"
@@ -81,3 +82,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::DeformPoint);

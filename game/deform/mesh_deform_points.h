@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/deform/deform_point.h"
@@ -45,3 +46,5 @@ public:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::MeshDeformPoints);

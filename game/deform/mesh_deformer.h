@@ -35,6 +35,7 @@
 #include "engine/mesh/mesh_filter.h"
 #include "engine/physics/mesh_bake.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/schedule/routine.h"
@@ -213,3 +214,5 @@ private:
 };
 
 }  // namespace MeshDeformer
+
+ENGINE_EXTERN_TYPE(MeshDeformer::MeshDeformer);

@@ -9,6 +9,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "game/business/waiting_car.h"
 
@@ -40,3 +41,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::CarPlacementTrigger);

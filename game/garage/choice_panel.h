@@ -15,6 +15,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
+#include "engine/reflect/type_of.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/ui/sprite_codec.h"
@@ -83,3 +84,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::ChoicePanel);

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 
 namespace garage {
@@ -34,3 +35,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::DemoBall);

@@ -23,6 +23,7 @@
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/mesh/mesh.h"
+#include "engine/reflect/type_of.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
 #include "game/deform/mesh_deformer.h"
@@ -147,3 +148,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::DemoYardControls);

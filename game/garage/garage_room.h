@@ -16,6 +16,7 @@
 #include "engine/paint/channel_counter_fill.h"
 #include "engine/paint/channel_counter_text.h"
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/type_of.h"
 #include "engine/render/material_codec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -334,3 +335,5 @@ constexpr std::span<const engine::EnumEntry<GarageRoom::CountRGBA>> EnumEntries(
 }
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::GarageRoom);

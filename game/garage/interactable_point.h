@@ -5,6 +5,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/data/upgrades.h"
@@ -42,3 +43,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::InteractablePoint);

@@ -6,6 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/paint/decal_painter.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
@@ -49,3 +50,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::PaintPump);

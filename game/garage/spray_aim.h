@@ -5,6 +5,7 @@
 // a bay, or with no car in it, the nozzle keeps its last turn. Main thread only.
 
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "game/garage/garage_room.h"
 
@@ -34,3 +35,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::SprayAim);

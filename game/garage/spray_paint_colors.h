@@ -5,6 +5,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/fx/particle_system.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "game/data/paint_color.h"
 
@@ -39,3 +40,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::SprayPaintColors);

@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/physics/collider.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/data/part_type.h"
@@ -43,3 +44,5 @@ private:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::TriggerInfo);

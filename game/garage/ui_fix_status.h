@@ -5,6 +5,7 @@
 // is the active flags of its object and of the three looks.
 
 #include "engine/core/ref.h"
+#include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/data/fix_status.h"
@@ -30,3 +31,5 @@ public:
 };
 
 }  // namespace garage
+
+ENGINE_EXTERN_TYPE(garage::UIFixStatus);
