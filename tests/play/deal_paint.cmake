@@ -84,13 +84,4 @@ shown_of("${done}" "Interface/Paint Counter" progress)
 expect("the paint progress after the paint" "${progress}" OFF)
 
 # The half-painted car, for the eye.
-execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-            ASAN_OPTIONS=detect_leaks=0
-            "${GARAGE}" --frames 1240 --play "${SCRIPT}" --size 960x540
-            --screenshot "${OUT}/half-painted.png"
-    WORKING_DIRECTORY "${OUT}"
-    RESULT_VARIABLE code)
-if(NOT code EQUAL 0 OR NOT EXISTS "${OUT}/half-painted.png")
-    message(FATAL_ERROR "the half-painted picture run failed with exit code ${code}")
-endif()
+play_picture(1240 960x540 "${OUT}/half-painted.png")

@@ -52,9 +52,9 @@ foreach(name money_upgrade-counting money_upgrade-settled money_upgrade-bought
     expect_field("${OUT}/${name}.json" "Garage Manager" GarageManager ledgerSum "${money}")
 endforeach()
 expect_field("${OUT}/end.json" "Garage Manager" GarageManager ledgerCount 2)
-find_component("${OUT}/end.json" "Garage Manager" GarageManager dump i c)
+find_component("${OUT}/end.json" "Garage Manager" GarageManager manager c)
 foreach(field kind amount purseAfter source)
-    string(JSON entry_${field} GET "${dump}" objects ${i} components ${c} fields ledger 1 ${field})
+    string(JSON entry_${field} GET "${manager}" components ${c} fields ledger 1 ${field})
 endforeach()
 expect("the ledger's last entry"
        "${entry_kind} ${entry_amount} ${entry_purseAfter} ${entry_source}"

@@ -82,13 +82,4 @@ message(STATUS "the first deal was paid at frame ${frame}, ${seconds} s of game 
 
 # The README's picture: the worker at the car in the bay, hammer in hand, the dent's pin and
 # bar, the hint and the stage rows on screen.
-execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-            ASAN_OPTIONS=detect_leaks=0
-            "${GARAGE}" --frames 1060 --play "${SCRIPT}" --size 1280x720
-            --screenshot "${OUT}/how-to-play.png"
-    WORKING_DIRECTORY "${OUT}"
-    RESULT_VARIABLE code)
-if(NOT code EQUAL 0 OR NOT EXISTS "${OUT}/how-to-play.png")
-    message(FATAL_ERROR "the how-to-play picture run failed with exit code ${code}")
-endif()
+play_picture(1060 1280x720 "${OUT}/how-to-play.png")

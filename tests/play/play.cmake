@@ -1,5 +1,11 @@
 # Shared by the play checks: run the game on a script, and read values out of its dumps.
 
+# A play draws every 30th frame and its last one, which a screenshot takes: two pictures a second
+# of game time still draw every phase of the play, at a thirtieth of the software renderer's cost
+# (drawing was nearly all of a play's time). The game runs the same whether a frame is drawn or
+# not; garage.play_replay holds that.
+set(PLAY_DRAW_EVERY 30)
+
 # Runs the game off-screen in a fresh OUT folder (where the script's dumps land) for `frames`
 # frames of SCRIPT, with any further options; fails the check when the run fails.
 function(play_run frames)
@@ -8,7 +14,8 @@ function(play_run frames)
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
                 ASAN_OPTIONS=detect_leaks=0
-                "${GARAGE}" --frames ${frames} --play "${SCRIPT}" ${ARGN}
+                "${GARAGE}" --deterministic --frames ${frames} --play "${SCRIPT}" --draw-every ${PLAY_DRAW_EVERY}
+                ${ARGN}
         WORKING_DIRECTORY "${OUT}"
         RESULT_VARIABLE code)
     if(NOT code EQUAL 0)
@@ -16,8 +23,73 @@ function(play_run frames)
     endif()
 endfunction()
 
+# Runs SCRIPT again for `frames` frames at `size` (WxH) into OUT, for the picture of its last
+# frame, `png`; only that frame is drawn.
+function(play_picture frames size png)
+    file(REMOVE "${png}")
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                ASAN_OPTIONS=detect_leaks=0
+                "${GARAGE}" --frames ${frames} --play "${SCRIPT}" --size ${size}
+                --draw-every ${frames} --screenshot "${png}"
+        WORKING_DIRECTORY "${OUT}"
+        RESULT_VARIABLE code)
+    if(NOT code EQUAL 0 OR NOT EXISTS "${png}")
+        get_filename_component(name "${png}" NAME)
+        message(FATAL_ERROR "the run for ${name} failed with exit code ${code}")
+    endif()
+endfunction()
+
+# Dumps run to a few hundred kilobytes, and each string(JSON) call parses the whole text again
+# (about 5 ms): walking the object list that way took a second per lookup, most of a play's
+# time. So lookups search the text for the object's "path" key as the game writes it (each
+# object's keys three spaces in), count the keys before it for its index and check that index
+# with one parse. A dump written otherwise is walked the slow way, with the same answers.
+
+# The text that begins the "path" key of the object at `path` in a dump.
+function(_dump_path_key path out)
+    string(REPLACE "\\" "\\\\" escaped "${path}")
+    string(REPLACE "\"" "\\\"" escaped "${escaped}")
+    set(${out} "\n   \"path\": \"${escaped}" PARENT_SCOPE)
+endfunction()
+
+# The number of objects' "path" keys in `text`.
+function(_dump_path_keys text out)
+    string(REGEX MATCHALL "\n   \"path\": \"" keys "${text}")
+    list(LENGTH keys n)
+    set(${out} ${n} PARENT_SCOPE)
+endfunction()
+
+# Whether the text search finds every object of a dump: ON or OFF.
+function(_dump_searchable dump out)
+    _dump_path_keys("${dump}" keys)
+    string(JSON count LENGTH "${dump}" objects)
+    if(keys EQUAL count)
+        set(${out} ON PARENT_SCOPE)
+    else()
+        set(${out} OFF PARENT_SCOPE)
+    endif()
+endfunction()
+
 # The index in a dump's object list of the object at `path` (-1 when there is none).
 function(dump_object dump path out)
+    _dump_path_key("${path}" key)
+    string(FIND "${dump}" "${key}\",\n" at)
+    if(at GREATER -1)
+        string(SUBSTRING "${dump}" 0 ${at} before)
+        _dump_path_keys("${before}" i)
+        string(JSON p ERROR_VARIABLE error GET "${dump}" objects ${i} path)
+        if(NOT error AND p STREQUAL "${path}")
+            set(${out} ${i} PARENT_SCOPE)
+            return()
+        endif()
+    else()
+        _dump_searchable("${dump}" searchable)
+        if(searchable)
+            set(${out} -1 PARENT_SCOPE)
+            return()
+        endif()
+    endif()
     set(${out} -1 PARENT_SCOPE)
     string(JSON count LENGTH "${dump}" objects)
     math(EXPR last "${count} - 1")
@@ -30,19 +102,64 @@ function(dump_object dump path out)
     endforeach()
 endfunction()
 
-# The first `type` component on the object at `path` in a dump file: the dump's text in
-# `out_dump`, the object's and the component's indexes in `out_object` and `out_component`.
-function(find_component file path type out_dump out_object out_component)
+# The paths of a dump's objects whose paths start with `prefix`, in the dump's order.
+function(dump_paths_with_prefix dump prefix out)
+    _dump_searchable("${dump}" searchable)
+    set(found "")
+    if(searchable)
+        _dump_path_key("${prefix}" key)
+        string(LENGTH "${key}" keyLength)
+        set(rest "${dump}")
+        set(index 0)
+        string(FIND "${rest}" "${key}" at)
+        while(at GREATER -1)
+            string(SUBSTRING "${rest}" 0 ${at} before)
+            math(EXPR next "${at} + ${keyLength}")
+            string(SUBSTRING "${rest}" ${next} -1 rest)
+            _dump_path_keys("${before}" skipped)
+            math(EXPR index "${index} + ${skipped}")
+            string(JSON p GET "${dump}" objects ${index} path)
+            list(APPEND found "${p}")
+            math(EXPR index "${index} + 1")
+            string(FIND "${rest}" "${key}" at)
+        endwhile()
+    else()
+        string(JSON count LENGTH "${dump}" objects)
+        math(EXPR last "${count} - 1")
+        string(LENGTH "${prefix}" n)
+        foreach(i RANGE ${last})
+            string(JSON p GET "${dump}" objects ${i} path)
+            string(SUBSTRING "${p}" 0 ${n} head)
+            if(head STREQUAL "${prefix}")
+                list(APPEND found "${p}")
+            endif()
+        endforeach()
+    endif()
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The object at `path` in a dump file, as its own JSON text; fails when there is none.
+function(object_of file path out)
     file(READ "${file}" dump)
     dump_object("${dump}" "${path}" i)
-    if(i GREATER -1)
-        string(JSON components LENGTH "${dump}" objects ${i} components)
+    if(i LESS 0)
+        message(FATAL_ERROR "${file}: no object at ${path}")
+    endif()
+    string(JSON object GET "${dump}" objects ${i})
+    set(${out} "${object}" PARENT_SCOPE)
+endfunction()
+
+# The first `type` component on the object at `path` in a dump file: the object's JSON text in
+# `out_object` and the component's index in its list in `out_component`.
+function(find_component file path type out_object out_component)
+    object_of("${file}" "${path}" object)
+    string(JSON components LENGTH "${object}" components)
+    if(components GREATER 0)
         math(EXPR last "${components} - 1")
         foreach(c RANGE ${last})
-            string(JSON kind GET "${dump}" objects ${i} components ${c} type)
+            string(JSON kind GET "${object}" components ${c} type)
             if(kind STREQUAL "${type}")
-                set(${out_dump} "${dump}" PARENT_SCOPE)
-                set(${out_object} ${i} PARENT_SCOPE)
+                set(${out_object} "${object}" PARENT_SCOPE)
                 set(${out_component} ${c} PARENT_SCOPE)
                 return()
             endif()
@@ -54,30 +171,26 @@ endfunction()
 # A registered field (or read-only property) of the first `type` component on the object at
 # `path` in a dump file.
 function(component_field file path type field out)
-    find_component("${file}" "${path}" "${type}" dump i c)
-    string(JSON value GET "${dump}" objects ${i} components ${c} fields ${field})
+    find_component("${file}" "${path}" "${type}" object c)
+    string(JSON value GET "${object}" components ${c} fields ${field})
     set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
 # Whether the first `type` component on the object at `path` in a dump file was enabled: ON or
 # OFF.
 function(component_enabled file path type out)
-    find_component("${file}" "${path}" "${type}" dump i c)
-    string(JSON value GET "${dump}" objects ${i} components ${c} enabled)
+    find_component("${file}" "${path}" "${type}" object c)
+    string(JSON value GET "${object}" components ${c} enabled)
     set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
 # The world position of the object at `path` in a dump file, as out_x, out_y and out_z.
 function(position_of file path out)
-    file(READ "${file}" dump)
-    dump_object("${dump}" "${path}" i)
-    if(i LESS 0)
-        message(FATAL_ERROR "${file}: no object at ${path}")
-    endif()
+    object_of("${file}" "${path}" object)
     set(axes x y z)
     foreach(n RANGE 2)
         list(GET axes ${n} axis)
-        string(JSON v GET "${dump}" objects ${i} position ${n})
+        string(JSON v GET "${object}" position ${n})
         set(${out}_${axis} ${v} PARENT_SCOPE)
     endforeach()
 endfunction()
@@ -106,12 +219,8 @@ endfunction()
 
 # Whether the object at `path` was shown (active with all its parents) in a dump: ON or OFF.
 function(shown_of file path out)
-    file(READ "${file}" dump)
-    dump_object("${dump}" "${path}" i)
-    if(i LESS 0)
-        message(FATAL_ERROR "${file}: no object at ${path}")
-    endif()
-    string(JSON shown GET "${dump}" objects ${i} activeInHierarchy)
+    object_of("${file}" "${path}" object)
+    string(JSON shown GET "${object}" activeInHierarchy)
     set(${out} ${shown} PARENT_SCOPE)
 endfunction()
 

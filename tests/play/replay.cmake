@@ -1,5 +1,7 @@
-# Replays: two --deterministic runs of tests/play/replay.json end on the same state hash, and a
-# run with another --seed (another deal for lot 1, other aims for the balls) on another.
+# Replays: two --deterministic runs of tests/play/replay.json end on the same state hash, one of
+# them drawing every frame and the other only every 30th (drawing changes nothing in the game, so
+# the plays may skip frames), and a run with another --seed (another deal for lot 1, other aims
+# for the balls) on another.
 # Run by CTest with GARAGE, SCRIPT and OUT set; each run writes its dump under OUT.
 set(frames 400)
 
@@ -57,11 +59,11 @@ function(first_difference a b out)
 endfunction()
 
 replay_run(first first)
-replay_run(second second)
+replay_run(second second --draw-every 30)
 if(NOT first STREQUAL second)
     first_difference(first second where)
-    message(FATAL_ERROR "two replays of one script and seed ended apart (${first}, ${second}); "
-                        "first difference: ${where}")
+    message(FATAL_ERROR "two replays of one script and seed, one drawing every frame and one "
+                        "every 30th, ended apart (${first}, ${second}); first difference: ${where}")
 endif()
 
 # The car was dented on the way: the balls are part of what is replayed.
@@ -71,7 +73,7 @@ if(NOT dents GREATER 0)
     message(FATAL_ERROR "the replay did not dent the car")
 endif()
 
-replay_run(reseeded reseeded --seed 2)
+replay_run(reseeded reseeded --seed 2 --draw-every 30)
 if(reseeded STREQUAL first)
     message(FATAL_ERROR "another seed ended on the same state hash ${first}")
 endif()
