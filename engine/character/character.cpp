@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/character/character_movement.h"
+#include "engine/core/finite.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/game_object.h"
@@ -21,14 +22,10 @@ constexpr float kSkin = 0.01f;
 constexpr int kSlides = 4;
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 }  // namespace
 
 void Character::SetWalkVelocity(const glm::vec3& velocity) {
-    walk_ = Finite(velocity) ? glm::vec3(velocity.x, 0.0f, velocity.z) : glm::vec3(0.0f);
+    walk_ = IsFinite(velocity) ? glm::vec3(velocity.x, 0.0f, velocity.z) : glm::vec3(0.0f);
 }
 
 void Character::Freeze() {
@@ -48,7 +45,7 @@ void Character::Unfreeze() {
 bool Character::FitsAt(const glm::vec3& feet) {
     const float low = std::max(0.0f, stepHeight);
     const float tall = height - low;
-    if (!Finite(feet) || !(tall > 0.0f)) return false;
+    if (!IsFinite(feet) || !(tall > 0.0f)) return false;
     const Collider* self = gameObject().GetComponent<Collider>();
     const Rigidbody* ownBody = self ? self->attachedRigidbody() : nullptr;
     const glm::vec3 center = feet + kUp * (low + tall * 0.5f);
@@ -62,8 +59,9 @@ bool Character::FitsAt(const glm::vec3& feet) {
 
 glm::vec3 Character::FreePlaceNear(const glm::vec3& feet, const glm::vec3& from,
                                    const Collider* fromBody, float reach) {
-    if (!Finite(feet) || FitsAt(feet)) return feet;
-    if (!Finite(from) || !(reach > 0.0f) || !std::isfinite(radius) || !(radius > 0.0f)) return feet;
+    if (!IsFinite(feet) || FitsAt(feet)) return feet;
+    if (!IsFinite(from) || !(reach > 0.0f) || !std::isfinite(radius) || !(radius > 0.0f))
+        return feet;
     // Rings half a radius apart, nearest first, a dozen places round each: a spot a few
     // centimetres into a wall is left by a short step, not a jump.
     constexpr int kAround = 12;
@@ -126,7 +124,7 @@ glm::vec3 Character::Slide(glm::vec3 center, glm::vec3 motion) {
 }
 
 glm::vec3 Character::Move(const glm::vec3& displacement) {
-    if (!Finite(displacement)) return glm::vec3(0.0f);
+    if (!IsFinite(displacement)) return glm::vec3(0.0f);
     Transform& t = transform();
     const glm::vec3 feet = t.position();
     const glm::vec3 lift(0.0f, height * 0.5f, 0.0f);

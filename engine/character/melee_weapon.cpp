@@ -5,19 +5,14 @@
 #include <glm/common.hpp>
 
 #include "engine/character/health.h"
+#include "engine/core/finite.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
-namespace {
-
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool MeleeWeapon::Use() {
     struck_.clear();
@@ -29,7 +24,7 @@ void MeleeWeapon::Strike() {
     const Transform& t = transform();
     const glm::vec3 center = t.TransformPoint(areaOffset);
     const glm::vec3 half = glm::abs(areaSize * t.lossyScale()) * 0.5f;
-    if (!Finite(center) || !Finite(half)) return;
+    if (!IsFinite(center) || !IsFinite(half)) return;
     GameObject& holder = Holder();
     // Gather first: damage may switch objects off, and the query's pointers live only until
     // the scene changes.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/bounds.h"
+#include "engine/core/finite.h"
 #include "engine/paint/paintable_set.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -18,10 +19,6 @@
 
 namespace engine {
 namespace {
-
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // Deeper than any dent the deformer makes.
 constexpr float kSurfaceBeforeCollider = 0.3f;
@@ -136,7 +133,7 @@ DecalHit DecalPainter::HandleHit(bool preview, int priority, float pressure, int
                                  const glm::vec3& position, const glm::quat& rotation) {
     DecalHit out;
     const float quatLength = glm::length(rotation);
-    if (!Finite(position) || !(quatLength > 0.0f) || !std::isfinite(quatLength)) return out;
+    if (!IsFinite(position) || !(quatLength > 0.0f) || !std::isfinite(quatLength)) return out;
     if (!(maxDistance > 0.0f)) return out;
     const glm::quat turn = rotation / quatLength;
     const glm::vec3 forward = turn * glm::vec3(0.0f, 0.0f, -1.0f);

@@ -9,14 +9,11 @@
 #include <string>
 #include <tuple>
 
+#include "engine/core/finite.h"
 #include "engine/mesh/mesh.h"
 
 namespace engine {
 namespace {
-
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // Cells per axis at most: keeps the grid small for a mesh with a few far-flung texels.
 constexpr float kMaxCellsPerAxis = 128.0f;
@@ -207,7 +204,7 @@ void TexelSurfaceMap::BuildRayGrid() {
 }
 
 bool TexelSurfaceMap::CellRange(const glm::vec3& center, float radius, int lo[3], int hi[3]) const {
-    if (texel_.empty() || !Finite(center) || !(radius >= 0.0f)) return false;
+    if (texel_.empty() || !IsFinite(center) || !(radius >= 0.0f)) return false;
     for (int a = 0; a < 3; ++a) {
         // Clamped as floats first: a huge radius must not overflow the conversion.
         const float dims = static_cast<float>(dims_[a]);
@@ -224,7 +221,7 @@ bool TexelSurfaceMap::FirstAlongRay(const glm::vec3& origin, const glm::vec3& di
                                     float tMax, int& surfaceTexel, float& t,
                                     bool facingOnly) const {
     const float length = glm::length(direction);
-    if (texel_.empty() || !Finite(origin) || !(length > 0.0f) || !std::isfinite(length) ||
+    if (texel_.empty() || !IsFinite(origin) || !(length > 0.0f) || !std::isfinite(length) ||
         std::isnan(tMin) || std::isnan(tMax))
         return false;
     const glm::vec3 unit = direction / length;

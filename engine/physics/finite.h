@@ -11,12 +11,12 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "engine/core/finite.h"
+
 namespace engine::detail {
 
+using ::engine::IsFinite;
 inline bool IsFinite(float v) { return std::isfinite(v); }
-inline bool IsFinite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 inline bool IsFinite(const glm::quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -39,6 +39,11 @@ inline std::string Show(const glm::vec3& v) {
 }
 inline std::string Show(const glm::quat& q) {
     return "(" + Show(q.w) + ", " + Show(q.x) + ", " + Show(q.y) + ", " + Show(q.z) + ")";
+}
+
+/// Tells of a refused value on stderr; callers tell it once, when it starts keeping its owner out.
+inline void Warn(const std::string& message) {
+    std::fprintf(stderr, "physics: %s\n", message.c_str());
 }
 
 }  // namespace engine::detail

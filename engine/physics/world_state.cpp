@@ -76,9 +76,6 @@ btTransform FrameInBody(const Collider& collider, const Transform& body) {
 
 btTransform Offset(const glm::vec3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
 
-// A value refused is told once, when it starts keeping its owner out, not at every step.
-void Warn(const std::string& message) { std::fprintf(stderr, "physics: %s\n", message.c_str()); }
-
 std::string LeftOut(const Component& c, const std::string& why) {
     return c.type().name() + " on '" + c.gameObject().name() + "': " + why +
            "; it is left out of the physics world until that is mended";

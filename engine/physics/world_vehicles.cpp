@@ -184,8 +184,6 @@ std::vector<float> TuningOf(const Vehicle& v) {
             v.rollInfluence};
 }
 
-void Warn(const std::string& message) { std::fprintf(stderr, "physics: %s\n", message.c_str()); }
-
 // The first value of a vehicle that cannot go to Bullet, or empty.
 std::string ValueProblem(const Vehicle& v) {
     const std::pair<const char*, float> values[] = {

@@ -121,4 +121,10 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+/// Switches the object a reference names on or off; a reference to nothing (never set, or its
+/// object destroyed) is left as it is.
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->SetActive(active);
+}
+
 }  // namespace engine

@@ -13,10 +13,6 @@
 namespace garage {
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* o = object.get()) o->SetActive(shown);
-}
-
 // "{0}s" with the seconds rounded up; held to a range an int can take, whatever the timer.
 std::string SecondsText(float seconds) {
     constexpr double kLimit = 1e9;
@@ -33,7 +29,7 @@ void ParkingLot::Start() {
     if (isLocked) {
         Lock();
     } else {
-        SetShown(canvas, false);
+        engine::SetActive(canvas, false);
         isPurchased = true;
     }
     UpdateUI();
@@ -80,13 +76,13 @@ void ParkingLot::OnTriggerExit(engine::Collider& other) {
 }
 
 void ParkingLot::Lock() {
-    SetShown(canvasLock, true);
-    SetShown(canvasPurchase, false);
+    engine::SetActive(canvasLock, true);
+    engine::SetActive(canvasPurchase, false);
 }
 
 void ParkingLot::Unlock() {
-    SetShown(canvasLock, false);
-    SetShown(canvasPurchase, true);
+    engine::SetActive(canvasLock, false);
+    engine::SetActive(canvasPurchase, true);
     isLocked = false;
     CanBePurchased = true;
     engine::PlayIfSet(feedbackOnUnlock);
@@ -95,9 +91,9 @@ void ParkingLot::Unlock() {
 void ParkingLot::Purchase() {
     CanBePurchased = false;
     isPurchased = true;
-    SetShown(canvasLock, false);
-    SetShown(canvasPurchase, false);
-    SetShown(canvas, false);
+    engine::SetActive(canvasLock, false);
+    engine::SetActive(canvasPurchase, false);
+    engine::SetActive(canvas, false);
     if (GarageManager* manager = GarageManager::Instance()) manager->OnParkingPurchase();
     engine::PlayIfSet(feedbackOnPurchase);
 }

@@ -8,6 +8,8 @@
 #include <numeric>
 #include <utility>
 
+#include "engine/core/finite.h"
+
 namespace MeshDeformer {
 namespace {
 
@@ -24,16 +26,12 @@ int SplitAxis(const glm::vec3& size) {
     return axis;
 }
 
-bool IsFinite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // The box of the finite vertices (a zero box when there are none).
 engine::Bounds FiniteBox(std::span<const glm::vec3> vertices) {
     bool any = false;
     glm::vec3 lo(0.0f), hi(0.0f);
     for (const glm::vec3& v : vertices) {
-        if (!IsFinite(v)) continue;
+        if (!engine::IsFinite(v)) continue;
         lo = any ? glm::min(lo, v) : v;
         hi = any ? glm::max(hi, v) : v;
         any = true;
@@ -109,7 +107,7 @@ std::optional<std::vector<DeformChunk>> BuildChunks(const engine::Bounds& box,
                                                     int maxVertsPerChunk, std::stop_token stop) {
     // One infinite vertex makes the mesh's box infinite, and no octant of that holds anything.
     const engine::Bounds finite =
-        IsFinite(box.center) && IsFinite(box.size) ? box : FiniteBox(vertices);
+        engine::IsFinite(box.center) && engine::IsFinite(box.size) ? box : FiniteBox(vertices);
     const engine::Bounds grown(finite.center, finite.size * 1.01f);
     const glm::vec3 octantSize = grown.size * 0.5f;
     glm::vec3 center = grown.center + grown.size * 0.5f - octantSize * 0.5f;

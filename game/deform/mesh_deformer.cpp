@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <utility>
 
+#include "engine/core/finite.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/render/debug_draw.h"
@@ -17,10 +18,6 @@ namespace {
 
 // Real time a dent may work before it pauses until the next frame.
 constexpr double kBudgetSeconds = 1.0 / 120.0;
-
-bool IsFinite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 }  // namespace
 
@@ -224,7 +221,7 @@ int MeshDeformer::DeformMesh(const glm::vec3& point, const glm::vec3& velocity, 
     const glm::vec3 localPoint = placement.InverseTransformPoint(point);
     // A velocity too short for a unit vector (or a degenerate scale) gives NaN: such a dent is
     // treated as a zero velocity, which moves nothing.
-    if (!IsFinite(deformation)) deformation = glm::vec3(0.0f);
+    if (!engine::IsFinite(deformation)) deformation = glm::vec3(0.0f);
     const float length = glm::length(deformation);
 
     std::shared_ptr<const ChunkList> list = deformChunks.load();

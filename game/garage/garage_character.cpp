@@ -8,13 +8,7 @@
 #include "game/garage/garage_room.h"
 
 namespace garage {
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.get()) target->SetActive(shown);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void GarageCharacter::OnCarApproved() {
     if (GarageManager* manager = GarageManager::Instance()) manager->ShowGarageIndication();
@@ -55,7 +49,7 @@ void GarageCharacter::PauseFix(Upgrades fix) {
 
 void GarageCharacter::PickUpHammer() {
     isHoldingHammer = true;
-    Show(hammer, true);
+    engine::SetActive(hammer, true);
     engine::PlayIfSet(feedbackOnHammerPickUp);
     // Outside any bay there are no repair tools to hide nor dents to mark.
     if (GarageManager* manager = GarageManager::Instance())
@@ -93,7 +87,7 @@ void GarageCharacter::ClearState() {
     isHoldingWheel = false;
     isHoldingHammer = false;
     if (isHoldingPart) ReleasePart();
-    Show(hammer, false);
+    engine::SetActive(hammer, false);
     engine::PlayIfSet(feedbackClearState);
     OnClearState.Invoke();
 }

@@ -13,10 +13,6 @@
 namespace garage {
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* o = object.get()) o->SetActive(shown);
-}
-
 void SetTarget(const engine::Ref<engine::OffscreenIndicator>& target, bool enabled) {
     if (engine::OffscreenIndicator* t = target.get()) t->SetEnabled(enabled);
 }
@@ -63,11 +59,11 @@ void GarageRoom::OnDestroy() { RemoveWorkerListeners(); }
 void GarageRoom::ClearRoom() {
     engine::PlayIfSet(feedbackHideStageIndication);
     SetTarget(targetStage, false);
-    SetShown(parentWashTools, false);
-    SetShown(parentPaintTools, false);
-    SetShown(parentRepairTools, false);
-    SetShown(parentPutWheelTools, false);
-    SetShown(canvasPaintCounter, false);
+    engine::SetActive(parentWashTools, false);
+    engine::SetActive(parentPaintTools, false);
+    engine::SetActive(parentRepairTools, false);
+    engine::SetActive(parentPutWheelTools, false);
+    engine::SetActive(canvasPaintCounter, false);
     ResetWheels();
     currentPartInfos.clear();
     isChosedPaint = false;
@@ -138,12 +134,12 @@ void GarageRoom::UpdateGarageToCurrentFix() {
         case Upgrades::Paint:
             // A car before may have left its flag set; this car's coverage must count.
             calledFinishPaintCar = false;
-            SetShown(parentPaintTools, true);
+            engine::SetActive(parentPaintTools, true);
             SetTarget(targetPaint, true);
             engine::PlayIfSet(feedbackShowPaintCanvas);
             break;
         case Upgrades::Wheels:
-            SetShown(parentPutWheelTools, true);
+            engine::SetActive(parentPutWheelTools, true);
             numOfWheels = 0;
             wheelsState.assign(4, false);
             if (info) info->DisableWheels();
@@ -162,7 +158,7 @@ void GarageRoom::UpdateGarageToCurrentFix() {
             break;
         case Upgrades::Repair:
             deformsRepaired = 0;
-            SetShown(parentRepairTools, true);
+            engine::SetActive(parentRepairTools, true);
             SetTarget(targetHammer, true);
             engine::PlayIfSet(feedbackShowRepairCanvas);
             break;
@@ -258,7 +254,7 @@ void GarageRoom::OnCharacterExitRoom() {
 }
 
 void GarageRoom::SetUpgradeButton(bool enabled) {
-    SetShown(objUpgrade, enabled);
+    engine::SetActive(objUpgrade, enabled);
     if (GarageManager* manager = GarageManager::Instance()) manager->SetUpgradeButton(false);
 }
 
@@ -392,7 +388,7 @@ void GarageRoom::OnSelectPaintColor() {
         SelectedPaintColor() == PaintColor::Blue ? CountRGBA::CountB : CountRGBA::CountR;
     if (paintCounterImage) paintCounterImage->channel = ChannelOf(countTypePaint);
     if (paintCounterText) paintCounterText->channel = ChannelOf(countTypePaint);
-    SetShown(canvasPaintCounter, true);
+    engine::SetActive(canvasPaintCounter, true);
     isChosedPaint = true;
     SetTarget(targetPaint, false);
     const GarageManager* manager = GarageManager::Instance();
@@ -478,7 +474,7 @@ bool GarageRoom::AddWheelToCar(PartType wheelType, engine::Ref<GarageCharacter> 
 }
 
 void GarageRoom::OnGrabbedHammer() {
-    SetShown(parentRepairTools, false);
+    engine::SetActive(parentRepairTools, false);
     if (WaitingCar* car = currentWaitCar.get())
         if (MeshDeformPoints* dents = car->MeshDeformer.get()) dents->ShowTargets();
 }

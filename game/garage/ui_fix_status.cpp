@@ -1,31 +1,25 @@
 #include "game/garage/ui_fix_status.h"
 
 namespace garage {
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& look, bool shown) {
-    if (engine::GameObject* o = look.get()) o->SetActive(shown);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void UIFixStatus::SetStatus(FixStatus status) {
     gameObject().SetActive(true);
-    Show(parentNext, false);
-    Show(parentCurrent, false);
-    Show(parentFinished, false);
+    engine::SetActive(parentNext, false);
+    engine::SetActive(parentCurrent, false);
+    engine::SetActive(parentFinished, false);
     switch (status) {
         case FixStatus::Disabled:
             gameObject().SetActive(false);
             break;
         case FixStatus::Next:
-            Show(parentNext, true);
+            engine::SetActive(parentNext, true);
             break;
         case FixStatus::Current:
-            Show(parentCurrent, true);
+            engine::SetActive(parentCurrent, true);
             break;
         case FixStatus::Finished:
-            Show(parentFinished, true);
+            engine::SetActive(parentFinished, true);
             break;
     }
 }
