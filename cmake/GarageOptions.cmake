@@ -1,4 +1,4 @@
-# Build switches: sanitizers, the threaded test suite, benchmarks.
+# Build switches: sanitizers, the threaded test suite, benchmarks, unity builds.
 
 set(GARAGE_SANITIZE "" CACHE STRING "Sanitizer build: empty (none), address (ASan+UBSan) or thread (TSan)")
 set_property(CACHE GARAGE_SANITIZE PROPERTY STRINGS "" address thread)
@@ -37,3 +37,9 @@ else()
     set(_garage_bench_default OFF)
 endif()
 option(GARAGE_BUILD_BENCH "Build the Google Benchmark programs in bench/" ${_garage_bench_default})
+
+# Each folder of the engine and the game compiled as one translation unit: the headers they share
+# and the templates they instantiate are compiled once per folder instead of once per file, which
+# halves a sanitizer build. ./test's builds use it; a developer's builds need not, since a change
+# then recompiles its whole folder.
+option(GARAGE_UNITY_BUILD "Compile each source folder of a target as one translation unit" OFF)

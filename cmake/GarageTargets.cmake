@@ -44,4 +44,22 @@ function(garage_add_library name)
     garage_target_defaults(${name})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${arg_LINKS})
+    garage_unity_by_folder(${name})
+endfunction()
+
+# With GARAGE_UNITY_BUILD, compiles the target's sources folder by folder, each folder one
+# translation unit, so files meet only the neighbours of their own folder (a file static or an
+# anonymous-namespace name must then be unique within its folder).
+function(garage_unity_by_folder target)
+    if(NOT GARAGE_UNITY_BUILD)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        get_filename_component(folder "${source}" DIRECTORY)
+        file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
+        string(MAKE_C_IDENTIFIER "${folder}" group)
+        set_source_files_properties("${source}" PROPERTIES UNITY_GROUP "${group}")
+    endforeach()
 endfunction()

@@ -10,7 +10,7 @@ file(MAKE_DIRECTORY "${OUT}")
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
             ASAN_OPTIONS=detect_leaks=0
-            "${GARAGE}" --deterministic --autoplay-deals ${DEALS} --frames ${FRAMES} --draw-every 60
+            "${GARAGE}" --deterministic --autoplay-deals ${DEALS} --frames ${FRAMES} --draw-every 300
             --size 640x360 --dump end.json --screenshot end.png
     WORKING_DIRECTORY "${OUT}"
     OUTPUT_FILE bot.log

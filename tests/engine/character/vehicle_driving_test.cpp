@@ -16,11 +16,10 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/vehicle.h"
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/values.h"
 
 namespace engine::testing {
 namespace {
-
-constexpr float kStep = 0.02f;
 
 class VehicleDrivingTest : public PhysicsTest {
 protected:

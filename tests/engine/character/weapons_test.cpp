@@ -15,12 +15,10 @@
 #include "engine/character/projectile.h"
 #include "engine/character/projectile_weapon.h"
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/values.h"
 
 namespace engine::testing {
 namespace {
-
-constexpr float kStep = 0.02f;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 class WeaponTest : public PhysicsTest {
 protected:

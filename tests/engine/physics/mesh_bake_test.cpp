@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "engine/physics/baked_mesh_shape.h"
+#include "tests/support/values.h"
 
 namespace engine::testing {
 namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 using Phase = detail::BakeProgress::Phase;
 

@@ -14,13 +14,10 @@
 #include <string>
 
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/values.h"
 
 namespace engine::testing {
 namespace {
-
-constexpr float kStep = 0.02f;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class VehicleTest : public PhysicsTest {
 protected:

@@ -49,7 +49,7 @@ constexpr const char* kDeal = R"({"root": {"id": "deal", "name": "Deal",
     {"id": "accept", "name": "Accept", "components": {"FeedbackPlayer": {}}},
     {"id": "arrow", "name": "Arrow", "components": {"PointTowards": {}}}]}})";
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kCarDealScene = R"({"objects": [
   {"name": "Manager", "components": {"GarageManager": {
      "mainCharacter": "worker", "parkingLots": ["lot", "lot2", "lot3", "lot4"],
      "jobRequestPanel": "panel", "mainGarage": "bay"}}},
@@ -85,7 +85,7 @@ protected:
         RegisterGameTypes();
         engine::random::Seed(11);
         files.Write("scenes/deal.json", kDeal);
-        files.Write("scenes/deals.json", kScene);
+        files.Write("scenes/deals.json", kCarDealScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/deals.json");
         manager = GarageManager::Instance();
         ASSERT_NE(manager, nullptr);

@@ -25,7 +25,7 @@
 namespace garage {
 namespace {
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kGarageManagerScene = R"({"objects": [
   {"name": "Manager", "components": {"GarageManager": {
      "mainCharacter": "worker", "mainGarage": "bay", "garages": ["bay", "bay2"],
      "CurrentFocusedGarage": "bay2",
@@ -81,7 +81,7 @@ class GarageManagerTest : public engine::testing::SceneFixture {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        files.Write("scenes/manager.json", kScene);
+        files.Write("scenes/manager.json", kGarageManagerScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/manager.json");
         manager = GarageManager::Instance();
         ASSERT_NE(manager, nullptr);

@@ -29,7 +29,7 @@ constexpr const char* kRed =
     R"({"root": {"name": "Done Red", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]}}})";
 constexpr const char* kBlue = R"({"root": {"name": "Done Blue"}})";
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kJobRequestPanelScene = R"({"objects": [
   {"name": "Manager", "components": {"GarageManager": {"mainCharacter": "worker", "jobRequestPanel": "panel"}}},
   {"id": "worker", "name": "Worker", "components": {"Character": {}, "GarageCharacter": {}}},
   {"id": "panel", "name": "Panel", "components": {"JobRequestPanel": {
@@ -67,7 +67,7 @@ protected:
         engine::random::Seed(5);
         files.Write("scenes/red.json", kRed);
         files.Write("scenes/blue.json", kBlue);
-        files.Write("scenes/panel.json", kScene);
+        files.Write("scenes/panel.json", kJobRequestPanelScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/panel.json");
         StepPhysics(1);
         panel = Object("Panel").GetComponent<JobRequestPanel>();

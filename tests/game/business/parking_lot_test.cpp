@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kDealA = R"({"root": {"name": "Deal A", "components": {"CarDeal": {}}}})";
 constexpr const char* kDealB = R"({"root": {"name": "Deal B", "components": {"CarDeal": {}}}})";
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kParkingLotScene = R"({"objects": [
   {"name": "Manager", "components": {"GarageManager": {
      "mainCharacter": "worker", "parkingLots": ["first", "shop", "free", "empty"],
      "txtNumOfGarages": "lots"}}},
@@ -82,7 +82,7 @@ protected:
         engine::random::Seed(7);
         files.Write("scenes/deal_a.json", kDealA);
         files.Write("scenes/deal_b.json", kDealB);
-        files.Write("scenes/lots.json", kScene);
+        files.Write("scenes/lots.json", kParkingLotScene);
         scene.SetFixedDeltaTime(kStep);
         engine::SceneLoader(scene, root).LoadScene("scenes/lots.json");
         manager = GarageManager::Instance();

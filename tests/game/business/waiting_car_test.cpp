@@ -29,7 +29,7 @@
 namespace garage {
 namespace {
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kWaitingCarScene = R"({"objects": [
   {"name": "Manager", "components": {"GarageManager": {"mainCharacter": "worker", "camera": "camera"}}},
   {"id": "camera", "name": "Camera", "components": {"FollowCamera": {"target": "worker"}}},
   {"id": "worker", "name": "Worker", "transform": {"position": [0, 0, 0]},
@@ -82,7 +82,7 @@ protected:
     void SetUp() override {
         RegisterGameTypes();
         engine::random::Seed(11);
-        files.Write("scenes/car.json", kScene);
+        files.Write("scenes/car.json", kWaitingCarScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/car.json");
         manager = GarageManager::Instance();
         ASSERT_NE(manager, nullptr);

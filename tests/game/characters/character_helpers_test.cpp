@@ -20,11 +20,12 @@
 #include "game/characters/health_bar_binder.h"
 #include "game/characters/upgrades_manager.h"
 #include "tests/support/scene_fixture.h"
+#include "tests/support/values.h"
 
 namespace garage {
 namespace {
 
-constexpr float kStep = 0.02f;
+using engine::testing::kStep;
 
 class CharacterHelpersTest : public engine::testing::SceneFixture {
 protected:

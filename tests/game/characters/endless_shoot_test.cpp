@@ -12,11 +12,12 @@
 #include "engine/scene/game_object.h"
 #include "game/characters/ai_action_endless_shoot_3d.h"
 #include "tests/support/scene_fixture.h"
+#include "tests/support/values.h"
 
 namespace garage {
 namespace {
 
-constexpr float kStep = 0.02f;
+using engine::testing::kStep;
 
 /// A weapon of neither kind the action knows.
 class Wand : public engine::Weapon {

@@ -29,7 +29,7 @@
 namespace garage {
 namespace {
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kBayPaintScene = R"({"objects": [
   {"name": "Manager", "components": {"GarageManager": {
      "mainCharacter": "worker", "CurrentFocusedGarage": "bay", "choicePanel": "panel"}}},
   {"id": "worker", "name": "Worker", "components": {"GarageCharacter": {
@@ -86,7 +86,7 @@ class BayPaintTest : public engine::testing::SceneFixture {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        files.Write("scenes/paint.json", kScene);
+        files.Write("scenes/paint.json", kBayPaintScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/paint.json");
         StepFrames(1);
         ASSERT_NE(GarageManager::Instance(), nullptr);

@@ -20,7 +20,7 @@
 namespace garage {
 namespace {
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kCarPlacementScene = R"({"objects": [
   {"name": "Bay", "components": {"GarageRoom": {"parentCar": "anchor"}},
    "children": [
      {"id": "anchor", "name": "Anchor"},
@@ -37,7 +37,7 @@ class CarPlacementTest : public engine::testing::SceneFixture {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        files.Write("scenes/stage.json", kScene);
+        files.Write("scenes/stage.json", kCarPlacementScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/stage.json");
         car = engine::FindObjectByPath(scene, "Car")->GetComponent<WaitingCar>();
         body = engine::FindObjectByPath(scene, "Car")->GetComponent<engine::Rigidbody>();

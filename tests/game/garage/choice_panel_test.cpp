@@ -30,7 +30,7 @@ namespace {
 // Each picture file has its own width, so an option's sprite tells which picture it shows.
 constexpr std::array<std::string_view, 6> kPictures = {"keep", "red", "yellow", "blue", "a", "b"};
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kChoicePanelScene = R"({"objects": [
   {"name": "Manager", "components": {"GarageManager": {
      "mainCharacter": "worker", "CurrentFocusedGarage": "bay", "choicePanel": "panel"}}},
   {"id": "worker", "name": "Worker",
@@ -66,7 +66,7 @@ protected:
             files.Write("assets/textures/" + std::string(kPictures[i]) + ".png",
                         std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
         }
-        files.Write("scenes/panel.json", kScene);
+        files.Write("scenes/panel.json", kChoicePanelScene);
         engine::SceneLoader(scene, root, &assets).LoadScene("scenes/panel.json");
         StepFrames(1);
         ASSERT_NE(GarageManager::Instance(), nullptr);

@@ -24,7 +24,7 @@ namespace garage {
 namespace {
 
 // The repair effect waits a minute before its one effect, so it is still playing when paused.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kGarageCharacterScene = R"({"objects": [
   {"name": "Manager", "components": {"GarageManager": {"garages": ["bay"]}}},
   {"id": "bay", "name": "Bay", "components": {"GarageRoom": {
      "targetStage": "stage", "feedbackShowStageIndication": "showStage"}},
@@ -67,7 +67,7 @@ class GarageCharacterTest : public engine::testing::SceneFixture {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        files.Write("scenes/worker.json", kScene);
+        files.Write("scenes/worker.json", kGarageCharacterScene);
         engine::SceneLoader(scene, files.root()).LoadScene("scenes/worker.json");
         StepFrames(1);
         worker = Object("Worker").GetComponent<GarageCharacter>();

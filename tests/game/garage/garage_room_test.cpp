@@ -26,7 +26,7 @@
 namespace garage {
 namespace {
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kGarageRoomScene = R"({"objects": [
   {"name": "Bay", "components": {"GarageRoom": {
      "parentLevelProps": ["props2", "props3"], "targetStage": "stage",
      "feedbackShowStageIndication": "showStage"}}},
@@ -43,7 +43,7 @@ class GarageRoomTest : public engine::testing::SceneFixture {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        files.Write("scenes/bay.json", kScene);
+        files.Write("scenes/bay.json", kGarageRoomScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/bay.json");
     }
 

@@ -28,7 +28,7 @@
 namespace garage {
 namespace {
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kInteractionPointsScene = R"({"objects": [
   {"name": "Manager", "components": {"GarageManager": {
      "mainCharacter": "worker", "CurrentFocusedGarage": "bay"}}},
   {"id": "worker", "name": "Worker",
@@ -63,7 +63,7 @@ class InteractionPointsTest : public engine::testing::SceneFixture {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        files.Write("scenes/points.json", kScene);
+        files.Write("scenes/points.json", kInteractionPointsScene);
         engine::SceneLoader(scene, root).LoadScene("scenes/points.json");
         StepFrames(1);
         ASSERT_NE(GarageManager::Instance(), nullptr);
