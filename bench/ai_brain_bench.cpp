@@ -42,12 +42,19 @@ struct Yard {
         for (int i = 0; i < 30; ++i) scene.Tick(kFrame);  // settled on the ground, walking
     }
 
+    // "A12": appended, since g++ 12 warns falsely (-Wrestrict) on a literal + std::string.
+    static std::string Numbered(char letter, int i) {
+        std::string name(1, letter);
+        name += std::to_string(i);
+        return name;
+    }
+
     void AddWorker(int i, engine::GameObject& slot, bool brainsOn) {
         const float x = static_cast<float>(i % 10) * 3.0f - 15.0f;
         const float z = static_cast<float>(i / 10) * 3.0f - 7.5f;
-        engine::GameObject& a = scene.CreateObject("A" + std::to_string(i));
+        engine::GameObject& a = scene.CreateObject(Numbered('A', i));
         a.transform().SetPosition({x, 0.0f, z - 4.0f});
-        engine::GameObject& b = scene.CreateObject("B" + std::to_string(i));
+        engine::GameObject& b = scene.CreateObject(Numbered('B', i));
         b.transform().SetPosition({x + 1.0f, 0.0f, z + 4.0f});
 
         engine::GameObject& w = scene.CreateObject("Worker" + std::to_string(i));

@@ -45,7 +45,8 @@ void JsonCodec<AIStateList>::Read(const Json& j, AIStateList& v, DataReader& r) 
     JsonCodec<std::vector<AIState>>::Read(j, read, r);
     AIStateList list(std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string at = "/" + std::to_string(i);
+        std::string at = "/";  // appended: g++ 12 warns falsely (-Wrestrict) on "/" + string
+        at += std::to_string(i);
         const std::string& name = list[i].name;
         if (name.empty()) throw DataError(at + "/name", "a state needs a name");
         if (list.IndexOf(name) != static_cast<int>(i))

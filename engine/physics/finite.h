@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/finite.h"
@@ -34,12 +35,19 @@ inline std::string Show(float v) {
     std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
     return text;
 }
-inline std::string Show(const glm::vec3& v) {
-    return "(" + Show(v.x) + ", " + Show(v.y) + ", " + Show(v.z) + ")";
+/// "(1, 2, nan)": the parts in order. Appended, since g++ 12 warns falsely (-Wrestrict) on a
+/// literal + std::string.
+inline std::string ShowList(std::initializer_list<float> parts) {
+    std::string text = "(";
+    for (const float v : parts) {
+        if (text.size() > 1) text += ", ";
+        text += Show(v);
+    }
+    text += ")";
+    return text;
 }
-inline std::string Show(const glm::quat& q) {
-    return "(" + Show(q.w) + ", " + Show(q.x) + ", " + Show(q.y) + ", " + Show(q.z) + ")";
-}
+inline std::string Show(const glm::vec3& v) { return ShowList({v.x, v.y, v.z}); }
+inline std::string Show(const glm::quat& q) { return ShowList({q.w, q.x, q.y, q.z}); }
 
 /// Tells of a refused value on stderr; callers tell it once, when it starts keeping its owner out.
 inline void Warn(const std::string& message) {

@@ -48,7 +48,11 @@ public:
     const std::string& pointer() const { return pointer_; }
     /// The same error one level further out: `/key` or `/index` in front.
     DataError Under(std::string_view step) const {
-        return DataError("/" + EscapePointer(step) + pointer_, what());
+        // Appended, not chained with +: g++ 12 warns falsely (-Wrestrict) on "/" + string.
+        std::string pointer = "/";
+        pointer += EscapePointer(step);
+        pointer += pointer_;
+        return DataError(std::move(pointer), what());
     }
     static std::string EscapePointer(std::string_view step);
 

@@ -11,7 +11,11 @@ namespace engine {
 namespace {
 
 // A key as a JSON pointer step: '~' and '/' are escaped.
-std::string PointerStep(const std::string& key) { return "/" + DataError::EscapePointer(key); }
+std::string PointerStep(const std::string& key) {
+    std::string step = "/";  // appended: g++ 12 warns falsely (-Wrestrict) on "/" + string
+    step += DataError::EscapePointer(key);
+    return step;
+}
 
 }  // namespace
 
