@@ -32,14 +32,12 @@ void Character::Freeze() {
     frozen_ = true;
     walk_ = velocity_ = glm::vec3(0.0f);
     fallSpeed_ = 0.0f;
-    if (hideModelWhenFrozen)
-        if (GameObject* m = model.get()) m->SetActive(false);
+    if (hideModelWhenFrozen) engine::SetActive(model, false);
 }
 
 void Character::Unfreeze() {
     frozen_ = false;
-    if (hideModelWhenFrozen)
-        if (GameObject* m = model.get()) m->SetActive(true);
+    if (hideModelWhenFrozen) engine::SetActive(model, true);
 }
 
 bool Character::FitsAt(const glm::vec3& feet) {

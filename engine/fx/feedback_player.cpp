@@ -94,7 +94,7 @@ void FeedbackPlayer::Begin(std::size_t index) {
     r.phase = Spans(e.kind) ? Phase::Running : Phase::Done;
     switch (e.kind) {
         case FeedbackKind::SetActive:
-            if (GameObject* target = e.target.get()) target->SetActive(e.active);
+            engine::SetActive(e.target, e.active);
             break;
         case FeedbackKind::Sound:
             if (e.sound) audio::Play(*e.sound, e.volume);

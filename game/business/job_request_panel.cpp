@@ -10,13 +10,6 @@
 #include "game/business/waiting_car.h"
 
 namespace garage {
-namespace {
-
-void ShowIf(const engine::Ref<engine::GameObject>& icon, bool shown) {
-    if (engine::GameObject* object = icon.get()) object->SetActive(shown);
-}
-
-}  // namespace
 
 void JobRequestPanel::ShowPanel(engine::Ref<garage::CarDeal> deal) {
     garage::CarDeal* shown = deal.get();
@@ -61,9 +54,9 @@ void JobRequestPanel::InitPanel(garage::CarDeal& deal) {
     auto has = [&](Upgrades u) {
         return std::find(treatments.begin(), treatments.end(), u) != treatments.end();
     };
-    ShowIf(imgRepair, has(Upgrades::Repair));
-    ShowIf(imgPaint, has(Upgrades::Paint));
-    ShowIf(imgWheels, has(Upgrades::Wheels));
+    engine::SetActive(imgRepair, has(Upgrades::Repair));
+    engine::SetActive(imgPaint, has(Upgrades::Paint));
+    engine::SetActive(imgWheels, has(Upgrades::Wheels));
     if (engine::UiLabel* label = txtPrice.get())
         label->text =
             std::to_string(static_cast<long long>(treatments.size()) * kPricePerTreatment);

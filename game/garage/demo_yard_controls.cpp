@@ -48,7 +48,7 @@ void DemoYardControls::Start() {
 void DemoYardControls::SetDeveloperTools(bool on) {
     developerTools = on;
     if (!on) showGizmos = false;
-    if (engine::GameObject* button = throwButton.get()) button->SetActive(on);
+    engine::SetActive(throwButton, on);
 }
 
 void DemoYardControls::Update() {

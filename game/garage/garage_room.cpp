@@ -272,8 +272,7 @@ void GarageRoom::Upgrade() {
     // Entry 0 holds the level-2 props, entry 1 the level-3 ones; a shorter list shows what it has.
     for (int reached = 2; reached <= level; ++reached) {
         const auto index = static_cast<std::size_t>(reached - 2);
-        if (index < parentLevelProps.size())
-            if (auto* props = parentLevelProps[index].get()) props->SetActive(true);
+        if (index < parentLevelProps.size()) engine::SetActive(parentLevelProps[index], true);
     }
 }
 

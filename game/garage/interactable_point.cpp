@@ -19,7 +19,7 @@ void InteractablePoint::OnCollisionWithMainCharacter() {
     // the worker keeps it.
     GarageRoom* bay = manager->CurrentFocusedGarage.get();
     if (!bay || !worker->IsHoldingWheel()) return;
-    if (engine::GameObject* shown = wheel.get()) shown->SetActive(true);
+    engine::SetActive(wheel, true);
     bay->SetNumOfWheels(bay->NumOfWheels() + 1);
     PlayFeedback();
     worker->ClearState();

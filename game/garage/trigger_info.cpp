@@ -28,7 +28,7 @@ void TriggerInfo::OnTriggerEnter(engine::Collider& other) {
     if (!bay) return;
     if (IsWheelSlot(ColliderType)) {
         if (!worker->IsHoldingWheel() || !bay->AddWheelToCar(ColliderType, worker)) return;
-        if (engine::GameObject* shown = wheel.get()) shown->SetActive(true);
+        engine::SetActive(wheel, true);
         if (engine::FeedbackPlayer* feedback = feedbackOnPutWheel.get()) feedback->Play();
     } else if (worker->IsHoldingPart()) {
         bay->AddCharacterPartToCar();
