@@ -26,8 +26,8 @@
 #include "bench/ratio_reporter.h"
 #include "engine/core/bounds.h"
 #include "engine/core/clock.h"
-#include "game/deform/chunking.h"
-#include "game/deform/dent.h"
+#include "engine/deform/chunking.h"
+#include "engine/deform/dent.h"
 
 namespace {
 

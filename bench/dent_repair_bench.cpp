@@ -26,13 +26,13 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "engine/assets/asset_library.h"
+#include "engine/deform/chunking.h"
+#include "engine/deform/mesh_deformer.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/physics/mesh_bake.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
-#include "game/deform/chunking.h"
-#include "game/deform/mesh_deformer.h"
 
 namespace {
 

@@ -26,12 +26,12 @@
 
 #include "bench/ratio_reporter.h"
 #include "engine/app/play_script.h"
+#include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/particle_renderer.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"

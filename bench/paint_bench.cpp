@@ -19,6 +19,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "engine/app/engine_types.h"
+#include "engine/assets/asset_library.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/paint/channel_counter.h"
 #include "engine/paint/decal_painter.h"
@@ -27,7 +28,6 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/gpu_texture_cache.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"

@@ -25,8 +25,8 @@
 #include <string>
 
 #include "bench/ratio_reporter.h"
+#include "engine/assets/asset_library.h"
 #include "engine/reflect/json_codec.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "game/game_types.h"

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "bench/ratio_reporter.h"
+#include "engine/assets/asset_library.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_drawer.h"

@@ -9,7 +9,7 @@ endif()
 
 # Test folders (below tests/) whose executables make up the ThreadSanitizer suite. A TSan build
 # defines only these, so it stays quick; folders that do not exist yet are skipped.
-set(GARAGE_THREADED_TESTS "engine/physics;game/deform;engine/schedule" CACHE STRING
+set(GARAGE_THREADED_TESTS "engine/physics;engine/deform;engine/schedule" CACHE STRING
     "Test folders (relative to tests/) built and run in the thread sanitizer build")
 
 # Test folders (below tests/) that open a GL context. Mesa leaks a little per context, so their

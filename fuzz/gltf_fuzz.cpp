@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
 #include "engine/mesh/gltf_model.h"
-#include "engine/scene/asset_library.h"
 
 namespace {
 

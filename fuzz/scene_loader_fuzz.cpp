@@ -24,9 +24,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
 #include "engine/reflect/json_codec.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "game/game_types.h"

@@ -31,16 +31,15 @@
 #include "game/data/broken_car_info.h"
 #include "game/data/car_info.h"
 #include "game/data/part_info.h"
-#include "game/deform/deform_point.h"
-#include "game/deform/mesh_deform_points.h"
-#include "game/deform/mesh_deformer.h"
 #include "game/garage/car_placement_trigger.h"
 #include "game/garage/choice_panel.h"
+#include "game/garage/deform_point.h"
 #include "game/garage/demo_ball.h"
 #include "game/garage/demo_yard_controls.h"
 #include "game/garage/garage_character.h"
 #include "game/garage/garage_room.h"
 #include "game/garage/interactable_point.h"
+#include "game/garage/mesh_deform_points.h"
 #include "game/garage/paint_pump.h"
 #include "game/garage/spray_aim.h"
 #include "game/garage/spray_paint_colors.h"
@@ -59,7 +58,6 @@ ENGINE_DEFINE_TYPE(garage::CarOwnerDetector);
 ENGINE_DEFINE_TYPE(garage::WaitingCar);
 ENGINE_DEFINE_TYPE(garage::WheelTarget);
 ENGINE_DEFINE_TYPE(garage::JobRequestPanel);
-ENGINE_DEFINE_TYPE(MeshDeformer::MeshDeformer);
 ENGINE_DEFINE_TYPE(garage::MeshDeformPoints);
 ENGINE_DEFINE_TYPE(garage::DeformPoint);
 ENGINE_DEFINE_TYPE(garage::DemoBall);
@@ -106,7 +104,6 @@ void RegisterGameTypes() {
     engine::TypeOf<WaitingCar>();
     engine::TypeOf<WheelTarget>();
     engine::TypeOf<JobRequestPanel>();
-    engine::TypeOf<MeshDeformer::MeshDeformer>();
     engine::TypeOf<MeshDeformPoints>();
     engine::TypeOf<DeformPoint>();
     engine::TypeOf<DemoBall>();

@@ -15,11 +15,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/app/input.h"
-#include "engine/app/move_input.h"
 #include "engine/app/overlay_lines.h"
 #include "engine/app/screenshot.h"
 #include "engine/core/clock.h"
+#include "engine/input/input.h"
+#include "engine/input/move_input.h"
 #include "engine/render/gl_api.h"
 #include "engine/scene/scene.h"
 

@@ -17,6 +17,7 @@
 #include "engine/character/projectile.h"
 #include "engine/character/projectile_weapon.h"
 #include "engine/character/vehicle_driving.h"
+#include "engine/deform/mesh_deformer.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/fx/particle_system.h"
 #include "engine/mesh/mesh_filter.h"
@@ -84,6 +85,7 @@ ENGINE_DEFINE_TYPE(engine::DecalPainter);
 ENGINE_DEFINE_TYPE(engine::ChannelCounter);
 ENGINE_DEFINE_TYPE(engine::ChannelCounterFill);
 ENGINE_DEFINE_TYPE(engine::ChannelCounterText);
+ENGINE_DEFINE_TYPE(MeshDeformer::MeshDeformer);
 
 namespace engine {
 
@@ -128,6 +130,7 @@ void RegisterEngineTypes() {
     TypeOf<ChannelCounter>();
     TypeOf<ChannelCounterFill>();
     TypeOf<ChannelCounterText>();
+    TypeOf<MeshDeformer::MeshDeformer>();
 }
 
 }  // namespace engine

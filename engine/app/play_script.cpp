@@ -8,10 +8,10 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/app/input.h"
-#include "engine/app/move_input.h"
 #include "engine/character/character_movement.h"
 #include "engine/core/load_error.h"
+#include "engine/input/input.h"
+#include "engine/input/move_input.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"

@@ -35,7 +35,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/input.h"
+#include "engine/input/input.h"
 #include "engine/reflect/json_codec.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/app/move_input.h"
 #include "engine/character/character.h"
 #include "engine/character/character_run.h"
+#include "engine/input/move_input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 

@@ -1,7 +1,7 @@
 #include "engine/character/character_run.h"
 
-#include "engine/app/input.h"
-#include "engine/app/move_input.h"
+#include "engine/input/input.h"
+#include "engine/input/move_input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 

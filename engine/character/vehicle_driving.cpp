@@ -1,7 +1,7 @@
 #include "engine/character/vehicle_driving.h"
 
-#include "engine/app/move_input.h"
 #include "engine/character/character.h"
+#include "engine/input/move_input.h"
 #include "engine/physics/vehicle.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
 #include "engine/fx/audio_device.h"
-#include "engine/scene/asset_library.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/fx/sound_codec.h"
 
-#include "engine/scene/asset_library.h"
+#include "engine/assets/asset_library.h"
 
 namespace engine {
 

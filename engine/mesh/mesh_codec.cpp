@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/assets/asset_library.h"
 #include "engine/mesh/primitives.h"
-#include "engine/scene/asset_library.h"
 
 namespace engine {
 namespace {

@@ -7,8 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/camera_list.h"
-#include "engine/render/scene_walk.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_walk.h"
 #include "engine/scene/transform.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/render/material_codec.h"
 
+#include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
-#include "engine/scene/asset_library.h"
 
 namespace engine {
 

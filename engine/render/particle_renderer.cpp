@@ -8,8 +8,8 @@
 
 #include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
-#include "engine/render/scene_walk.h"
 #include "engine/render/shader_program.h"
+#include "engine/scene/scene_walk.h"
 
 namespace engine {
 namespace {

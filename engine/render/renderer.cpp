@@ -14,8 +14,8 @@
 #include "engine/render/gpu_texture_cache.h"
 #include "engine/render/lit_shader.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/scene_walk.h"
 #include "engine/render/shadow_map.h"
+#include "engine/scene/scene_walk.h"
 
 namespace engine {
 namespace {

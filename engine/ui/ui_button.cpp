@@ -1,7 +1,7 @@
 #include "engine/ui/ui_button.h"
 
-#include "engine/app/input.h"
-#include "engine/render/scene_walk.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_walk.h"
 #include "engine/ui/ui_pointer.h"
 #include "engine/ui/ui_slider.h"
 

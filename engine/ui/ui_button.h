@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/input.h"
+#include "engine/input/input.h"
 #include "engine/reflect/type_of.h"
 #include "engine/scene/scene_event.h"
 #include "engine/ui/ui_element.h"

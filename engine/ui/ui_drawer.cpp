@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
 #include "engine/render/renderer.h"
-#include "engine/render/scene_walk.h"
-#include "engine/scene/asset_library.h"
+#include "engine/scene/scene_walk.h"
 #include "engine/ui/offscreen_indicator.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"

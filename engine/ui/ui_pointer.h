@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "engine/app/input.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui_element.h"
 
 namespace engine {

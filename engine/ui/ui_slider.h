@@ -9,7 +9,7 @@
 #include <glm/vec4.hpp>
 #include <optional>
 
-#include "engine/app/input.h"
+#include "engine/input/input.h"
 #include "engine/reflect/type_of.h"
 #include "engine/scene/scene_event.h"
 #include "engine/ui/ui_element.h"

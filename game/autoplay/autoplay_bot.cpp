@@ -6,11 +6,11 @@
 #include <glm/geometric.hpp>
 #include <string_view>
 
-#include "engine/app/input.h"
-#include "engine/app/move_input.h"
 #include "engine/app/overlay_lines.h"
 #include "engine/character/character.h"
 #include "engine/character/character_movement.h"
+#include "engine/input/input.h"
+#include "engine/input/move_input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle.h"
@@ -24,8 +24,8 @@
 #include "game/business/parking_lot.h"
 #include "game/business/waiting_car.h"
 #include "game/business/wheel_target.h"
-#include "game/deform/deform_point.h"
 #include "game/garage/choice_panel.h"
+#include "game/garage/deform_point.h"
 #include "game/garage/garage_character.h"
 #include "game/garage/garage_room.h"
 

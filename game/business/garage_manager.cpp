@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "engine/app/move_input.h"
 #include "engine/app/overlay_lines.h"
 #include "engine/character/movement_ability.h"
+#include "engine/input/move_input.h"
 #include "engine/scene/transform.h"
 
 namespace garage {

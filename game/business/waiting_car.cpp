@@ -11,8 +11,8 @@
 #include "game/business/garage_manager.h"
 #include "game/business/wheel_target.h"
 #include "game/data/car_info.h"
-#include "game/deform/mesh_deform_points.h"
 #include "game/garage/garage_room.h"
+#include "game/garage/mesh_deform_points.h"
 
 namespace garage {
 void WaitingCar::InitTreatments() {

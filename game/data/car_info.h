@@ -15,7 +15,7 @@
 #include "game/data/paint_color.h"
 #include "game/data/part_info.h"
 #include "game/data/wheel_info.h"
-#include "game/deform/mesh_deform_points.h"
+#include "game/garage/mesh_deform_points.h"
 
 namespace garage {
 

@@ -7,10 +7,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/app/input.h"
-#include "engine/app/move_input.h"
 #include "engine/character/character.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/input/move_input.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/mesh/primitives.h"
 #include "engine/physics/physics_world.h"

@@ -21,12 +21,12 @@
 
 #include "engine/camera/follow_camera.h"
 #include "engine/core/ref.h"
+#include "engine/deform/mesh_deformer.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/mesh/mesh.h"
 #include "engine/reflect/type_of.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
-#include "game/deform/mesh_deformer.h"
 #include "game/garage/demo_ball.h"
 
 namespace engine {

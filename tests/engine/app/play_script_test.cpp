@@ -11,9 +11,9 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "engine/app/input.h"
-#include "engine/app/move_input.h"
 #include "engine/core/load_error.h"
+#include "engine/input/input.h"
+#include "engine/input/move_input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui_button.h"

@@ -9,13 +9,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
 
-#include "engine/app/move_input.h"
 #include "engine/character/ai_action_move_towards_target.h"
 #include "engine/character/ai_action_rotate_towards_target.h"
 #include "engine/character/ai_brain.h"
 #include "engine/character/ai_decision_distance_to_target.h"
 #include "engine/character/character.h"
 #include "engine/character/character_movement.h"
+#include "engine/input/move_input.h"
 #include "engine/physics/capsule_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
 

@@ -10,10 +10,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/app/input.h"
-#include "engine/app/move_input.h"
 #include "engine/character/character_movement.h"
 #include "engine/character/character_run.h"
+#include "engine/input/input.h"
+#include "engine/input/move_input.h"
 #include "engine/physics/capsule_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
 

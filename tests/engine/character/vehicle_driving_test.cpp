@@ -9,10 +9,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/app/input.h"
-#include "engine/app/move_input.h"
 #include "engine/character/character.h"
 #include "engine/character/character_movement.h"
+#include "engine/input/input.h"
+#include "engine/input/move_input.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/vehicle.h"
 #include "tests/engine/physics/physics_fixture.h"

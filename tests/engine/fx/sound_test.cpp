@@ -12,11 +12,11 @@
 #include <fstream>
 #include <string>
 
+#include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
 #include "engine/fx/audio_device.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "tests/support/data_folder.h"

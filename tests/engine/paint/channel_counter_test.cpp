@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
 #include "engine/paint/channel_counter_fill.h"
 #include "engine/paint/channel_counter_text.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_label.h"

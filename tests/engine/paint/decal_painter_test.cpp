@@ -9,11 +9,11 @@
 #include <limits>
 #include <vector>
 
+#include "engine/assets/asset_library.h"
 #include "engine/mesh/primitives.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/scene/asset_library.h"
 #include "tests/engine/paint/paint_fixture.h"
 
 namespace engine {

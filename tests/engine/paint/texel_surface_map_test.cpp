@@ -8,8 +8,8 @@
 #include <limits>
 #include <random>
 
+#include "engine/assets/asset_library.h"
 #include "engine/mesh/mesh.h"
-#include "engine/scene/asset_library.h"
 
 namespace engine {
 namespace {

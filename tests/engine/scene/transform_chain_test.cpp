@@ -6,10 +6,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
-#include "engine/render/scene_walk.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_walk.h"
 #include "tests/support/scene_fixture.h"
 
 namespace engine {

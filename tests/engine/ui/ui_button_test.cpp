@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/input.h"
 #include "engine/app/play_script.h"
 #include "engine/core/load_error.h"
+#include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_screen.h"
 #include "tests/support/scene_fixture.h"

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/mesh/primitives.h"
@@ -13,7 +14,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/app/engine_types.h"
+#include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "tests/support/data_folder.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/input.h"
-#include "engine/app/move_input.h"
+#include "engine/input/input.h"
+#include "engine/input/move_input.h"
 #include "engine/scene/scene.h"
 
 namespace garage {

@@ -11,9 +11,9 @@
 #include <limits>
 #include <string>
 
-#include "engine/app/move_input.h"
 #include "engine/app/overlay_lines.h"
 #include "engine/character/character_movement.h"
+#include "engine/input/move_input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/scene/scene_dump.h"

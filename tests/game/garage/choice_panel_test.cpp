@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/asset_library.h"
 #include "engine/fx/feedback_player.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_image.h"

@@ -6,15 +6,15 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/app/input.h"
-#include "engine/app/move_input.h"
+#include "engine/assets/asset_library.h"
 #include "engine/camera/follow_camera.h"
 #include "engine/character/character.h"
 #include "engine/character/character_movement.h"
 #include "engine/character/vehicle_driving.h"
+#include "engine/input/input.h"
+#include "engine/input/move_input.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/vehicle.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "game/game_types.h"

@@ -7,15 +7,15 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "engine/app/input.h"
+#include "engine/assets/asset_library.h"
+#include "engine/deform/mesh_deformer.h"
+#include "engine/input/input.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
-#include "game/deform/mesh_deformer.h"
 #include "game/game_types.h"
 #include "game/garage/demo_yard_controls.h"
 #include "tests/support/scene_fixture.h"

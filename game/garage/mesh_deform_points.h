@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/deform/mesh_deformer.h"
 #include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-#include "game/deform/deform_point.h"
-#include "game/deform/mesh_deformer.h"
+#include "game/garage/deform_point.h"
 
 namespace garage {
 

@@ -1,12 +1,12 @@
 // Picking the chunks a dent visits, and one vertex's move.
-#include "game/deform/dent.h"
+#include "engine/deform/dent.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "game/deform/chunking.h"
+#include "engine/deform/chunking.h"
 
 namespace MeshDeformer {
 namespace {

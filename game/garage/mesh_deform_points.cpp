@@ -1,4 +1,4 @@
-#include "game/deform/mesh_deform_points.h"
+#include "game/garage/mesh_deform_points.h"
 
 namespace garage {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/deform/mesh_deformer.h"
+#include "engine/deform/mesh_deformer.h"
 
 namespace MeshDeformer {
 

@@ -3,7 +3,7 @@
 // own colliders or the co-worker), keeps its progress across a pause, and reports a repair only
 // for the car in the focused bay while that bay is working on its Repair stage.
 
-#include "game/deform/deform_point.h"
+#include "game/garage/deform_point.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/deform/mesh_deformer.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -21,12 +22,11 @@
 #include "engine/ui/ui_slider.h"
 #include "game/business/garage_manager.h"
 #include "game/business/waiting_car.h"
-#include "game/deform/mesh_deform_points.h"
-#include "game/deform/mesh_deformer.h"
 #include "game/game_types.h"
 #include "game/garage/garage_character.h"
 #include "game/garage/garage_room.h"
-#include "tests/game/deform/deformer_access.h"
+#include "game/garage/mesh_deform_points.h"
+#include "tests/engine/deform/deformer_access.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "engine/deform/chunking.h"
 #include "engine/physics/mesh_collider.h"
-#include "game/deform/chunking.h"
-#include "tests/game/deform/deformer_fixture.h"
+#include "tests/engine/deform/deformer_fixture.h"
 
 namespace MeshDeformer::testing {
 namespace {

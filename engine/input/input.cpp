@@ -1,4 +1,4 @@
-#include "engine/app/input.h"
+#include "engine/input/input.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "game/deform/dent.h"
+#include "engine/deform/dent.h"
 
 #include <cstdint>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/bounds.h"
-#include "game/deform/deform_chunk.h"
+#include "engine/deform/deform_chunk.h"
 
 namespace MeshDeformer {
 

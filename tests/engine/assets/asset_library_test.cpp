@@ -1,4 +1,4 @@
-#include "engine/scene/asset_library.h"
+#include "engine/assets/asset_library.h"
 
 #include <gtest/gtest.h>
 

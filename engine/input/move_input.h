@@ -10,8 +10,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/app/input.h"
 #include "engine/core/ref.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_system.h"
 
 union SDL_Event;

@@ -10,7 +10,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "game/deform/deform_chunk.h"
+#include "engine/deform/deform_chunk.h"
 
 namespace MeshDeformer {
 

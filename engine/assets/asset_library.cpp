@@ -1,4 +1,4 @@
-#include "engine/scene/asset_library.h"
+#include "engine/assets/asset_library.h"
 
 #include "engine/core/data_path.h"
 #include "engine/core/load_error.h"

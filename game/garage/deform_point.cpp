@@ -1,13 +1,13 @@
-#include "game/deform/deform_point.h"
+#include "game/garage/deform_point.h"
 
 #include <algorithm>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "game/business/garage_manager.h"
-#include "game/deform/mesh_deform_points.h"
 #include "game/garage/garage_character.h"
 #include "game/garage/garage_room.h"
+#include "game/garage/mesh_deform_points.h"
 
 namespace garage {
 

@@ -1,4 +1,4 @@
-#include "game/deform/chunking.h"
+#include "engine/deform/chunking.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // MeshDeformer: lets an object's mesh be dented at run time and put back.
 //
-// The vertices are divided into spatial chunks (game/deform/chunking.h) so that a dent visits
+// The vertices are divided into spatial chunks (engine/deform/chunking.h) so that a dent visits
 // only the vertices near it. A dent is asked for with AddDeformPoint (a world point, the body
 // causing it and a world velocity) or comes from a hard enough collision; it runs as a routine
 // that moves vertices under a budget of 1/120 s of real time per frame (the scene's clock: a
@@ -31,6 +31,10 @@
 
 #include "engine/core/bounds.h"
 #include "engine/core/ref.h"
+#include "engine/deform/background_thread.h"
+#include "engine/deform/deform_chunk.h"
+#include "engine/deform/gizmo.h"
+#include "engine/deform/shared_slot.h"
 #include "engine/mesh/mesh.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/physics/mesh_bake.h"
@@ -39,10 +43,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/schedule/routine.h"
-#include "game/deform/background_thread.h"
-#include "game/deform/deform_chunk.h"
-#include "game/deform/gizmo.h"
-#include "game/deform/shared_slot.h"
 
 namespace engine {
 class DebugDraw;

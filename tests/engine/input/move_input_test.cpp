@@ -1,12 +1,12 @@
 // The on-screen joystick under several fingers, fed synthetic SDL events routed as the window
 // routes them: the joystick first, then the input, so no device is needed.
 
-#include "engine/app/move_input.h"
+#include "engine/input/move_input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/app/input.h"
+#include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_screen.h"

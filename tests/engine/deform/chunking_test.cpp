@@ -1,6 +1,6 @@
 // The chunk set-up: octant order and face ties, the split rule, and the guarantees a dent
 // relies on (every vertex in exactly one chunk, none over the limit).
-#include "game/deform/chunking.h"
+#include "engine/deform/chunking.h"
 
 #include <gtest/gtest.h>
 

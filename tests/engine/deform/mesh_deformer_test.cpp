@@ -1,6 +1,6 @@
 // The deformer as a component: chunk lists it publishes, the collider hand-over, the collision
 // filter, the dent's size and falloff, restoring, and dents spread over frames.
-#include "game/deform/mesh_deformer.h"
+#include "engine/deform/mesh_deformer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include <stop_token>
 #include <string>
 
+#include "engine/deform/chunking.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/debug_draw.h"
-#include "game/deform/chunking.h"
-#include "tests/game/deform/deformer_fixture.h"
+#include "tests/engine/deform/deformer_fixture.h"
 
 namespace MeshDeformer::testing {
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/deform/mesh_deformer.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/physics/collision.h"
 #include "engine/scene/scene.h"
-#include "game/deform/mesh_deformer.h"
-#include "tests/game/deform/deformer_access.h"
-#include "tests/game/deform/test_meshes.h"
+#include "tests/engine/deform/deformer_access.h"
+#include "tests/engine/deform/test_meshes.h"
 
 namespace MeshDeformer::testing {
 

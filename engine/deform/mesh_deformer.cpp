@@ -1,17 +1,17 @@
-#include "game/deform/mesh_deformer.h"
+#include "engine/deform/mesh_deformer.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <utility>
 
 #include "engine/core/finite.h"
+#include "engine/deform/chunking.h"
+#include "engine/deform/dent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/render/debug_draw.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
-#include "game/deform/chunking.h"
-#include "game/deform/dent.h"
 
 namespace MeshDeformer {
 namespace {
