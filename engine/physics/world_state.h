@@ -5,7 +5,8 @@
 // Bullet objects carry a tag in their user index and their entry in the user pointer, so that
 // anything Bullet hands back (a manifold, a ray hit, a broad-phase pair) leads to its collider.
 //
-//   world_state.cpp     set-up, registration, taking up changes, building shapes and bodies
+//   world_state.cpp     set-up, lookups, registration, taking up changes, placing
+//   world_build.cpp     building shapes and bodies, adding them to the world
 //   world_contacts.cpp  the step itself, trigger and collision pairs, event delivery
 //   world_queries.cpp   ray casts and overlap tests
 
