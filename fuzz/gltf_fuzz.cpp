@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "engine/assets/asset_library.h"
+#include "engine/assets/gltf_model.h"
 #include "engine/core/load_error.h"
-#include "engine/mesh/gltf_model.h"
 
 namespace {
 

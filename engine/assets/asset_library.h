@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/mesh/gltf_model.h"
+#include "engine/assets/gltf_model.h"
 #include "engine/mesh/mesh.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"

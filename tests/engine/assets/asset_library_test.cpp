@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/load_error.h"
-#include "tests/engine/mesh/gltf_builder.h"
+#include "tests/engine/assets/gltf_builder.h"
 #include "tests/engine/render/png_bytes.h"
 #include "tests/support/data_folder.h"
 

@@ -11,9 +11,9 @@
 
 #include "engine/app/screenshot.h"
 #include "engine/assets/asset_library.h"
+#include "engine/assets/model_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
-#include "engine/render/model_builder.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"

@@ -1,4 +1,4 @@
-#include "engine/render/model_builder.h"
+#include "engine/assets/model_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
-#include "tests/engine/mesh/gltf_builder.h"
+#include "tests/engine/assets/gltf_builder.h"
 
 namespace engine {
 namespace {

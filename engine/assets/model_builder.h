@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/mesh/gltf_model.h"
+#include "engine/assets/gltf_model.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/model_builder.h"
+#include "engine/assets/model_builder.h"
 
 #include <utility>
 #include <vector>

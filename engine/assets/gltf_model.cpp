@@ -1,4 +1,4 @@
-#include "engine/mesh/gltf_model.h"
+#include "engine/assets/gltf_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/mesh/gltf_reader.h"
+#include "engine/assets/gltf_reader.h"
 
 namespace engine {
 namespace {

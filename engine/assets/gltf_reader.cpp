@@ -1,4 +1,4 @@
-#include "engine/mesh/gltf_reader.h"
+#include "engine/assets/gltf_reader.h"
 
 #include <algorithm>
 #include <cstring>

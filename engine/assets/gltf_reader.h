@@ -2,7 +2,7 @@
 // Reading a glTF 2.0 file below the model: the .glb container, the JSON, buffers, buffer views
 // and accessors, each value checked where it stands; GltfModel's loader builds on it. Every
 // fault leaves through Fail as a LoadError naming the file and the place in it. Internal to
-// engine/mesh.
+// engine/assets.
 
 #include <array>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/gltf_model.h"
 #include "engine/core/load_error.h"
-#include "engine/mesh/gltf_model.h"
 
 namespace engine::gltf {
 

@@ -1,4 +1,4 @@
-#include "engine/mesh/gltf_model.h"
+#include "engine/assets/gltf_model.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/load_error.h"
-#include "tests/engine/mesh/gltf_builder.h"
+#include "tests/engine/assets/gltf_builder.h"
 #include "tests/engine/render/png_bytes.h"
 
 namespace engine {
