@@ -13,8 +13,8 @@
 
 #include "bench/ratio_reporter.h"
 #include "engine/core/random.h"
+#include "engine/fx/particle_renderer.h"
 #include "engine/fx/particle_system.h"
-#include "engine/render/particle_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 

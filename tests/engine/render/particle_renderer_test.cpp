@@ -1,6 +1,6 @@
 // Particles as the game draws them: a burst in front of the camera colours pixels around the
 // middle of the frame in one draw, and a scene without live particles draws nothing.
-#include "engine/render/particle_renderer.h"
+#include "engine/fx/particle_renderer.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>

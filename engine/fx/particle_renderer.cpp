@@ -1,4 +1,4 @@
-#include "engine/render/particle_renderer.h"
+#include "engine/fx/particle_renderer.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
