@@ -72,7 +72,7 @@ private:
     bool Tap(engine::UiButton* button);
     void Stand();
     void SetDoing(std::string doing);
-    /// Walls and crates, the lots and the upgrade button: what stays all game, found once.
+    /// Walls and crates and the lots: what stays all game, found once.
     void CollectStaticObstacles();
     void RefreshObstacles();
 
@@ -82,7 +82,6 @@ private:
     WalkPlanner planner_;
     std::vector<GroundBox> staticBoxes_;
     std::vector<engine::Ref<ParkingLot>> lots_;
-    engine::Ref<engine::UiButton> upgradeButton_;
     bool staticCollected_ = false;
     std::uint64_t obstaclesFrame_ = 0;
 
