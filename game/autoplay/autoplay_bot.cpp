@@ -166,11 +166,13 @@ AutoplayBot::AutoplayBot(engine::Scene& scene) : scene_(scene), planner_(0.45f) 
 
 int AutoplayBot::DealsDone() const {
     const GarageManager* manager = GarageManager::Instance();
+    // Not on screen: the run's caller stops after so many deals, so the count must be exact.
     return manager ? manager->numOfDealsDone : 0;
 }
 
 bool AutoplayBot::AllPaid() const {
     const GarageManager* manager = GarageManager::Instance();
+    // Not on screen: a payout still on its way must not be cut off by stopping the run.
     return !manager || manager->pendingPayouts() == 0;
 }
 
@@ -199,6 +201,7 @@ void AutoplayBot::Step(std::uint64_t frame) {
     if (!staticCollected_) CollectStaticObstacles();
     if (frame_ >= obstaclesFrame_) RefreshObstacles();
 
+    // Who the stick moves (the one the camera follows): the worker or the car he drives.
     engine::Character* controlled = manager->currentCharacter();
     WaitingCar* car = controlled ? controlled->gameObject().GetComponent<WaitingCar>() : nullptr;
     if (car) {
@@ -383,6 +386,8 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
         SetDoing("no bay");
         return;
     }
+    // A car in the bay being worked on: the bay's own flag, since the fix-status panel that
+    // shows it hides while the worker is out of the bay.
     if (bay->IsWorking()) {
         WorkStage(manager, *bay, worker);
         return;
@@ -392,8 +397,10 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
     std::vector<ParkingLot*> lots;
     for (const engine::Ref<ParkingLot>& lot : lots_)
         if (lot) lots.push_back(lot.get());
+    // The purse the money label counts up to: the label's running figure would move the
+    // purchases by frames.
     const int money = manager.money();
-    // The finished car comes back out of the bay in a moment: wait for it.
+    // The finished car comes back out of the bay in a moment (its stage marker shows): wait.
     if (bay->CurrentCar() && bay->IsCurrentCarFinished() && bay->CurrentWaitingCar() &&
         !bay->CurrentWaitingCar()->IsReturnedToOwner()) {
         SetDoing("waiting for the finished car");
@@ -402,6 +409,7 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
     }
     // A lot for sale that the purse pays in full: stand in it until it is ours. (Standing in one
     // the purse cannot pay would hold the bot there, so it buys only what it can pay.)
+    // The flags and price the lot's sign shows (locked, for sale with the price left, gone).
     for (ParkingLot* lot : lots) {
         const bool affordable = !lot->IsLocked() && !lot->IsPurchased() &&
                                 lot->RemainingPrice() > 0 && money >= lot->RemainingPrice();
@@ -412,6 +420,7 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
         }
     }
     // The bay's next level.
+    // The level and price the upgrade button shows; it shows only once the spot is reached.
     if (bay->Level() < GarageRoom::kMaxLevel &&
         manager.CanBuy(bay->Level() * GarageManager::kUpgradePricePerLevel)) {
         SetDoing("upgrading the bay");
@@ -428,6 +437,7 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
     }
     // A deal on offer: the nearest owner, kept until its deal is no longer on offer (two owners
     // about as far away would otherwise take turns and hold the worker between them).
+    // On offer: the owner waits with his job's icons over his head.
     CarDeal* offer = chosenDeal_.get();
     if (!offer || !offer->IsOnOffer() || !offer->CarOwner) {
         offer = nullptr;
@@ -450,6 +460,7 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
         // The owner's talk zone shows the job on walking into it.
         WalkInto(me, &offer->CarOwner->gameObject(),
                  offer->ParkingLot ? &offer->ParkingLot->gameObject() : nullptr, 1.0f);
+        // The panel shows this owner's job (it opens as he is reached).
         JobRequestPanel* panel = manager.JobRequestPanel();
         if (panel && panel->CarDeal().get() == offer) Tap(ButtonCalling(panel, "AcceptJob"));
         return;
@@ -471,6 +482,7 @@ void AutoplayBot::WorkStage(GarageManager& manager, GarageRoom& bay, GarageChara
     engine::GameObject* repairTools = Registered(&bay, "parentRepairTools");
     engine::GameObject* paintTools = Registered(&bay, "parentPaintTools");
     engine::GameObject* wheelTools = Registered(&bay, "parentPutWheelTools");
+    // What the worker holds (IsHolding...) shows in his hand.
     const bool repairing = Shown(repairTools) || worker.IsHoldingHammer();
     const bool painting = !repairing && Shown(paintTools);
     if (!painting) paintCircuit_ = false;
@@ -485,6 +497,7 @@ void AutoplayBot::WorkStage(GarageManager& manager, GarageRoom& bay, GarageChara
         if (car)
             for (engine::Transform* t : car->transform().children()) {
                 const auto* dent = t->gameObject().GetComponent<DeformPoint>();
+                // A dent still shows on the body.
                 if (dent && dent->IsDeformActive()) dents.push_back(&t->gameObject());
             }
         SetDoing("hammering a dent");
@@ -576,6 +589,8 @@ void AutoplayBot::Drive(WaitingCar& car) {
         engine::MoveInput::Of(scene_).SetAxis(glm::vec2(0.0f));
         return;
     }
+    // The car's hints tell these: to the bay from the deal's accept to its placing, back to the
+    // owner from its finish to its return.
     if (car.IsFinished() && !car.IsReturnedToOwner()) {
         SetDoing("driving the car back");
         DriveBack(car, *bay);
