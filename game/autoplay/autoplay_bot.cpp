@@ -4,7 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <glm/geometric.hpp>
+#include <optional>
 #include <string_view>
+#include <variant>
 
 #include "engine/app/overlay_lines.h"
 #include "engine/character/character.h"
@@ -14,9 +16,14 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/vehicle.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/reflect/value.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_event.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/offscreen_indicator.h"
 #include "engine/ui/ui_button.h"
 #include "game/business/car_deal.h"
 #include "game/business/car_owner.h"
@@ -28,6 +35,8 @@
 #include "game/garage/deform_point.h"
 #include "game/garage/garage_character.h"
 #include "game/garage/garage_room.h"
+#include "game/garage/interactable_point.h"
+#include "game/garage/trigger_info.h"
 
 namespace garage {
 
@@ -55,6 +64,8 @@ constexpr int kCarStuckFrames = 75;
 constexpr int kCarRecoverFrames = 50;
 // A car seen from above, for the worker's routes: half width and half length, m.
 constexpr glm::vec2 kCarHalfSize{0.95f, 2.2f};
+// Below this height, m, a flat mesh is a mark on the floor (the paint walk's footprints).
+constexpr float kFloorMarkHeight = 0.05f;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -76,29 +87,51 @@ void ForEachObject(engine::Scene& scene, const std::function<void(engine::GameOb
     }
 }
 
-engine::GameObject* Child(const engine::GameObject* parent, std::string_view name) {
-    if (!parent) return nullptr;
-    for (engine::Transform* child : parent->transform().children())
-        if (child->gameObject().name() == name) return &child->gameObject();
-    return nullptr;
+// The object a reference registered under `field` points to (a component's own object for a
+// reference to a component), read through the type registry: the roles a scene gives its
+// parts, without an accessor of the bot's own. None when the class registers no such field.
+engine::GameObject* Registered(engine::Component* component, std::string_view field) {
+    if (!component) return nullptr;
+    const engine::FieldInfo* info = component->type().FindField(field);
+    if (!info || !info->get) return nullptr;
+    const engine::Value value = info->get(*component);
+    const auto* ref = std::get_if<engine::RefBase>(&value);
+    engine::Object* target = ref ? ref->object() : nullptr;
+    if (auto* object = dynamic_cast<engine::GameObject*>(target)) return object;
+    auto* part = dynamic_cast<engine::Component*>(target);
+    return part ? &part->gameObject() : nullptr;
 }
 
-engine::GameObject* Descendant(const engine::GameObject* root, std::string_view name) {
-    if (!root) return nullptr;
-    std::vector<engine::Transform*> stack(root->transform().children().begin(),
-                                          root->transform().children().end());
+// The button under `panel` whose tap calls `operation` on it (with `argument` first, when
+// given): what the button does, as its label tells a player.
+engine::UiButton* ButtonCalling(const engine::Component* panel, std::string_view operation,
+                                std::optional<int> argument = std::nullopt) {
+    if (!panel) return nullptr;
+    std::vector<engine::Transform*> stack(panel->gameObject().transform().children().begin(),
+                                          panel->gameObject().transform().children().end());
     while (!stack.empty()) {
         engine::Transform* t = stack.back();
         stack.pop_back();
-        if (t->gameObject().name() == name) return &t->gameObject();
+        if (auto* button = t->gameObject().GetComponent<engine::UiButton>())
+            for (const engine::BoundCall& call : button->onClick.boundCalls()) {
+                if (call.target.get() != panel || !call.method || call.method->name != operation)
+                    continue;
+                const int* first =
+                    call.arguments.empty() ? nullptr : std::get_if<int>(&call.arguments.front());
+                if (!argument || (first && *first == *argument)) return button;
+            }
         for (engine::Transform* child : t->children()) stack.push_back(child);
     }
     return nullptr;
 }
 
-engine::UiButton* ButtonIn(const engine::GameObject* root, std::string_view name) {
-    engine::GameObject* object = Descendant(root, name);
-    return object ? object->GetComponent<engine::UiButton>() : nullptr;
+// Whether `object` shows a mark on the floor: a flat piece just above floor level.
+bool ShowsFloorMark(const engine::GameObject& object) {
+    for (engine::Transform* child : object.transform().children())
+        if (child->gameObject().GetComponent<engine::MeshRenderer>() &&
+            child->position().y < kFloorMarkHeight)
+            return true;
+    return false;
 }
 
 bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
@@ -133,11 +166,13 @@ AutoplayBot::AutoplayBot(engine::Scene& scene) : scene_(scene), planner_(0.45f) 
 
 int AutoplayBot::DealsDone() const {
     const GarageManager* manager = GarageManager::Instance();
+    // Not on screen: the run's caller stops after so many deals, so the count must be exact.
     return manager ? manager->numOfDealsDone : 0;
 }
 
 bool AutoplayBot::AllPaid() const {
     const GarageManager* manager = GarageManager::Instance();
+    // Not on screen: a payout still on its way must not be cut off by stopping the run.
     return !manager || manager->pendingPayouts() == 0;
 }
 
@@ -166,6 +201,7 @@ void AutoplayBot::Step(std::uint64_t frame) {
     if (!staticCollected_) CollectStaticObstacles();
     if (frame_ >= obstaclesFrame_) RefreshObstacles();
 
+    // Who the stick moves (the one the camera follows): the worker or the car he drives.
     engine::Character* controlled = manager->currentCharacter();
     WaitingCar* car = controlled ? controlled->gameObject().GetComponent<WaitingCar>() : nullptr;
     if (car) {
@@ -187,12 +223,10 @@ void AutoplayBot::Stand() {
 void AutoplayBot::CollectStaticObstacles() {
     staticCollected_ = true;
     staticBoxes_.clear();
-    // What stays for the whole game, found once: the lots and the upgrade button.
+    // What stays for the whole game, found once: the lots.
     lots_.clear();
     ForEachObject(scene_, [&](engine::GameObject& object) {
         if (auto* lot = object.GetComponent<ParkingLot>()) lots_.emplace_back(lot);
-        if (!upgradeButton_ && object.name() == "Upgrade Button")
-            upgradeButton_ = object.GetComponent<engine::UiButton>();
         if (!object.activeInHierarchy()) return;
         for (engine::BoxCollider* box : object.GetComponents<engine::BoxCollider>()) {
             if (!box->enabled() || box->isTrigger || box->attachedRigidbody()) continue;
@@ -352,6 +386,8 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
         SetDoing("no bay");
         return;
     }
+    // A car in the bay being worked on: the bay's own flag, since the fix-status panel that
+    // shows it hides while the worker is out of the bay.
     if (bay->IsWorking()) {
         WorkStage(manager, *bay, worker);
         return;
@@ -361,8 +397,10 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
     std::vector<ParkingLot*> lots;
     for (const engine::Ref<ParkingLot>& lot : lots_)
         if (lot) lots.push_back(lot.get());
+    // The purse the money label counts up to: the label's running figure would move the
+    // purchases by frames.
     const int money = manager.money();
-    // The finished car comes back out of the bay in a moment: wait for it.
+    // The finished car comes back out of the bay in a moment (its stage marker shows): wait.
     if (bay->CurrentCar() && bay->IsCurrentCarFinished() && bay->CurrentWaitingCar() &&
         !bay->CurrentWaitingCar()->IsReturnedToOwner()) {
         SetDoing("waiting for the finished car");
@@ -371,6 +409,7 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
     }
     // A lot for sale that the purse pays in full: stand in it until it is ours. (Standing in one
     // the purse cannot pay would hold the bot there, so it buys only what it can pay.)
+    // The flags and price the lot's sign shows (locked, for sale with the price left, gone).
     for (ParkingLot* lot : lots) {
         const bool affordable = !lot->IsLocked() && !lot->IsPurchased() &&
                                 lot->RemainingPrice() > 0 && money >= lot->RemainingPrice();
@@ -381,21 +420,24 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
         }
     }
     // The bay's next level.
+    // The level and price the upgrade button shows; it shows only once the spot is reached.
     if (bay->Level() < GarageRoom::kMaxLevel &&
         manager.CanBuy(bay->Level() * GarageManager::kUpgradePricePerLevel)) {
         SetDoing("upgrading the bay");
-        // The spot shows the interface's upgrade button, found by its name.
-        engine::UiButton* upgrade = upgradeButton_.get();
-        if (upgrade && Shown(&upgrade->gameObject())) {
+        // The bay's upgrade spot shows the manager's upgrade button.
+        engine::GameObject* button = Registered(&manager, "btnUpgrade");
+        engine::UiButton* upgrade = button ? button->GetComponent<engine::UiButton>() : nullptr;
+        if (upgrade && Shown(button)) {
             Stand();
             Tap(upgrade);
         } else {
-            WalkTo(me, Child(&bay->gameObject(), "Upgrade Spot"), 0.4f);
+            WalkTo(me, Registered(bay, "objUpgrade"), 0.4f);
         }
         return;
     }
     // A deal on offer: the nearest owner, kept until its deal is no longer on offer (two owners
     // about as far away would otherwise take turns and hold the worker between them).
+    // On offer: the owner waits with his job's icons over his head.
     CarDeal* offer = chosenDeal_.get();
     if (!offer || !offer->IsOnOffer() || !offer->CarOwner) {
         offer = nullptr;
@@ -418,9 +460,9 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
         // The owner's talk zone shows the job on walking into it.
         WalkInto(me, &offer->CarOwner->gameObject(),
                  offer->ParkingLot ? &offer->ParkingLot->gameObject() : nullptr, 1.0f);
+        // The panel shows this owner's job (it opens as he is reached).
         JobRequestPanel* panel = manager.JobRequestPanel();
-        if (panel && panel->CarDeal().get() == offer)
-            Tap(ButtonIn(&panel->gameObject(), "Accept Button"));
+        if (panel && panel->CarDeal().get() == offer) Tap(ButtonCalling(panel, "AcceptJob"));
         return;
     }
     // Nothing to do: wait in front of the garage.
@@ -433,42 +475,49 @@ void AutoplayBot::Work(GarageManager& manager, GarageCharacter& worker) {
 void AutoplayBot::WorkStage(GarageManager& manager, GarageRoom& bay, GarageCharacter& worker) {
     engine::GameObject& me = worker.gameObject();
     engine::GameObject* car = bay.CurrentCar();
-    engine::GameObject* choice =
-        manager.ChoicePanel() ? &manager.ChoicePanel()->gameObject() : nullptr;
+    garage::ChoicePanel* choice = manager.ChoicePanel();
     const glm::vec2 at = Flat(me.transform().position());
-    const Upgrades fix = bay.CurrentFix();
-    if (fix != Upgrades::Paint) paintCircuit_ = false;
+    // The stage under way, as the bay shows it: the tools it puts out for that stage (the
+    // repair tools go once the hammer is in hand), the choice panel for a body part.
+    engine::GameObject* repairTools = Registered(&bay, "parentRepairTools");
+    engine::GameObject* paintTools = Registered(&bay, "parentPaintTools");
+    engine::GameObject* wheelTools = Registered(&bay, "parentPutWheelTools");
+    // What the worker holds (IsHolding...) shows in his hand.
+    const bool repairing = Shown(repairTools) || worker.IsHoldingHammer();
+    const bool painting = !repairing && Shown(paintTools);
+    if (!painting) paintCircuit_ = false;
 
-    if (fix == Upgrades::Repair) {
+    if (repairing) {
         if (!worker.IsHoldingHammer()) {
             SetDoing("fetching the hammer");
-            WalkTo(me, Child(Child(&bay.gameObject(), "Repair Tools"), "Hammer"), 0.6f);
+            WalkTo(me, Registered(&bay, "targetHammer"), 0.6f);
             return;
         }
         std::vector<engine::GameObject*> dents;
         if (car)
             for (engine::Transform* t : car->transform().children()) {
                 const auto* dent = t->gameObject().GetComponent<DeformPoint>();
+                // A dent still shows on the body.
                 if (dent && dent->IsDeformActive()) dents.push_back(&t->gameObject());
             }
         SetDoing("hammering a dent");
         WalkTo(me, Nearest(dents, at), 0.9f);
         return;
     }
-    if (fix == Upgrades::Paint) {
-        engine::GameObject* tools = Child(&bay.gameObject(), "Paint Tools");
-        if (!bay.IsChosedPaint()) {
+    if (painting) {
+        engine::GameObject* spot = Registered(&bay, "targetPaint");
+        // The paint counter shows from the moment a colour is chosen.
+        if (!Shown(Registered(&bay, "canvasPaintCounter"))) {
             paintCircuit_ = false;
             SetDoing("choosing a colour");
-            if (WalkTo(me, Child(tools, "Paint Spot"), 0.3f)) Tap(ButtonIn(choice, "Option 1"));
+            if (WalkTo(me, spot, 0.3f)) Tap(ButtonCalling(choice, "OnChoiceClick", 0));
             return;
         }
-        // Round the car from mark to mark, in the order they stand round it.
+        // Round the car from mark to mark on the floor, in the order they stand round it.
         std::vector<engine::GameObject*> marks;
-        if (tools)
-            for (engine::Transform* t : tools->transform().children())
-                if (t->gameObject().name().starts_with("Spray Mark"))
-                    marks.push_back(&t->gameObject());
+        for (engine::Transform* t : paintTools->transform().children())
+            if (&t->gameObject() != spot && ShowsFloorMark(t->gameObject()))
+                marks.push_back(&t->gameObject());
         if (marks.empty() || !car) {
             Stand();
             return;
@@ -489,23 +538,25 @@ void AutoplayBot::WorkStage(GarageManager& manager, GarageRoom& bay, GarageChara
             paintMark_ = (paintMark_ + 1) % marks.size();
         return;
     }
-    if (fix == Upgrades::Wheels) {
+    if (Shown(wheelTools)) {
         if (!worker.IsHoldingWheel()) {
             std::vector<engine::GameObject*> pickUps;
-            if (engine::GameObject* tools = Child(&bay.gameObject(), "Wheel Tools"))
-                for (engine::Transform* t : tools->transform().children())
-                    if (Shown(&t->gameObject())) pickUps.push_back(&t->gameObject());
+            for (engine::Transform* t : wheelTools->transform().children()) {
+                const auto* point = t->gameObject().GetComponent<InteractablePoint>();
+                if (point && point->CurrentFix == Upgrades::Wheels && !point->IsWheelEndPoint &&
+                    Shown(&t->gameObject()))
+                    pickUps.push_back(&t->gameObject());
+            }
             SetDoing("fetching a wheel");
             WalkTo(me, Nearest(pickUps, at), 0.5f);
             return;
         }
-        // The empty slots marked for the player (a fitted one shows its wheel on the car).
+        // The slots marked for the player: the bay marks the empty ones only.
         std::vector<engine::GameObject*> slots;
         if (const WaitingCar* waiting = bay.CurrentWaitingCar())
             for (std::size_t i = 0; i < waiting->wheelTargets.size() && i < 4; ++i) {
                 const WheelTarget* target = waiting->wheelTargets[i].get();
-                if (target && !bay.IsWheelFitted(static_cast<PartType>(i)) &&
-                    Shown(Child(&target->gameObject(), "Player")))
+                if (target && Shown(target->targetPlayer.get()))
                     slots.push_back(&target->gameObject());
             }
         SetDoing("fitting a wheel");
@@ -516,15 +567,17 @@ void AutoplayBot::WorkStage(GarageManager& manager, GarageRoom& bay, GarageChara
     if (worker.IsHoldingPart()) {
         std::vector<engine::GameObject*> slots;
         if (car)
-            for (engine::Transform* t : car->transform().children())
-                if (t->gameObject().name().ends_with(" Slot")) slots.push_back(&t->gameObject());
+            for (engine::Transform* t : car->transform().children()) {
+                const auto* slot = t->gameObject().GetComponent<TriggerInfo>();
+                if (slot && WheelIndex(slot->ColliderType) < 0) slots.push_back(&t->gameObject());
+            }
         SetDoing("fitting a part");
         WalkInto(me, Nearest(slots, at), car, 0.4f);
         return;
     }
     SetDoing("choosing a part");
     Stand();
-    Tap(ButtonIn(choice, "Option 1"));
+    Tap(ButtonCalling(choice, "OnChoiceClick", 0));
 }
 
 // --- Driving ---------------------------------------------------------------------------------
@@ -536,6 +589,8 @@ void AutoplayBot::Drive(WaitingCar& car) {
         engine::MoveInput::Of(scene_).SetAxis(glm::vec2(0.0f));
         return;
     }
+    // The car's hints tell these: to the bay from the deal's accept to its placing, back to the
+    // owner from its finish to its return.
     if (car.IsFinished() && !car.IsReturnedToOwner()) {
         SetDoing("driving the car back");
         DriveBack(car, *bay);

@@ -4,6 +4,9 @@
 // run and taps on the on-screen buttons. It reads the scene as a player reads the screen (where
 // things are, which panel and marker shows, what the worker holds) and never calls a game
 // operation, so whatever it manages a person can do, and whatever breaks for it breaks in play.
+// It finds things by the part they play, never by object names: the references the manager,
+// the bay, the cars and the panels register, component kinds (a ParkingLot, a DeformPoint, a
+// TriggerInfo slot, an InteractablePoint pick-up) and what a button's tap calls.
 //
 // What it does, by priority: drives the car it is in (onto the bay's stage, or backs a
 // finished car out to its owner); works the bay's current stage (fetches the hammer and stands
@@ -72,7 +75,7 @@ private:
     bool Tap(engine::UiButton* button);
     void Stand();
     void SetDoing(std::string doing);
-    /// Walls and crates, the lots and the upgrade button: what stays all game, found once.
+    /// Walls and crates and the lots: what stays all game, found once.
     void CollectStaticObstacles();
     void RefreshObstacles();
 
@@ -82,7 +85,6 @@ private:
     WalkPlanner planner_;
     std::vector<GroundBox> staticBoxes_;
     std::vector<engine::Ref<ParkingLot>> lots_;
-    engine::Ref<engine::UiButton> upgradeButton_;
     bool staticCollected_ = false;
     std::uint64_t obstaclesFrame_ = 0;
 
