@@ -25,6 +25,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/offscreen_indicator.h"
 #include "engine/ui/ui_button.h"
+#include "game/autoplay/scene_roles.h"
 #include "game/business/car_deal.h"
 #include "game/business/car_owner.h"
 #include "game/business/garage_manager.h"
@@ -39,6 +40,12 @@
 #include "game/garage/trigger_info.h"
 
 namespace garage {
+
+using autoplay::ButtonCalling;
+using autoplay::ForEachObject;
+using autoplay::Registered;
+using autoplay::Shown;
+using autoplay::ShowsFloorMark;
 
 namespace {
 
@@ -64,8 +71,6 @@ constexpr int kCarStuckFrames = 75;
 constexpr int kCarRecoverFrames = 50;
 // A car seen from above, for the worker's routes: half width and half length, m.
 constexpr glm::vec2 kCarHalfSize{0.95f, 2.2f};
-// Below this height, m, a flat mesh is a mark on the floor (the paint walk's footprints).
-constexpr float kFloorMarkHeight = 0.05f;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -75,66 +80,6 @@ glm::vec2 FlatDirection(const glm::vec3& v, glm::vec2 fallback) {
     const float length = glm::length(flat);
     return length > 1e-4f && std::isfinite(length) ? flat / length : fallback;
 }
-
-void ForEachObject(engine::Scene& scene, const std::function<void(engine::GameObject&)>& fn) {
-    std::vector<engine::Transform*> stack;
-    for (engine::GameObject* root : scene.roots()) stack.push_back(&root->transform());
-    while (!stack.empty()) {
-        engine::Transform* t = stack.back();
-        stack.pop_back();
-        fn(t->gameObject());
-        for (engine::Transform* child : t->children()) stack.push_back(child);
-    }
-}
-
-// The object a reference registered under `field` points to (a component's own object for a
-// reference to a component), read through the type registry: the roles a scene gives its
-// parts, without an accessor of the bot's own. None when the class registers no such field.
-engine::GameObject* Registered(engine::Component* component, std::string_view field) {
-    if (!component) return nullptr;
-    const engine::FieldInfo* info = component->type().FindField(field);
-    if (!info || !info->get) return nullptr;
-    const engine::Value value = info->get(*component);
-    const auto* ref = std::get_if<engine::RefBase>(&value);
-    engine::Object* target = ref ? ref->object() : nullptr;
-    if (auto* object = dynamic_cast<engine::GameObject*>(target)) return object;
-    auto* part = dynamic_cast<engine::Component*>(target);
-    return part ? &part->gameObject() : nullptr;
-}
-
-// The button under `panel` whose tap calls `operation` on it (with `argument` first, when
-// given): what the button does, as its label tells a player.
-engine::UiButton* ButtonCalling(const engine::Component* panel, std::string_view operation,
-                                std::optional<int> argument = std::nullopt) {
-    if (!panel) return nullptr;
-    std::vector<engine::Transform*> stack(panel->gameObject().transform().children().begin(),
-                                          panel->gameObject().transform().children().end());
-    while (!stack.empty()) {
-        engine::Transform* t = stack.back();
-        stack.pop_back();
-        if (auto* button = t->gameObject().GetComponent<engine::UiButton>())
-            for (const engine::BoundCall& call : button->onClick.boundCalls()) {
-                if (call.target.get() != panel || !call.method || call.method->name != operation)
-                    continue;
-                const int* first =
-                    call.arguments.empty() ? nullptr : std::get_if<int>(&call.arguments.front());
-                if (!argument || (first && *first == *argument)) return button;
-            }
-        for (engine::Transform* child : t->children()) stack.push_back(child);
-    }
-    return nullptr;
-}
-
-// Whether `object` shows a mark on the floor: a flat piece just above floor level.
-bool ShowsFloorMark(const engine::GameObject& object) {
-    for (engine::Transform* child : object.transform().children())
-        if (child->gameObject().GetComponent<engine::MeshRenderer>() &&
-            child->position().y < kFloorMarkHeight)
-            return true;
-    return false;
-}
-
-bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
 // Nearest of `objects` to `from` that passes `keep`.
 engine::GameObject* Nearest(const std::vector<engine::GameObject*>& objects, glm::vec2 from) {
