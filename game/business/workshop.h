@@ -44,7 +44,7 @@ public:
     virtual void WorkerApprovesCar() = 0;
     /// Aims `arrow` at the main bay's car stage; no main bay leaves it as it is.
     virtual void PointAtMainBay(PointTowards& arrow) = 0;
-    /// Passes player control to `character` (see GarageManager::SwitchControlTo).
+    /// Passes player control to `character`, as the manager's SwitchControlTo does.
     virtual void SwitchControlTo(engine::Ref<engine::Character> character,
                                  engine::Ref<engine::GameObject> spawnPoint,
                                  bool toHideCurrent) = 0;

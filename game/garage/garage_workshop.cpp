@@ -7,6 +7,12 @@
 #include "game/garage/garage_manager.h"
 
 namespace garage {
+namespace {
+
+// The one place the workshop reaches the manager; none while there is no manager.
+GarageManager* Manager() { return GarageManager::Instance(); }
+
+}  // namespace
 
 void GarageWorkshop::Install() {
     static GarageWorkshop workshop;
@@ -14,48 +20,48 @@ void GarageWorkshop::Install() {
 }
 
 int GarageWorkshop::TryGetMoneyFor(int money, LedgerKind kind, std::string_view source) {
-    GarageManager* manager = GarageManager::Instance();
+    GarageManager* manager = Manager();
     return manager ? manager->TryGetMoneyFor(money, kind, source) : 0;
 }
 
 void GarageWorkshop::OnParkingPurchase() {
-    if (GarageManager* manager = GarageManager::Instance()) manager->OnParkingPurchase();
+    if (GarageManager* manager = Manager()) manager->OnParkingPurchase();
 }
 
 void GarageWorkshop::OnDealFinished(engine::Ref<CarDeal> carDeal) {
-    if (GarageManager* manager = GarageManager::Instance()) manager->OnDealFinished(carDeal);
+    if (GarageManager* manager = Manager()) manager->OnDealFinished(carDeal);
 }
 
 garage::JobRequestPanel* GarageWorkshop::JobRequestPanel() const {
-    const GarageManager* manager = GarageManager::Instance();
+    const GarageManager* manager = Manager();
     return manager ? manager->JobRequestPanel() : nullptr;
 }
 
 bool GarageWorkshop::IsMainWorker(const engine::GameObject& object) const {
-    const GarageManager* manager = GarageManager::Instance();
+    const GarageManager* manager = Manager();
     const GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
     return worker && &worker->gameObject() == &object;
 }
 
 void GarageWorkshop::WorkerApprovesCar() {
-    if (GarageManager* manager = GarageManager::Instance())
+    if (GarageManager* manager = Manager())
         if (GarageCharacter* worker = manager->mainCharacter.get()) worker->OnCarApproved();
 }
 
 void GarageWorkshop::PointAtMainBay(PointTowards& arrow) {
-    if (GarageManager* manager = GarageManager::Instance())
+    if (GarageManager* manager = Manager())
         if (GarageRoom* bay = manager->mainGarage.get()) arrow.SetTarget(bay->CarStage);
 }
 
 void GarageWorkshop::SwitchControlTo(engine::Ref<engine::Character> character,
                                      engine::Ref<engine::GameObject> spawnPoint,
                                      bool toHideCurrent) {
-    if (GarageManager* manager = GarageManager::Instance())
+    if (GarageManager* manager = Manager())
         manager->SwitchControlTo(character, spawnPoint, toHideCurrent);
 }
 
 void GarageWorkshop::ReturnControlToWorker(engine::Ref<engine::GameObject> spawnPoint) {
-    if (GarageManager* manager = GarageManager::Instance())
+    if (GarageManager* manager = Manager())
         if (GarageCharacter* worker = manager->mainCharacter.get())
             manager->SwitchControlTo(worker->gameObject().GetComponent<engine::Character>(),
                                      spawnPoint, false);
