@@ -8,9 +8,9 @@
 #include "game/business/car_deal.h"
 #include "game/business/car_owner.h"
 #include "game/business/car_owner_detector.h"
-#include "game/business/garage_manager.h"
 #include "game/business/job_request_panel.h"
 #include "game/business/parking_lot.h"
+#include "game/business/point_towards.h"
 #include "game/business/waiting_car.h"
 #include "game/business/wheel_target.h"
 #include "game/characters/advanced_button.h"
@@ -25,11 +25,11 @@
 #include "game/characters/face_camera.h"
 #include "game/characters/health_bar_binder.h"
 #include "game/characters/particle_to_target.h"
-#include "game/characters/point_towards.h"
 #include "game/characters/state_listener.h"
 #include "game/characters/upgrades_manager.h"
 #include "game/data/broken_car_info.h"
 #include "game/data/car_info.h"
+#include "game/data/mesh_deform_points.h"
 #include "game/data/part_info.h"
 #include "game/garage/car_placement_trigger.h"
 #include "game/garage/choice_panel.h"
@@ -37,9 +37,10 @@
 #include "game/garage/demo_ball.h"
 #include "game/garage/demo_yard_controls.h"
 #include "game/garage/garage_character.h"
+#include "game/garage/garage_manager.h"
 #include "game/garage/garage_room.h"
+#include "game/garage/garage_workshop.h"
 #include "game/garage/interactable_point.h"
-#include "game/garage/mesh_deform_points.h"
 #include "game/garage/paint_pump.h"
 #include "game/garage/spray_aim.h"
 #include "game/garage/spray_paint_colors.h"
@@ -132,6 +133,7 @@ void RegisterGameTypes() {
     engine::TypeOf<PointTowards>();
     engine::TypeOf<FaceCamera>();
     engine::TypeOf<ParticleToTarget>();
+    GarageWorkshop::Install();
 }
 
 }  // namespace garage

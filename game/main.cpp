@@ -30,7 +30,7 @@
 #include "engine/scene/state_hash.h"
 #include "engine/ui/ui_drawer.h"
 #include "game/autoplay/autoplay_bot.h"
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 #include "game/game_types.h"
 #include "game/garage/demo_yard_controls.h"
 

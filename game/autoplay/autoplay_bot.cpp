@@ -28,7 +28,7 @@
 #include "game/autoplay/scene_roles.h"
 #include "game/business/car_deal.h"
 #include "game/business/car_owner.h"
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 #include "game/business/parking_lot.h"
 #include "game/business/waiting_car.h"
 #include "game/business/wheel_target.h"

@@ -7,10 +7,10 @@
 
 #include "engine/scene/scene.h"
 #include "game/business/car_owner.h"
-#include "game/business/garage_manager.h"
 #include "game/business/parking_lot.h"
+#include "game/business/point_towards.h"
 #include "game/business/waiting_car.h"
-#include "game/characters/point_towards.h"
+#include "game/business/workshop.h"
 
 namespace garage {
 namespace {
@@ -37,8 +37,7 @@ void CarDeal::Start() {
         Price = static_cast<int>(std::min(treatments.size(), kMost)) * kPricePerTreatment;
     }
     if (PointTowards* arrow = pointGarage.get())
-        if (GarageManager* manager = GarageManager::Instance())
-            if (GarageRoom* bay = manager->mainGarage.get()) arrow->SetTarget(bay->CarStage);
+        if (Workshop* workshop = Workshop::Current()) workshop->PointAtMainBay(*arrow);
 }
 
 void CarDeal::SetParkingLot(engine::Ref<garage::ParkingLot> lot) {
@@ -56,8 +55,7 @@ void CarDeal::SetParkingLot(engine::Ref<garage::ParkingLot> lot) {
 void CarDeal::ApproveCarDeal() {
     if (!IsOnOffer()) return;
     isApproved_ = true;
-    if (GarageManager* manager = GarageManager::Instance())
-        if (GarageCharacter* worker = manager->mainCharacter.get()) worker->OnCarApproved();
+    if (Workshop* workshop = Workshop::Current()) workshop->WorkerApprovesCar();
     if (WaitingCar* car = Car.get()) car->OnCarApproved();
     if (garage::CarOwner* owner = CarOwner.get()) owner->OnDealApprove();
     if (engine::FeedbackPlayer* feedback = feedbackOnAccept.get()) feedback->Play();
@@ -74,7 +72,7 @@ void CarDeal::DeclineDeal() {
 void CarDeal::OnDealFinished() {
     if (isDeclined || isFinished_ || isDeleted_) return;
     isFinished_ = true;
-    if (GarageManager* manager = GarageManager::Instance()) manager->OnDealFinished(this);
+    if (Workshop* workshop = Workshop::Current()) workshop->OnDealFinished(this);
     ScheduleDelete();
 }
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "game/business/car_deal.h"
-#include "game/business/garage_manager.h"
 #include "game/business/job_request_panel.h"
 #include "game/business/waiting_car.h"
+#include "game/business/workshop.h"
 
 namespace garage {
 namespace {
 
 garage::JobRequestPanel* Panel() {
-    GarageManager* manager = GarageManager::Instance();
-    return manager ? manager->JobRequestPanel() : nullptr;
+    Workshop* workshop = Workshop::Current();
+    return workshop ? workshop->JobRequestPanel() : nullptr;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "game/business/car_deal.h"
-#include "game/business/garage_manager.h"
+#include "game/business/workshop.h"
 
 namespace garage {
 namespace {
@@ -48,9 +48,9 @@ void ParkingLot::FixedUpdate() {
     }
 
     if (isCurrentlyBeingPurchased && !isPurchased && CanBePurchased) {
-        GarageManager* manager = GarageManager::Instance();
-        if (!manager ||
-            manager->TryGetMoneyFor(1, LedgerKind::LotPurchase, gameObject().name()) < 1)
+        Workshop* workshop = Workshop::Current();
+        if (!workshop ||
+            workshop->TryGetMoneyFor(1, LedgerKind::LotPurchase, gameObject().name()) < 1)
             return;
         --remainingPrice;
         UpdateUI();
@@ -94,7 +94,7 @@ void ParkingLot::Purchase() {
     engine::SetActive(canvasLock, false);
     engine::SetActive(canvasPurchase, false);
     engine::SetActive(canvas, false);
-    if (GarageManager* manager = GarageManager::Instance()) manager->OnParkingPurchase();
+    if (Workshop* workshop = Workshop::Current()) workshop->OnParkingPurchase();
     engine::PlayIfSet(feedbackOnPurchase);
 }
 
@@ -134,9 +134,8 @@ void ParkingLot::UpdateTimerUI() {
 }
 
 bool ParkingLot::IsMainCharacter(const engine::GameObject& object) const {
-    const GarageManager* manager = GarageManager::Instance();
-    const GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
-    return worker && &worker->gameObject() == &object;
+    const Workshop* workshop = Workshop::Current();
+    return workshop && workshop->IsMainWorker(object);
 }
 
 void ParkingLot::Reflect(engine::TypeBuilder<ParkingLot>& r) {

@@ -8,11 +8,10 @@
 #include "engine/scene/transform.h"
 #include "game/business/car_deal.h"
 #include "game/business/car_owner.h"
-#include "game/business/garage_manager.h"
 #include "game/business/wheel_target.h"
+#include "game/business/workshop.h"
 #include "game/data/car_info.h"
-#include "game/garage/garage_room.h"
-#include "game/garage/mesh_deform_points.h"
+#include "game/data/mesh_deform_points.h"
 
 namespace garage {
 void WaitingCar::InitTreatments() {
@@ -46,14 +45,12 @@ void WaitingCar::OnCarApproved() {
 void WaitingCar::CarPlacedInGarage() {
     // A second placement would restart the bay's stages and teleport the worker.
     if (!isApproved || isFinished || isInGarage) return;
-    engine::Ref<GarageRoom> bay = currentGarageRoom;
+    engine::Ref<engine::Component> bay = currentGarageRoom;
     if (!bay) return;
     isInGarage = true;
     ReturnControlToCharacter();
-    if (GarageRoom* room = bay.get()) room->EnterNewCar(carInfo, this, carObject);
-    if (GarageRoom* room = bay.get())
-        if (engine::GameObject* holder = room->parentCar.get())
-            transform().SetParent(&holder->transform(), true);
+    if (engine::Component* room = bay.get())
+        if (Workshop* workshop = Workshop::Current()) workshop->TakeInCar(*room, *this);
     engine::PlayIfSet(feedbackOnPlaceInGarage);
 }
 
@@ -106,21 +103,19 @@ void WaitingCar::HideAllWheelTargets(bool forPlayer) {
 
 void WaitingCar::OnTriggerEnter(engine::Collider& other) {
     engine::Transform* parent = other.gameObject().transform().parent();
-    tempGarage = parent ? parent->gameObject().GetComponent<GarageRoom>() : nullptr;
+    Workshop* workshop = Workshop::Current();
+    tempGarage = parent && workshop ? workshop->BayOn(parent->gameObject()) : nullptr;
     if (tempGarage) currentGarageRoom = tempGarage;
 }
 
 void WaitingCar::SwitchControlToCar() {
-    if (GarageManager* manager = GarageManager::Instance())
-        manager->SwitchControlTo(gameObject().GetComponent<engine::Character>(), nullptr, true);
+    if (Workshop* workshop = Workshop::Current())
+        workshop->SwitchControlTo(gameObject().GetComponent<engine::Character>(), nullptr, true);
     engine::PlayIfSet(feedbackOnPlayerEnter);
 }
 
 void WaitingCar::ReturnControlToCharacter() {
-    if (GarageManager* manager = GarageManager::Instance())
-        if (GarageCharacter* worker = manager->mainCharacter.get())
-            manager->SwitchControlTo(worker->gameObject().GetComponent<engine::Character>(),
-                                     pointCarEnter, false);
+    if (Workshop* workshop = Workshop::Current()) workshop->ReturnControlToWorker(pointCarEnter);
     engine::PlayIfSet(feedbackOnPlayerExit);
 }
 

@@ -25,7 +25,6 @@ namespace garage {
 
 class CarDeal;
 class CarInfo;
-class GarageRoom;
 class MeshDeformPoints;
 class WheelTarget;
 
@@ -99,8 +98,9 @@ private:
     bool isFinished = false;
     bool isReturnedToOwner = false;
     bool isInGarage = false;
-    engine::Ref<GarageRoom> currentGarageRoom;  ///< the bay whose trigger the car touched last
-    engine::Ref<GarageRoom> tempGarage;  ///< the bay found at the last trigger touched, or none
+    // Bays, as the workshop finds them: business does not know their class.
+    engine::Ref<engine::Component> currentGarageRoom;  ///< the bay whose trigger it touched last
+    engine::Ref<engine::Component> tempGarage;  ///< the bay at the last trigger touched, or none
     std::vector<Upgrades> carTreatments;
 };
 

@@ -12,10 +12,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/data/bined_objects.h"
+#include "game/data/mesh_deform_points.h"
 #include "game/data/paint_color.h"
 #include "game/data/part_info.h"
 #include "game/data/wheel_info.h"
-#include "game/garage/mesh_deform_points.h"
 
 namespace garage {
 

@@ -18,6 +18,7 @@
 #include "engine/scene/component.h"
 #include "engine/ui/offscreen_indicator.h"
 #include "engine/ui/ui_slider.h"
+#include "game/data/dent_point.h"
 
 namespace garage {
 
@@ -25,7 +26,7 @@ class GarageCharacter;
 class GarageRoom;
 class MeshDeformPoints;
 
-class DeformPoint : public engine::Component {
+class DeformPoint : public DentPoint {
 public:
     engine::Ref<engine::UiSlider> sliderFix;  ///< its maximum is durationToFix
     /// Share of the gap to sliderTarget the slider closes each frame; above 1 acts as 1.
@@ -43,11 +44,11 @@ public:
     engine::Ref<engine::FeedbackPlayer> feedbackOnFixEnd;     ///< optional
 
     /// Pushes the body in at this point, toward meshDeformer's object; once until pushed out.
-    void AddDeform();
+    void AddDeform() override;
     /// Pushes the dent back out, away from meshDeformer's object; only an active dent.
-    void ReturnToOriginal();
+    void ReturnToOriginal() override;
     /// Switches the indicator target on or off.
-    void SetTarget(bool enabled);
+    void SetTarget(bool enabled) override;
 
     bool IsDeformActive() const { return isDeformActive; }
     bool IsFixing() const { return isFixing; }

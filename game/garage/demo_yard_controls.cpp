@@ -22,7 +22,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui_button.h"
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 
 namespace garage {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 #include "game/garage/garage_room.h"
 
 namespace garage {

@@ -5,7 +5,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 #include "game/business/wheel_target.h"
 #include "game/garage/choice_panel.h"
 #include "game/garage/spray_paint_colors.h"

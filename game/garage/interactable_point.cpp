@@ -1,6 +1,6 @@
 #include "game/garage/interactable_point.h"
 
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 #include "game/garage/garage_character.h"
 #include "game/garage/garage_room.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 #include "game/garage/garage_room.h"
 
 namespace garage {

@@ -13,7 +13,7 @@
 #include "engine/character/character_movement.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 #include "game/business/waiting_car.h"
 #include "game/business/wheel_target.h"
 #include "game/characters/ai_action_move_towards_wheel_slot.h"

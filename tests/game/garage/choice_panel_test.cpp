@@ -17,7 +17,7 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_image.h"
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 #include "game/game_types.h"
 #include "game/garage/garage_character.h"
 #include "tests/engine/render/png_bytes.h"

@@ -14,7 +14,7 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/offscreen_indicator.h"
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 #include "game/data/part_info.h"
 #include "game/game_types.h"
 #include "tests/support/data_folder.h"

@@ -16,7 +16,7 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/offscreen_indicator.h"
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 #include "game/business/waiting_car.h"
 #include "game/data/car_info.h"
 #include "game/game_types.h"

@@ -15,7 +15,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 #include "game/business/waiting_car.h"
 #include "game/game_types.h"
 #include "game/garage/garage_character.h"

@@ -1,4 +1,4 @@
-#include "game/characters/point_towards.h"
+#include "game/business/point_towards.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "engine/reflect/type_of.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-#include "game/garage/deform_point.h"
+#include "game/data/dent_point.h"
 
 namespace garage {
 
@@ -19,7 +19,7 @@ class MeshDeformPoints : public engine::Component {
 public:
     engine::Ref<MeshDeformer::MeshDeformer> deformer;
     /// In the order they are dented, shown and pushed back.
-    std::vector<engine::Ref<DeformPoint>> deformPoints;
+    std::vector<engine::Ref<DentPoint>> deformPoints;
 
     /// Dents each point, in order; a point already dented stays as it is.
     void Init();

@@ -1,21 +1,17 @@
 #pragma once
-// The game's one global object: the purse and its counting-up display, the count of finished
-// deals that unlocks parking lots (at 1, 10 and 30), each deal's payout after a delay, the
-// garage upgrades sold through the upgrade button (level L to L + 1 for L × 700, up to level
-// 3), the fix-status panel, and player control passed between the worker and a car with the
-// follow camera. Other components reach it through Instance(). Main thread only.
+// The game's one global object, the facade the scene and plays bind to: the purse (Purse), the
+// count of finished deals that unlocks parking lots (at 1, 10 and 30) and each deal's payout
+// after a delay, the bay upgrades (UpgradeShop), the fix-status panel (FixStatusPanel), and
+// player control passed between the worker and a car (ControlHandOver). It holds the scene's
+// fields and forwards to those. Garage code reaches it through Instance(), business code
+// through the Workshop (garage_workshop.h). Main thread only.
 //
-// Money is whole units in a 32-bit int and never negative: an AddMoney that would pass the
-// largest int stops there, a negative AddMoney or TryGetMoney takes and adds nothing.
 // Payouts: each finished deal's price is kept when the deal finishes and paid by its own
 // "RecieveMoney" in order, so a deal that deletes itself before its payout is still paid, and
 // two deals finishing within one delay are both paid in full.
-// Every change of the purse is booked in the ledger (reset with the purse at start), so the
-// purse always equals the ledger's sum; the overlay shows both.
 
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +20,6 @@
 #include "engine/character/character.h"
 #include "engine/core/ref.h"
 #include "engine/fx/feedback_player.h"
-#include "engine/physics/collider.h"
 #include "engine/reflect/type_of.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/singleton.h"
@@ -33,20 +28,24 @@
 #include "game/business/job_request_panel.h"
 #include "game/business/ledger.h"
 #include "game/business/parking_lot.h"
+#include "game/business/purse.h"
 #include "game/data/broken_car_info.h"
 #include "game/data/fix_status.h"
 #include "game/data/upgrades.h"
 #include "game/garage/choice_panel.h"
+#include "game/garage/control_hand_over.h"
+#include "game/garage/fix_status_panel.h"
 #include "game/garage/garage_character.h"
 #include "game/garage/garage_room.h"
 #include "game/garage/ui_fix_status.h"
+#include "game/garage/upgrade_shop.h"
 
 namespace garage {
 
 class GarageManager : public engine::PersistentSingleton<GarageManager> {
 public:
-    static constexpr int kUpgradePricePerLevel = 700;
-    static constexpr int kMaxGarageLevel = 3;
+    static constexpr int kUpgradePricePerLevel = UpgradeShop::kPricePerLevel;
+    static constexpr int kMaxGarageLevel = UpgradeShop::kMaxLevel;
     static constexpr int kLots = 4;
 
     engine::Ref<GarageCharacter> mainCharacter;
@@ -60,7 +59,7 @@ public:
     /// Adds `money` (saturating; a negative amount adds nothing) and plays
     /// feedbackOnMoneyGained when it is set. The display catches up over the next steps.
     void AddMoney(int money);
-    bool CanBuy(int price) const { return _money >= price; }
+    bool CanBuy(int price) const { return purse_.money() >= price; }
     /// Takes min(money, purse) out of the purse and returns it; 0 for an empty purse or a
     /// negative amount.
     int TryGetMoney(int money);
@@ -94,17 +93,17 @@ public:
     void ShowGarageIndication();
 
     // Reads.
-    int money() const { return _money; }
+    int money() const { return purse_.money(); }
     /// What the money label shows now.
-    double displayedMoney() const { return currentMoney; }
+    double displayedMoney() const { return purse_.displayed(); }
     int numOfParkingLots() const { return numOfParking; }
     int lastDealPrice() const { return lastDealPrice_; }
     int pendingPayouts() const { return static_cast<int>(pendingPrices_.size()); }
     garage::ChoicePanel* ChoicePanel() const { return choicePanel.get(); }
     garage::JobRequestPanel* JobRequestPanel() const { return jobRequestPanel.get(); }
-    engine::Character* currentCharacter() const { return currentControlledChar.get(); }
-    bool fixPanelShown() const { return fixPanelShown_.value_or(false); }
-    const Ledger& ledger() const { return ledger_; }
+    engine::Character* currentCharacter() const { return control_.current(); }
+    bool fixPanelShown() const { return fixPanel_.shown(); }
+    const Ledger& ledger() const { return purse_.ledger(); }
 
     void Awake() override;
     void Start() override;
@@ -165,16 +164,14 @@ public:
 private:
     void RecieveMoney();
     void AddMoneyFor(int money, LedgerKind kind, std::string_view source);
-    /// Books a change the purse has just made, and shows the new totals.
-    void Book(LedgerKind kind, int amount, std::string_view source);
-    void PublishOverlay();
     void OnDestroy() override;
     int ledgerSum() const;
     int ledgerCount() const;
     std::vector<LedgerEntry> ledgerRecent() const;
-    void UpdateMoneyText();
-    void UpdateGarageUpgradeButtonUI();
-    float displayedMoneyFloat() const { return static_cast<float>(currentMoney); }
+    UpgradeShop::Display upgradeDisplay() const {
+        return {txtUpgradePrice.get(), txtGarageLevel.get()};
+    }
+    float displayedMoneyFloat() const { return static_cast<float>(purse_.displayed()); }
     engine::Ref<garage::ChoicePanel> choicePanelRef() const { return choicePanel; }
     engine::Ref<garage::JobRequestPanel> jobRequestPanelRef() const { return jobRequestPanel; }
 
@@ -202,23 +199,16 @@ private:
     engine::Ref<engine::UiLabel> txtMoney;
     engine::Ref<engine::UiLabel> txtMoneyGained;
 
-    int _money = 0;
-    engine::Ref<GarageCharacter> garageCharacter;  // scratch of SwitchControlTo
-    engine::Ref<engine::Character> currentControlledChar;
-    int amountToReturn = 0;
+    Purse purse_;
+    ControlHandOver control_;
+    FixStatusPanel fixPanel_;
     int numOfParking = 1;
-    engine::Ref<CarDeal> lastCarDeal;
     int lastDealPrice_ = 0;
     struct PendingPayout {
         int price = 0;
         std::string deal;  // the deal's name, for the ledger: the deal may be gone by then
     };
     std::deque<PendingPayout> pendingPrices_;  // one per scheduled payout, oldest first
-    Ledger ledger_;
-    // What the label shows; a double so that any 32-bit purse is shown exactly.
-    double currentMoney = 0.0;
-    std::optional<bool> fixPanelShown_;                           // none until the first request
-    std::vector<engine::Ref<engine::Collider>> hiddenColliders_;  // switched off with a model
 };
 
 }  // namespace garage

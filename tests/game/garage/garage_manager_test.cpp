@@ -1,7 +1,7 @@
 // The garage manager on a small scene file: the purse and its display, payouts, unlocks,
 // upgrades, the fix-status panel and passing control between the worker and a car.
 
-#include "game/business/garage_manager.h"
+#include "game/garage/garage_manager.h"
 
 #include <gtest/gtest.h>
 

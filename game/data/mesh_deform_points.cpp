@@ -1,20 +1,20 @@
-#include "game/garage/mesh_deform_points.h"
+#include "game/data/mesh_deform_points.h"
 
 namespace garage {
 
 void MeshDeformPoints::Init() {
     for (const auto& point : deformPoints)
-        if (DeformPoint* dent = point.get()) dent->AddDeform();
+        if (DentPoint* dent = point.get()) dent->AddDeform();
 }
 
 void MeshDeformPoints::ShowTargets() {
     for (const auto& point : deformPoints)
-        if (DeformPoint* dent = point.get()) dent->SetTarget(true);
+        if (DentPoint* dent = point.get()) dent->SetTarget(true);
 }
 
 void MeshDeformPoints::ReturnAllToOriginal() {
     for (const auto& point : deformPoints)
-        if (DeformPoint* dent = point.get()) dent->ReturnToOriginal();
+        if (DentPoint* dent = point.get()) dent->ReturnToOriginal();
 }
 
 }  // namespace garage
