@@ -39,7 +39,7 @@
 #include "game/autoplay/autoplay_bot.h"
 #include "game/garage/garage_manager.h"
 #include "game/game_types.h"
-#include "game/garage/demo_yard_controls.h"
+#include "game/garage/developer_tools.h"
 #include "game/garage/paint_pump.h"
 
 namespace {
@@ -92,7 +92,7 @@ engine::Json Set(std::uint64_t frame, const std::string& object, const std::stri
 engine::PlayScript BusyScript(bool shadows) {
     engine::Json steps = engine::Json::array();
     // Lot 1's first deal then asks for Repair, Paint and Wheels (as in the whole-deal play).
-    steps.push_back(Set(0, "Demo Controls", "DemoYardControls", "seed", 17u));
+    steps.push_back(Set(0, "Demo Controls", "DeveloperTools", "seed", 17u));
     // Lots 2 to 4 bought and filled once lot 1's car is in the bay, so their cars and owners
     // are not in the way of the drive there.
     constexpr std::uint64_t kLotsFrame = 380;
@@ -104,11 +104,10 @@ engine::PlayScript BusyScript(bool shadows) {
     }
     // Balls at the bay's car from the camera behind the worker, as the developer tools throw.
     constexpr std::uint64_t kBallsFrame = 480;
-    steps.push_back(Set(kBallsFrame, "Demo Controls", "DemoYardControls", "body", kBayCarBody));
-    steps.push_back(Set(kBallsFrame, "Demo Controls", "DemoYardControls", "deformer", kBayCarBody));
-    steps.push_back(
-        Set(kBallsFrame, "Demo Controls", "DemoYardControls", "autoThrowInterval", 0.5));
-    steps.push_back(Call(kBallsFrame, "Demo Controls", "DemoYardControls", "SetDeveloperTools",
+    steps.push_back(Set(kBallsFrame, "Demo Controls", "DeveloperTools", "body", kBayCarBody));
+    steps.push_back(Set(kBallsFrame, "Demo Controls", "DeveloperTools", "deformer", kBayCarBody));
+    steps.push_back(Set(kBallsFrame, "Demo Controls", "DeveloperTools", "autoThrowInterval", 0.5));
+    steps.push_back(Call(kBallsFrame, "Demo Controls", "DeveloperTools", "SetDeveloperTools",
                          engine::Json::array({true})));
     // The red spray on at the car while he hammers (after the hammer's pick-up, which empties
     // his hands).
@@ -181,8 +180,8 @@ public:
         scene_.FlushDestroyed();
         bot_.emplace(scene_);
         for (engine::GameObject* object : scene_.roots())
-            if (auto* found = object->GetComponentInChildren<garage::DemoYardControls>())
-                controls_ = found;
+            if (auto* found = object->GetComponentInChildren<garage::DeveloperTools>())
+                tools_ = found;
         int balls = 0, hits = 0;
         while (frame_ < kWarmUpFrames) {
             if (frame_ == kWarmUpFrames - kCheckedWarmUpFrames) {
@@ -218,7 +217,7 @@ public:
         glViewport(0, 0, size_.x, size_.y);
         glClearColor(0.18f, 0.20f, 0.23f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        if (controls_) controls_->DrawDebug(renderer_.debugDraw());
+        if (tools_) tools_->DrawDebug(renderer_.debugDraw());
         if (!renderer_.Render(scene_, size_) && !renderer_.error().empty())
             throw std::runtime_error(renderer_.error());
         if (engine::Camera* camera = engine::Camera::FindMain(scene_))
@@ -250,7 +249,7 @@ public:
     const engine::Renderer& renderer() const { return renderer_; }
     /// What the bot is doing.
     const std::string& botDoing() const { return bot_->Doing(); }
-    int ballsThrown() const { return controls_ ? controls_->ballsThrown() : 0; }
+    int ballsThrown() const { return tools_ ? tools_->ballsThrown() : 0; }
     /// Hits the worker's red spray has asked for.
     int sprayHits() {
         engine::GameObject* spray =
@@ -262,7 +261,7 @@ public:
 private:
     void DrawInterface() {
         ui_.Draw(scene_, size_, renderer_);
-        if (controls_) controls_->DrawGui();
+        if (tools_) tools_->DrawGui();
     }
 
     // A set-up that went wrong would measure a quiet yard.
@@ -286,7 +285,7 @@ private:
     engine::PlayScript script_;
     engine::Renderer renderer_;
     std::optional<engine::ParticleRenderer> particles_{std::in_place};
-    engine::Ref<garage::DemoYardControls> controls_;
+    engine::Ref<garage::DeveloperTools> tools_;
     std::optional<garage::AutoplayBot> bot_;
     std::uint64_t frame_ = 0;
 };

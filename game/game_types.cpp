@@ -35,7 +35,7 @@
 #include "game/garage/choice_panel.h"
 #include "game/garage/deform_point.h"
 #include "game/garage/demo_ball.h"
-#include "game/garage/demo_yard_controls.h"
+#include "game/garage/developer_tools.h"
 #include "game/garage/garage_character.h"
 #include "game/garage/garage_manager.h"
 #include "game/garage/garage_room.h"
@@ -46,6 +46,7 @@
 #include "game/garage/spray_paint_colors.h"
 #include "game/garage/trigger_info.h"
 #include "game/garage/ui_fix_status.h"
+#include "game/garage/yard_controls.h"
 
 // Each class's registration is compiled here once; its header declares it extern (type_of.h).
 ENGINE_DEFINE_TYPE(garage::CarInfo);
@@ -62,7 +63,8 @@ ENGINE_DEFINE_TYPE(garage::JobRequestPanel);
 ENGINE_DEFINE_TYPE(garage::MeshDeformPoints);
 ENGINE_DEFINE_TYPE(garage::DeformPoint);
 ENGINE_DEFINE_TYPE(garage::DemoBall);
-ENGINE_DEFINE_TYPE(garage::DemoYardControls);
+ENGINE_DEFINE_TYPE(garage::DeveloperTools);
+ENGINE_DEFINE_TYPE(garage::YardControls);
 ENGINE_DEFINE_TYPE(garage::GarageRoom);
 ENGINE_DEFINE_TYPE(garage::CarPlacementTrigger);
 ENGINE_DEFINE_TYPE(garage::GarageCharacter);
@@ -108,7 +110,8 @@ void RegisterGameTypes() {
     engine::TypeOf<MeshDeformPoints>();
     engine::TypeOf<DeformPoint>();
     engine::TypeOf<DemoBall>();
-    engine::TypeOf<DemoYardControls>();
+    engine::TypeOf<DeveloperTools>();
+    engine::TypeOf<YardControls>();
     engine::TypeOf<GarageRoom>();
     engine::TypeOf<CarPlacementTrigger>();
     engine::TypeOf<GarageCharacter>();

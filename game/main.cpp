@@ -32,7 +32,7 @@
 #include "game/autoplay/autoplay_bot.h"
 #include "game/garage/garage_manager.h"
 #include "game/game_types.h"
-#include "game/garage/demo_yard_controls.h"
+#include "game/garage/developer_tools.h"
 
 namespace {
 
@@ -194,18 +194,17 @@ int main(int argc, char** argv) {
     engine::Renderer renderer;  // destroyed before the scene it draws
     engine::ParticleRenderer particles;
 
-    // The ball-throwing demo, while the yard has it.
-    engine::Ref<garage::DemoYardControls> controls;
+    // The developer tools (ball throwing, debug shapes, the line of keys), while the yard has them.
+    engine::Ref<garage::DeveloperTools> tools;
     for (engine::GameObject* object : scene.roots())
-        if (auto* found = object->GetComponentInChildren<garage::DemoYardControls>())
-            controls = found;
+        if (auto* found = object->GetComponentInChildren<garage::DeveloperTools>()) tools = found;
     // A fixed-frame run without a script is a recording: with the developer tools on, throw balls
     // on a timer so it shows dents.
-    if (controls && options.frames && options.playScript.empty() && !options.autoplay)
-        controls->autoThrowInterval = 1.2f;
-    // The demo controls reseed as they start; a seed asked for is theirs too (a script that
+    if (tools && options.frames && options.playScript.empty() && !options.autoplay)
+        tools->autoThrowInterval = 1.2f;
+    // The developer tools reseed as they start; a seed asked for is theirs too (a script that
     // sets theirs at frame 0 still wins).
-    if (controls && options.seed) controls->seed = *options.seed;
+    if (tools && options.seed) tools->seed = *options.seed;
 
     // The font joins Dear ImGui's atlas before the GUI's first frame builds its texture.
     app.AddFrameStartCallback([&](int) { ui.PrepareFrame(); });
@@ -251,7 +250,7 @@ int main(int argc, char** argv) {
         });
     }
     app.AddRenderCallback([&] {
-        if (const garage::DemoYardControls* c = controls.get()) c->DrawDebug(renderer.debugDraw());
+        if (const garage::DeveloperTools* t = tools.get()) t->DrawDebug(renderer.debugDraw());
         if (!renderer.Render(scene, app.DrawableSize()) && !renderer.error().empty()) {
             PrintError(renderer.error());
             app.RequestQuit();
@@ -264,7 +263,7 @@ int main(int argc, char** argv) {
     });
     app.AddGuiCallback([&] {
         ui.Draw(scene, app.DrawableSize(), renderer);
-        if (const garage::DemoYardControls* c = controls.get()) c->DrawGui();
+        if (const garage::DeveloperTools* t = tools.get()) t->DrawGui();
     });
     int code = app.Run();
     engine::audio::Close();  // before the window's SDL goes; sounds left over free safely after

@@ -18,7 +18,7 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "game/game_types.h"
-#include "game/garage/demo_yard_controls.h"
+#include "game/garage/yard_controls.h"
 #include "tests/support/scene_fixture.h"
 
 namespace garage {
@@ -32,8 +32,7 @@ protected:
         scene.FlushDestroyed();
         worker = engine::FindObjectByPath(scene, "Worker");
         car = engine::FindObjectByPath(scene, "Car");
-        controls =
-            engine::FindObjectByPath(scene, "Demo Controls")->GetComponent<DemoYardControls>();
+        controls = engine::FindObjectByPath(scene, "Demo Controls")->GetComponent<YardControls>();
         follow =
             engine::FindObjectByPath(scene, "Main Camera")->GetComponent<engine::FollowCamera>();
         ASSERT_TRUE(worker && car && controls && follow);
@@ -56,7 +55,7 @@ protected:
     engine::SceneLoader loader{scene, GARAGE_SOURCE_DIR, &assets};
     engine::GameObject* worker = nullptr;
     engine::GameObject* car = nullptr;
-    DemoYardControls* controls = nullptr;
+    YardControls* controls = nullptr;
     engine::FollowCamera* follow = nullptr;
 };
 

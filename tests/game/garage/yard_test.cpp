@@ -17,7 +17,7 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "game/game_types.h"
-#include "game/garage/demo_yard_controls.h"
+#include "game/garage/developer_tools.h"
 #include "tests/support/scene_fixture.h"
 
 namespace garage {
@@ -30,8 +30,7 @@ protected:
         loader.LoadScene("scenes/yard.json");
         scene.FlushDestroyed();
         body = engine::FindObjectByPath(scene, "Car/Body");
-        controls =
-            engine::FindObjectByPath(scene, "Demo Controls")->GetComponent<DemoYardControls>();
+        tools = engine::FindObjectByPath(scene, "Demo Controls")->GetComponent<DeveloperTools>();
         ASSERT_NE(body, nullptr);
         // In the game the chunk set-up runs on a thread and is ready long before a ball can
         // arrive; frames here take microseconds, so it runs inline to keep the test exact.
@@ -59,7 +58,7 @@ protected:
     engine::AssetLibrary assets{GARAGE_SOURCE_DIR};
     engine::SceneLoader loader{scene, GARAGE_SOURCE_DIR, &assets};
     engine::GameObject* body = nullptr;
-    DemoYardControls* controls = nullptr;
+    DeveloperTools* tools = nullptr;
 };
 
 TEST_F(YardTest, HoldsTheLotsInUnlockOrderTheBayTheCarAndWhatLightsAndFilmsIt) {
@@ -76,18 +75,18 @@ TEST_F(YardTest, HoldsTheLotsInUnlockOrderTheBayTheCarAndWhatLightsAndFilmsIt) {
     EXPECT_NE(engine::Camera::FindMain(scene), nullptr);
     EXPECT_NE(engine::FindObjectByPath(scene, "Sun")->GetComponent<engine::DirectionalLight>(),
               nullptr);
-    ASSERT_NE(controls, nullptr);
-    EXPECT_EQ(controls->deformer.get(), body->GetComponent<MeshDeformer::MeshDeformer>());
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->deformer.get(), body->GetComponent<MeshDeformer::MeshDeformer>());
 }
 
 TEST_F(YardTest, SpaceThrowsABallThatDentsTheBodyAndRPutsItBack) {
     ASSERT_EQ(DeepestDent(), 0.0f);
     Tap(engine::Key::Space);  // the throwing keys wait for the developer tools
-    EXPECT_EQ(controls->ballsThrown(), 0);
+    EXPECT_EQ(tools->ballsThrown(), 0);
     Tap(engine::Key::F1);
-    ASSERT_TRUE(controls->developerTools);
+    ASSERT_TRUE(tools->developerTools);
     Tap(engine::Key::Space);
-    EXPECT_EQ(controls->ballsThrown(), 1);
+    EXPECT_EQ(tools->ballsThrown(), 1);
     StepFrames(90);  // a second and a half: the ball has long arrived
     const float dent = DeepestDent();
     EXPECT_GT(dent, 0.1f);
@@ -97,9 +96,9 @@ TEST_F(YardTest, SpaceThrowsABallThatDentsTheBodyAndRPutsItBack) {
 }
 
 TEST_F(YardTest, BallsAreGoneAfterTheirLifetime) {
-    controls->ThrowBall();
+    tools->ThrowBall();
     ASSERT_NE(scene.Find("Ball"), nullptr);
-    StepFrames(static_cast<int>(controls->ballLifetime * 60.0f) + 5);
+    StepFrames(static_cast<int>(tools->ballLifetime * 60.0f) + 5);
     EXPECT_EQ(scene.Find("Ball"), nullptr);
 }
 

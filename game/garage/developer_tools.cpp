@@ -1,4 +1,4 @@
-#include "game/garage/demo_yard_controls.h"
+#include "game/garage/developer_tools.h"
 
 #include <imgui.h>
 
@@ -7,10 +7,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/character/character.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
-#include "engine/input/move_input.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/mesh/primitives.h"
 #include "engine/physics/physics_world.h"
@@ -22,7 +20,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui_button.h"
-#include "game/garage/garage_manager.h"
 
 namespace garage {
 namespace {
@@ -37,21 +34,21 @@ constexpr glm::vec4 kBallColours[] = {{0.95f, 0.78f, 0.10f, 1.0f},
 
 }  // namespace
 
-void DemoYardControls::Awake() { ballMesh_ = engine::primitives::MakeSphere(1.0f, 20, 14); }
+void DeveloperTools::Awake() { ballMesh_ = engine::primitives::MakeSphere(1.0f, 20, 14); }
 
-void DemoYardControls::Start() {
+void DeveloperTools::Start() {
     engine::random::Seed(seed);
     nextAutoThrow_ = firstAutoThrow;
     SetDeveloperTools(developerTools);
 }
 
-void DemoYardControls::SetDeveloperTools(bool on) {
+void DeveloperTools::SetDeveloperTools(bool on) {
     developerTools = on;
     if (!on) showGizmos = false;
     engine::SetActive(throwButton, on);
 }
 
-void DemoYardControls::Update() {
+void DeveloperTools::Update() {
     engine::Input& input = engine::Input::Of(scene());
     if (input.GetKeyDown(engine::Key::F1)) SetDeveloperTools(!developerTools);
     if (developerTools) {
@@ -64,17 +61,6 @@ void DemoYardControls::Update() {
         if (input.GetKeyDown(engine::Key::G)) showGizmos = !showGizmos;
         if (input.GetKeyDown(engine::Key::C)) ShowNextChunk();
     }
-    if (input.GetKeyDown(engine::Key::E)) ToggleCar();
-
-    if (engine::FollowCamera* follow = followCamera.get()) {
-        const float step = orbitSpeed * time().deltaTime;
-        // J / L swing it round, I / K up and down: WASD and the arrows walk the worker.
-        const float yaw = (input.GetKey(engine::Key::L) ? step : 0.0f) -
-                          (input.GetKey(engine::Key::J) ? step : 0.0f);
-        const float pitch = (input.GetKey(engine::Key::I) ? step : 0.0f) -
-                            (input.GetKey(engine::Key::K) ? step : 0.0f);
-        if (yaw != 0.0f || pitch != 0.0f) follow->Orbit(yaw, pitch);
-    }
 
     if (developerTools && autoThrowInterval > 0.0f && time().time >= nextAutoThrow_) {
         ThrowBall();
@@ -83,7 +69,7 @@ void DemoYardControls::Update() {
     CollectHits();
 }
 
-void DemoYardControls::ThrowBall() {
+void DeveloperTools::ThrowBall() {
     const engine::MeshFilter* filter = body ? body->GetComponent<engine::MeshFilter>() : nullptr;
     if (!filter || !filter->drawnMesh()) return;
     // A spot inside the body's upper half, towards its middle: whatever the path, the body is
@@ -97,7 +83,7 @@ void DemoYardControls::ThrowBall() {
     ThrowBallAt(body->transform().TransformPoint(local));
 }
 
-void DemoYardControls::ThrowAtMouse() {
+void DeveloperTools::ThrowAtMouse() {
     engine::Camera* cam = camera.get();
     if (!cam || cam->pixelSize().x <= 0) return;
     const engine::Ray ray = cam->ScreenPointToRay(engine::Input::Of(scene()).mousePosition());
@@ -108,7 +94,7 @@ void DemoYardControls::ThrowAtMouse() {
     ThrowBallAt(found ? hit.point : ray.GetPoint(kReach * 0.5f));
 }
 
-void DemoYardControls::ThrowBallAt(const glm::vec3& target) {
+void DeveloperTools::ThrowBallAt(const glm::vec3& target) {
     engine::Camera* cam = camera.get();
     if (!cam) return;
     const engine::Transform& eye = cam->transform();
@@ -145,7 +131,7 @@ void DemoYardControls::ThrowBallAt(const glm::vec3& target) {
     }
 }
 
-engine::GameObject& DemoYardControls::MakeBall() {
+engine::GameObject& DeveloperTools::MakeBall() {
     if (const engine::GameObject* original = ballTemplate.get()) {
         engine::GameObject& ball = scene().Instantiate(*original);
         ball.SetName("Ball");
@@ -161,35 +147,7 @@ engine::GameObject& DemoYardControls::MakeBall() {
     return ball;
 }
 
-bool DemoYardControls::driving() const {
-    const engine::GameObject* c = car.get();
-    return c && engine::MoveInput::Of(scene()).holder() == c;
-}
-
-void DemoYardControls::ToggleCar() {
-    GarageManager* manager = GarageManager::Instance();
-    engine::GameObject* w = worker.get();
-    engine::GameObject* c = car.get();
-    if (!manager || !w || !c) return;
-    engine::Character* walker = w->GetComponent<engine::Character>();
-    engine::Character* driver = c->GetComponent<engine::Character>();
-    if (!walker || !driver) return;
-    if (!driving()) {
-        glm::vec3 apart = w->transform().position() - c->transform().position();
-        apart.y = 0.0f;
-        if (!w->activeInHierarchy() || !(glm::length(apart) <= enterDistance)) return;
-        manager->SwitchControlTo(driver, nullptr, true);
-    } else {
-        // Beside the door at the height it got in at (on the ground), whatever the car's lean.
-        const engine::Transform& at = c->transform();
-        glm::vec3 out = at.position() + at.rotation() * exitOffset;
-        out.y = w->transform().position().y;
-        manager->SwitchControlTo(walker, nullptr, false);
-        w->transform().SetPosition(out);
-    }
-}
-
-void DemoYardControls::ShowNextChunk() {
+void DeveloperTools::ShowNextChunk() {
     MeshDeformer::MeshDeformer* d = deformer.get();
     if (!d) return;
     showGizmos = true;
@@ -198,7 +156,7 @@ void DemoYardControls::ShowNextChunk() {
     d->specificChunk = next < d->chunkCount() ? next : -1;
 }
 
-void DemoYardControls::RestoreDents() {
+void DeveloperTools::RestoreDents() {
     MeshDeformer::MeshDeformer* d = deformer.get();
     if (!d) return;
     // Collisions make dents on their own, so only the deformer knows how many there are.
@@ -206,7 +164,7 @@ void DemoYardControls::RestoreDents() {
     hits_.clear();
 }
 
-void DemoYardControls::CollectHits() {
+void DeveloperTools::CollectHits() {
     for (auto it = flying_.begin(); it != flying_.end();) {
         const DemoBall* ball = it->get();
         if (ball && ball->hasHit()) {
@@ -220,7 +178,7 @@ void DemoYardControls::CollectHits() {
     }
 }
 
-void DemoYardControls::DrawDebug(engine::DebugDraw& draw) const {
+void DeveloperTools::DrawDebug(engine::DebugDraw& draw) const {
     if (!showGizmos) return;
     if (const MeshDeformer::MeshDeformer* d = deformer.get()) d->DrawGizmos(draw);
     if (const engine::MeshFilter* filter =
@@ -236,7 +194,7 @@ void DemoYardControls::DrawDebug(engine::DebugDraw& draw) const {
         draw.DrawSphere(hit, 0.07f, glm::vec4(0.0f, 1.0f, 1.0f, 0.8f));
 }
 
-void DemoYardControls::DrawGui() const {
+void DeveloperTools::DrawGui() const {
     constexpr ImGuiWindowFlags kFlags =
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |

@@ -1,9 +1,7 @@
 #pragma once
-// The yard's keys beside walking, and the developer's tools for the mesh deformer. Keys come
+// The developer's tools for the mesh deformer on the yard's demo car, off until F1. Keys come
 // from engine::Input:
 //
-//   J / L, I / K        orbit the camera around what it follows (WASD and arrows walk)
-//   E                   get into the demo car when the worker is beside it, out again
 //   F1                  developer tools on / off; with them on:
 //   Space, left click   throw a ball at the demo car's body, which dents where it hits hard
 //                       enough (Space: at a random spot; click: at what is under the mouse)
@@ -11,7 +9,8 @@
 //   G                   debug shapes on / off (the deformer's gizmos, the body's bounds, hits)
 //   C                   show the deformer's next chunk (its box and vertices)
 //
-// The throw button and the balls thrown on their own belong to the tools too. Main thread.
+// The throw button, the balls thrown on their own, the seed that makes a run repeatable and
+// the line of keys drawn over the game belong here too. Main thread.
 
 #include <cstdint>
 #include <deque>
@@ -19,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/camera/follow_camera.h"
 #include "engine/core/ref.h"
 #include "engine/deform/mesh_deformer.h"
 #include "engine/fx/feedback_player.h"
@@ -35,13 +33,13 @@ class DebugDraw;
 
 namespace garage {
 
-class DemoYardControls : public engine::Component {
+class DeveloperTools : public engine::Component {
 public:
     engine::Ref<MeshDeformer::MeshDeformer> deformer;
     /// What Space aims at: the dentable body's object (with its MeshFilter).
     engine::Ref<engine::GameObject> body;
+    /// What balls are thrown from and clicks aim through.
     engine::Ref<engine::Camera> camera;
-    engine::Ref<engine::FollowCamera> followCamera;
 
     /// What a thrown ball is a copy of (mesh, look, sphere collider, body, DemoBall; made one
     /// unit across and scaled to ballRadius). None: a plain ball built in code.
@@ -60,21 +58,12 @@ public:
     float autoThrowInterval = 0.0f;
     /// Game time of the first ball thrown on its own, s.
     float firstAutoThrow = 0.3f;
-    /// Camera orbit speed with J / L / I / K, degrees per second.
-    float orbitSpeed = 75.0f;
     bool showGizmos = false;
     /// The ball throwing and deformer keys; off, they and the throw button are put away.
     bool developerTools = false;
     engine::Ref<engine::GameObject> throwButton;  ///< shown only with the developer tools
-    /// Seed given to engine::random when the controls start, so a run's aim can be repeated.
+    /// Seed given to engine::random when the tools start, so a run's aim can be repeated.
     std::uint32_t seed = 7;
-    /// Who gets into the car with E, and the car: each with a Character and a MovementAbility.
-    engine::Ref<engine::GameObject> worker;
-    engine::Ref<engine::GameObject> car;
-    /// How near the car's centre the worker must stand to get in, world units.
-    float enterDistance = 3.5f;
-    /// Where the worker gets out, in the car's space: beside the driver's (left) door.
-    glm::vec3 exitOffset{-1.5f, 0.0f, -0.2f};
 
     /// Throws a ball from just below the camera at a random spot of the body.
     void ThrowBall();
@@ -88,18 +77,10 @@ public:
     void SetDeveloperTools(bool on);
     /// Balls thrown so far.
     int ballsThrown() const { return ballsThrown_; }
-    /// Gets in and out of the demo car through the garage manager's control switch, until the
-    /// deals do it. Not driving: when the worker stands within enterDistance of the car, control
-    /// passes to the car with the worker hidden (its model and colliders off). Driving: control
-    /// passes back (the car freezes and brakes to a stop) and the worker stands at exitOffset
-    /// beside the car.
-    void ToggleCar();
-    /// Whether the car holds control.
-    bool driving() const;
 
     /// With showGizmos: the deformer's gizmos, the body's bounds and where balls hit.
     void DrawDebug(engine::DebugDraw& draw) const;
-    /// The line of keys, in the Dear ImGui frame.
+    /// The line of keys (the player's and, with them on, the tools'), in the Dear ImGui frame.
     void DrawGui() const;
 
     void Awake() override;
@@ -107,32 +88,24 @@ public:
     void Update() override;
 
     static void Reflect(auto& r) {
-        r.Field("deformer", &DemoYardControls::deformer);
-        r.Field("body", &DemoYardControls::body);
-        r.Field("camera", &DemoYardControls::camera);
-        r.Field("followCamera", &DemoYardControls::followCamera);
-        r.Field("ballTemplate", &DemoYardControls::ballTemplate);
-        r.Field("feedbackThrow", &DemoYardControls::feedbackThrow);
-        r.Field("throwSpeed", &DemoYardControls::throwSpeed);
-        r.Field("ballRadius", &DemoYardControls::ballRadius);
-        r.Field("ballMass", &DemoYardControls::ballMass);
-        r.Field("ballLifetime", &DemoYardControls::ballLifetime);
-        r.Field("autoThrowInterval", &DemoYardControls::autoThrowInterval);
-        r.Field("firstAutoThrow", &DemoYardControls::firstAutoThrow);
-        r.Field("orbitSpeed", &DemoYardControls::orbitSpeed);
-        r.Field("showGizmos", &DemoYardControls::showGizmos);
-        r.Field("developerTools", &DemoYardControls::developerTools);
-        r.Field("throwButton", &DemoYardControls::throwButton);
-        r.Field("seed", &DemoYardControls::seed);
-        r.Field("worker", &DemoYardControls::worker);
-        r.Field("car", &DemoYardControls::car);
-        r.Field("enterDistance", &DemoYardControls::enterDistance);
-        r.Field("exitOffset", &DemoYardControls::exitOffset);
-        r.Property("driving", &DemoYardControls::driving);
-        r.Method("ThrowBall", &DemoYardControls::ThrowBall);
-        r.Method("SetDeveloperTools", &DemoYardControls::SetDeveloperTools);
-        r.Method("RestoreDents", &DemoYardControls::RestoreDents);
-        r.Method("ToggleCar", &DemoYardControls::ToggleCar);
+        r.Field("deformer", &DeveloperTools::deformer);
+        r.Field("body", &DeveloperTools::body);
+        r.Field("camera", &DeveloperTools::camera);
+        r.Field("ballTemplate", &DeveloperTools::ballTemplate);
+        r.Field("feedbackThrow", &DeveloperTools::feedbackThrow);
+        r.Field("throwSpeed", &DeveloperTools::throwSpeed);
+        r.Field("ballRadius", &DeveloperTools::ballRadius);
+        r.Field("ballMass", &DeveloperTools::ballMass);
+        r.Field("ballLifetime", &DeveloperTools::ballLifetime);
+        r.Field("autoThrowInterval", &DeveloperTools::autoThrowInterval);
+        r.Field("firstAutoThrow", &DeveloperTools::firstAutoThrow);
+        r.Field("showGizmos", &DeveloperTools::showGizmos);
+        r.Field("developerTools", &DeveloperTools::developerTools);
+        r.Field("throwButton", &DeveloperTools::throwButton);
+        r.Field("seed", &DeveloperTools::seed);
+        r.Method("ThrowBall", &DeveloperTools::ThrowBall);
+        r.Method("SetDeveloperTools", &DeveloperTools::SetDeveloperTools);
+        r.Method("RestoreDents", &DeveloperTools::RestoreDents);
     }
 
 private:
@@ -149,4 +122,4 @@ private:
 
 }  // namespace garage
 
-ENGINE_EXTERN_TYPE(garage::DemoYardControls);
+ENGINE_EXTERN_TYPE(garage::DeveloperTools);
