@@ -104,7 +104,7 @@ void CarDeal::Reflect(engine::TypeBuilder<CarDeal>& r) {
     r.Field("timeToDestroy", &CarDeal::timeToDestroy).Range(0, 3600);
     r.Field("feedbackOnAccept", &CarDeal::feedbackOnAccept);
     r.Field("Price", &CarDeal::Price);
-    r.Field("isDeclined", &CarDeal::isDeclined);
+    r.Field("isDeclined", &CarDeal::isDeclined).ReadOnly();
     r.Property("IsApproved", &CarDeal::IsApproved);
     r.Property("IsFinished", &CarDeal::IsFinished);
     r.Property("IsOnOffer", &CarDeal::IsOnOffer);
