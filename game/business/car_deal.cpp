@@ -53,9 +53,13 @@ void CarDeal::SetParkingLot(engine::Ref<garage::ParkingLot> lot) {
     }
 }
 
+bool CarDeal::IsApproved() const {
+    const WaitingCar* car = Car.get();
+    return car && car->IsApproved();
+}
+
 void CarDeal::ApproveCarDeal() {
-    if (!IsOnOffer()) return;
-    isApproved_ = true;
+    if (!IsOnOffer() || !Car) return;
     if (GarageManager* manager = GarageManager::Instance())
         if (GarageCharacter* worker = manager->mainCharacter.get()) worker->OnCarApproved();
     if (WaitingCar* car = Car.get()) car->OnCarApproved();
