@@ -5,6 +5,8 @@
 //
 // A class takes part by declaring, optionally,
 //     static void Reflect(auto& r) { Base::Reflect(r); r.Field("price", &Self::price);
+//                                    r.Field("stage", &Self::stage).ReadOnly();
+//                                    r.Field("lot", &Self::lot).Required();
 //                                    r.Method("Delete", &Self::Delete); }
 // A class without Reflect is registered with no fields and no operations. Registration
 // happens on first use (TypeOf<T>()); main thread only.
@@ -104,8 +106,8 @@ public:
     const TypeInfo& Add(std::unique_ptr<TypeInfo> type);
     /// Every registered class, in registration order.
     const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
-    /// The designer's reference: each class with its fields (name, kind) and operations (name,
-    /// argument kinds), sorted by class name.
+    /// The designer's reference: each class with its fields (name, kind; {"readOnly": kind}
+    /// and "required": true as marked) and operations (name, argument kinds), by class name.
     Json Describe() const;
 
 private:
