@@ -383,6 +383,9 @@ void PlayScript::ApplyStep(Scene& scene, const Step& step) {
         if (!target) throw DataError("", why);
         const std::string name = StringAt(s, "field");
         const FieldInfo* field = target->type().FindField(name);
+        if (field && field->readOnly)
+            throw DataError("/field", target->type().name() + "." + name +
+                                          " is read-only: the game sets it while playing");
         if (!field || !field->read)
             throw DataError("/field", target->type().name() + " has no field named \"" + name +
                                           "\" that data can set");

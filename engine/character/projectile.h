@@ -31,7 +31,7 @@ public:
     static void Reflect(auto& r) {
         r.Field("damage", &Projectile::damage);
         r.Field("lifetime", &Projectile::lifetime);
-        r.Field("owner", &Projectile::owner);
+        r.Field("owner", &Projectile::owner).ReadOnly();
         r.Property("spent", &Projectile::spent);
     }
 

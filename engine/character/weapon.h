@@ -46,7 +46,7 @@ public:
 
     static void Reflect(auto& r) {
         r.Field("delayBeforeUse", &Weapon::delayBeforeUse);
-        r.Field("owner", &Weapon::owner);
+        r.Field("owner", &Weapon::owner).ReadOnly();
         r.Field("OnUse", &Weapon::OnUse);
         r.Property("idle", &Weapon::idle);
         r.Property("inUse", &Weapon::inUse);

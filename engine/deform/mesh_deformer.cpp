@@ -318,12 +318,9 @@ glm::vec4 MeshDeformer::GetGizmoColour(MG_GizmoType type) {
 void MeshDeformer::DrawGizmos(engine::DebugDraw& draw) const {
     draw.SetMatrix(meshTransform().localToWorldMatrix());
     constexpr float kPointRadius = 0.01f;
-    if (specificChunk == -1) {
-        for (const MG_GizmoCube& cube : gizmoCubes)
-            draw.DrawSolidBox(cube.m_pos, cube.m_size, GetGizmoColour(cube.m_gizType));
-    } else if (const std::shared_ptr<const ChunkList> list = deformChunks.load();
-               list && specificChunk >= 0 &&
-               static_cast<std::size_t>(specificChunk) < list->chunks.size()) {
+    if (const std::shared_ptr<const ChunkList> list = deformChunks.load();
+        list && specificChunk >= 0 &&
+        static_cast<std::size_t>(specificChunk) < list->chunks.size()) {
         const DeformChunk& chunk = list->chunks[static_cast<std::size_t>(specificChunk)];
         draw.DrawSolidBox(chunk.chunkBounds.center, chunk.chunkBounds.size,
                           GetGizmoColour(MG_GizmoType::Bounds));
@@ -332,8 +329,6 @@ void MeshDeformer::DrawGizmos(engine::DebugDraw& draw) const {
                 draw.DrawSphere(currentVertices[static_cast<std::size_t>(index)], kPointRadius,
                                 GetGizmoColour(MG_GizmoType::Chunk));
     }
-    for (const glm::vec3& point : gizmoSpheres)
-        draw.DrawSphere(point, kPointRadius, GetGizmoColour(MG_GizmoType::Chunk));
 }
 
 int MeshDeformer::chunkCount() const {

@@ -103,7 +103,7 @@ public:
     /// Chunks in the current list (0 until the first set-up has finished).
     int chunkCount() const;
 
-    /// Debug: the chunk DrawGizmos shows with its vertices; -1 shows the gizmo cubes instead.
+    /// Debug, set by hand: the chunk DrawGizmos shows with its vertices; -1 shows none.
     int specificChunk = -1;
 
     /// Per axis, maps value.c from [n.c * fromMagnitude1, n.c * toMagnitude1] to
@@ -113,8 +113,8 @@ public:
     static glm::vec3 RemapVector3(const glm::vec3& value, float fromMagnitude1, float toMagnitude1,
                                   float fromMagnitude2, float toMagnitude2);
 
-    /// Debug drawing (for the renderer, when the object is selected): the gizmo cubes, or with
-    /// specificChunk set that chunk's box and vertices, then the gizmo spheres; mesh-local space.
+    /// Debug drawing (for the renderer, when the object is selected): with specificChunk set,
+    /// that chunk's box and vertices; mesh-local space.
     void DrawGizmos(engine::DebugDraw& draw) const;
 
     void Start() override;
@@ -200,8 +200,6 @@ private:
     std::atomic<bool> collisionMeshReady{false};
     SharedSlot<BakeResult> bakedShape;
     int deformationsRunning = 0;
-    std::vector<MG_GizmoCube> gizmoCubes;
-    std::vector<glm::vec3> gizmoSpheres;
 
     std::uint64_t setUpGeneration = 0;  // of the newest set-up started
     std::uint64_t bakeGeneration = 0;   // of the newest bake started

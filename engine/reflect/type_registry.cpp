@@ -58,9 +58,11 @@ Json TypeRegistry::Describe() const {
     Json out = Json::array();
     for (const TypeInfo* type : sorted) {
         Json fields = Json::array();
-        for (const FieldInfo& f : type->fields())
-            fields.push_back(
-                Json{{"name", f.name}, {"kind", f.describe ? f.describe() : Json("code only")}});
+        for (const FieldInfo& f : type->fields()) {
+            Json entry{{"name", f.name}, {"kind", f.describe ? f.describe() : Json("code only")}};
+            if (f.required) entry["required"] = true;
+            fields.push_back(std::move(entry));
+        }
         Json operations = Json::array();
         for (const MethodInfo& m : type->methods())
             operations.push_back(

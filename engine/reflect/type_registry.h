@@ -5,6 +5,8 @@
 //
 // A class takes part by declaring, optionally,
 //     static void Reflect(auto& r) { Base::Reflect(r); r.Field("price", &Self::price);
+//                                    r.Field("stage", &Self::stage).ReadOnly();
+//                                    r.Field("lot", &Self::lot).Required();
 //                                    r.Method("Delete", &Self::Delete); }
 // A class without Reflect is registered with no fields and no operations. Registration
 // happens on first use (TypeOf<T>()); main thread only.
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -46,6 +49,12 @@ struct FieldInfo {
     std::function<Json(const Component&, DataWriter&)> write;
     /// The kind as the designer's type list shows it ("int", {"list": "vec3"}, ...).
     std::function<Json()> describe;
+    /// State the game sets while playing: dumped and copied by templates, but scene files and
+    /// play scripts may not set it.
+    bool readOnly = false;
+    /// A reference the component cannot work without: a scene or template file that leaves it
+    /// out or null is refused (components added by code are not checked).
+    bool required = false;
 };
 
 struct MethodInfo {
@@ -97,8 +106,8 @@ public:
     const TypeInfo& Add(std::unique_ptr<TypeInfo> type);
     /// Every registered class, in registration order.
     const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
-    /// The designer's reference: each class with its fields (name, kind) and operations (name,
-    /// argument kinds), sorted by class name.
+    /// The designer's reference: each class with its fields (name, kind; {"readOnly": kind}
+    /// and "required": true as marked) and operations (name, argument kinds), by class name.
     Json Describe() const;
 
 private:
@@ -196,6 +205,7 @@ public:
         FieldInfo field;
         field.name = std::move(name);
         field.copy = [](const Component&, Component&) {};
+        field.readOnly = true;
         if constexpr (kIsValueType<V>)
             field.get = [getter](const Component& c) {
                 return ToValue((static_cast<const T&>(c).*getter)());
@@ -207,6 +217,27 @@ public:
             field.describe = [] { return Json{{"readOnly", JsonCodec<V>::Describe()}}; };
         }
         info_.fields_.push_back(std::move(field));
+        return *this;
+    }
+
+    /// Makes the field registered last read-only: state the code keeps, shown by dumps and
+    /// copied by templates as before, refused when a scene file or play script sets it.
+    TypeBuilder& ReadOnly() {
+        FieldInfo& field = info_.fields_.back();
+        field.readOnly = true;
+        if (field.describe)
+            field.describe = [describe = field.describe] { return Json{{"readOnly", describe()}}; };
+        return *this;
+    }
+
+    /// Makes the reference field registered last required: every scene or template file that
+    /// adds the component must point it at something.
+    TypeBuilder& Required() {
+        FieldInfo& field = info_.fields_.back();
+        if (!field.visitRefs)
+            throw std::logic_error("only a reference field can be required (" + info_.name() + "." +
+                                   field.name + ")");
+        field.required = true;
         return *this;
     }
 

@@ -177,11 +177,15 @@ public:
                 const FieldInfo* field = type.FindField(it.key());
                 if (!field)
                     throw Fault(place, type.name() + " has no field named " + Quoted(it.key()));
+                if (field->readOnly)
+                    throw Fault(place, "field " + Quoted(it.key()) + " of " + type.name() +
+                                           " is read-only: the game sets it while playing");
                 if (!field->read)
                     throw Fault(place, "field " + Quoted(it.key()) + " of " + type.name() +
                                            " cannot be set from scene data");
                 At(place, [&] { field->read(component, it.value(), *this); });
             }
+            CheckRequired(p);
         }
         pending_.clear();
     }
@@ -263,6 +267,28 @@ private:
         const Json* fields;
         std::string place;
     };
+
+    // A required reference left out, null, or an empty list: the component could not work.
+    void CheckRequired(const Pending& p) const {
+        Component& component = *p.component;
+        for (const FieldInfo& field : component.type().fields()) {
+            if (!field.required) continue;
+            const bool written = p.fields->contains(field.name);
+            bool any = false;
+            bool null = false;
+            field.visitRefs(component, [&](RefBase& ref) {
+                any = true;
+                null = null || !ref;
+            });
+            if (written && any && !null) continue;
+            throw Fault(written ? Child(p.place, field.name) : p.place,
+                        "object " + Quoted(component.gameObject().name()) + ": " +
+                            component.type().name() + "." + field.name + " is required but " +
+                            (!written ? "missing"
+                             : any    ? "null"
+                                      : "empty"));
+        }
+    }
 
     GameObject* FindId(const std::string& id) const {
         auto it = ids_.find(id);

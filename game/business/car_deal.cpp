@@ -52,9 +52,13 @@ void CarDeal::SetParkingLot(engine::Ref<garage::ParkingLot> lot) {
     }
 }
 
+bool CarDeal::IsApproved() const {
+    const WaitingCar* car = Car.get();
+    return car && car->IsApproved();
+}
+
 void CarDeal::ApproveCarDeal() {
-    if (!IsOnOffer()) return;
-    isApproved_ = true;
+    if (!IsOnOffer() || !Car) return;
     if (Workshop* workshop = Workshop::Current()) workshop->WorkerApprovesCar();
     if (WaitingCar* car = Car.get()) car->OnCarApproved();
     if (garage::CarOwner* owner = CarOwner.get()) owner->OnDealApprove();
@@ -102,7 +106,7 @@ void CarDeal::Reflect(engine::TypeBuilder<CarDeal>& r) {
     r.Field("timeToDestroy", &CarDeal::timeToDestroy).Range(0, 3600);
     r.Field("feedbackOnAccept", &CarDeal::feedbackOnAccept);
     r.Field("Price", &CarDeal::Price);
-    r.Field("isDeclined", &CarDeal::isDeclined);
+    r.Field("isDeclined", &CarDeal::isDeclined).ReadOnly();
     r.Property("IsApproved", &CarDeal::IsApproved);
     r.Property("IsFinished", &CarDeal::IsFinished);
     r.Property("IsOnOffer", &CarDeal::IsOnOffer);

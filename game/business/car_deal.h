@@ -41,7 +41,7 @@ public:
     /// not divided by). The deal's start then sets Price to 100 per treatment in any lot.
     void SetParkingLot(engine::Ref<garage::ParkingLot> lot);
     /// Accepts the job: the worker's approval, the car handed to the player, the owner's
-    /// marker off, feedbackOnAccept. Only while on offer.
+    /// marker off, feedbackOnAccept. Only while on offer, and only with a car.
     void ApproveCarDeal();
     /// Refuses the job: hides the deal, frees its lot now and deletes it later. Only while on
     /// offer.
@@ -54,10 +54,12 @@ public:
     void Delete();
 
     bool IsDeclined() const { return isDeclined; }
-    bool IsApproved() const { return isApproved_; }
+    /// Accepted: its car has been handed to the player. The car keeps that state; a deal
+    /// without a car has nothing to hand over and is never accepted.
+    bool IsApproved() const;
     bool IsFinished() const { return isFinished_; }
     /// Neither approved, declined, finished nor deleted: the player may still take or refuse it.
-    bool IsOnOffer() const { return !isApproved_ && !isDeclined && !isFinished_ && !isDeleted_; }
+    bool IsOnOffer() const { return !IsApproved() && !isDeclined && !isFinished_ && !isDeleted_; }
 
     void Start() override;
 
@@ -67,7 +69,6 @@ private:
     void ScheduleDelete();
 
     bool isDeclined = false;
-    bool isApproved_ = false;
     bool isFinished_ = false;
     bool isDeleted_ = false;
 };

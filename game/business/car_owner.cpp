@@ -63,7 +63,7 @@ void CarOwner::Reflect(engine::TypeBuilder<CarOwner>& r) {
     r.Field("target", &CarOwner::target);
     r.Field("feedbackOnCarApprove", &CarOwner::feedbackOnCarApprove);
     r.Field("feedbackOnCarReturned", &CarOwner::feedbackOnCarReturned);
-    r.Field("CarDeal", &CarOwner::CarDeal);
+    r.Field("CarDeal", &CarOwner::CarDeal).Required();
     r.Method("Init", &CarOwner::Init);
     r.Method("OnDealApprove", &CarOwner::OnDealApprove);
     r.Method("OnInteractionWithPlayerStart", &CarOwner::OnInteractionWithPlayerStart);

@@ -20,7 +20,7 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
 
-    static void Reflect(auto& r) { r.Field("carOwn", &CarOwnerDetector::carOwn); }
+    static void Reflect(auto& r) { r.Field("carOwn", &CarOwnerDetector::carOwn).ReadOnly(); }
 
 private:
     engine::Ref<CarOwner> carOwn;  ///< the owner on the last collider that entered, or none

@@ -21,7 +21,6 @@ void JobRequestPanel::ShowPanel(engine::Ref<garage::CarDeal> deal) {
 void JobRequestPanel::AcceptJob() {
     engine::Ref<garage::CarDeal> deal = carDeal;
     if (!deal || !OnOffer(*deal)) return;
-    decided = true;
     deal->ApproveCarDeal();
     engine::PlayIfSet(feedbackHidePanel);
 }
@@ -29,7 +28,6 @@ void JobRequestPanel::AcceptJob() {
 void JobRequestPanel::DeclineJob() {
     engine::Ref<garage::CarDeal> deal = carDeal;
     if (!deal || !OnOffer(*deal)) return;
-    decided = true;
     deal->DeclineDeal();
     engine::PlayIfSet(feedbackHidePanel);
 }
@@ -38,16 +36,14 @@ void JobRequestPanel::HidePanel() { engine::PlayIfSet(feedbackHidePanel); }
 
 bool JobRequestPanel::OnOffer(const garage::CarDeal& deal) const {
     // A deal hidden from the player (declining switches it off) is on offer no more either.
-    if (decided || !deal.IsOnOffer() || deal.isDestroyQueued() ||
-        !deal.gameObject().activeInHierarchy())
+    if (!deal.IsOnOffer() || deal.isDestroyQueued() || !deal.gameObject().activeInHierarchy())
         return false;
     const WaitingCar* car = deal.Car.get();
-    return car && !car->IsApproved() && !car->IsFinished();
+    return car && !car->IsFinished();
 }
 
 void JobRequestPanel::InitPanel(garage::CarDeal& deal) {
     carDeal = &deal;
-    decided = false;
     static const std::vector<Upgrades> kNone;
     const WaitingCar* car = deal.Car.get();
     const std::vector<Upgrades>& treatments = car ? car->CarTreatments() : kNone;
@@ -57,9 +53,7 @@ void JobRequestPanel::InitPanel(garage::CarDeal& deal) {
     engine::SetActive(imgRepair, has(Upgrades::Repair));
     engine::SetActive(imgPaint, has(Upgrades::Paint));
     engine::SetActive(imgWheels, has(Upgrades::Wheels));
-    if (engine::UiLabel* label = txtPrice.get())
-        label->text =
-            std::to_string(static_cast<long long>(treatments.size()) * kPricePerTreatment);
+    if (engine::UiLabel* label = txtPrice.get()) label->text = std::to_string(deal.Price);
     static const std::vector<engine::Ref<engine::GameObject>> kNoModels;
     SetDoneCarModel(car ? car->ModelsDoneCars : kNoModels);
 }
@@ -76,7 +70,6 @@ void JobRequestPanel::SetDoneCarModel(const std::vector<engine::Ref<engine::Game
     const engine::GameObject* model = models[static_cast<std::size_t>(index)].get();
     if (!model) return;
     preview = &scene().Instantiate(*model, holder);
-    DrawPreviewIntoPanel();
 }
 
 void JobRequestPanel::Reflect(engine::TypeBuilder<JobRequestPanel>& r) {

@@ -4,8 +4,8 @@
 // panel does not track its visibility. Main thread only.
 //
 // The preview: a finished-car model, drawn at random, placed under parentCarDone when the panel
-// is filled for a different deal and kept while the same deal is shown again. Drawing it into
-// the panel as a 3D view is not done yet (DrawPreviewIntoPanel).
+// is filled for a different deal and kept while the same deal is shown again; it is not drawn
+// into the panel as a 3D view.
 
 #include <vector>
 
@@ -31,9 +31,8 @@ public:
     engine::Ref<engine::FeedbackPlayer> feedbackShowPanel;
     engine::Ref<engine::FeedbackPlayer> feedbackHidePanel;
 
-    static constexpr int kPricePerTreatment = 100;
-
-    /// Fills the panel for `deal` unless it is the deal shown last, then shows the panel.
+    /// Fills the panel for `deal` (its icons, its Price) unless it is the deal shown last, then
+    /// shows the panel.
     /// No deal: nothing.
     void ShowPanel(engine::Ref<garage::CarDeal> deal);
     /// Approves the shown deal and hides the panel. Nothing when there is no deal (or it was
@@ -53,14 +52,10 @@ public:
 private:
     void InitPanel(garage::CarDeal& deal);
     void SetDoneCarModel(const std::vector<engine::Ref<engine::GameObject>>& models);
-    /// Stand-in: the preview model stays where the holder puts it; rendering it to a texture
-    /// shown in the panel comes later.
-    void DrawPreviewIntoPanel() {}
     bool OnOffer(const garage::CarDeal& deal) const;
 
     engine::Ref<garage::CarDeal> carDeal;
     engine::Ref<engine::GameObject> preview;
-    bool decided = false;  // the shown deal was accepted or declined here
 };
 
 }  // namespace garage

@@ -43,10 +43,10 @@ public:
     void FixedUpdate() override;
 
     static void Reflect(auto& r) {
-        r.Field("Target", &PointTowards::Target);
+        r.Field("Target", &PointTowards::Target).ReadOnly();
         r.Field("RotationSpeed", &PointTowards::RotationSpeed);
         r.Field("MinDistance", &PointTowards::MinDistance);
-        r.Field("_direction", &PointTowards::_direction);
+        r.Field("_direction", &PointTowards::_direction).ReadOnly();
         r.Field("model", &PointTowards::model);
         r.Property("IsEnabled", &PointTowards::IsEnabled);
         r.Property("IsVisible", &PointTowards::IsVisible);

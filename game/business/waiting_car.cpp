@@ -141,8 +141,8 @@ void WaitingCar::Reflect(engine::TypeBuilder<WaitingCar>& r) {
     r.Property("IsApproved", &WaitingCar::IsApproved);
     r.Property("IsFinished", &WaitingCar::IsFinished);
     r.Property("IsReturnedToOwner", &WaitingCar::IsReturnedToOwner);
-    r.Field("currentGarageRoom", &WaitingCar::currentGarageRoom);
-    r.Field("tempGarage", &WaitingCar::tempGarage);
+    r.Field("currentGarageRoom", &WaitingCar::currentGarageRoom).ReadOnly();
+    r.Field("tempGarage", &WaitingCar::tempGarage).ReadOnly();
     r.Property("CarTreatments", &WaitingCar::CarTreatments);
     r.Property("IsInGarage", &WaitingCar::IsInGarage);
     r.Method("InitTreatments", &WaitingCar::InitTreatments);

@@ -30,7 +30,7 @@ public:
         r.Field("OnHoldStart", &AdvancedButton::OnHoldStart);
         r.Field("OnHoldRelease", &AdvancedButton::OnHoldRelease);
         r.Property("clickStartTime", &AdvancedButton::ClickStartTime);
-        r.Field("isHold", &AdvancedButton::isHold);
+        r.Field("isHold", &AdvancedButton::isHold).ReadOnly();
         r.Property("IsPressing", &AdvancedButton::IsPressing);
         r.Method("OnPointerDown", &AdvancedButton::OnPointerDown);
         r.Method("OnPointerExit", &AdvancedButton::OnPointerExit);

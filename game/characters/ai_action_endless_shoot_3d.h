@@ -23,9 +23,9 @@ public:
     static void Reflect(auto& r) {
         engine::AIActionShoot::Reflect(r);
         r.Property("startTime", &AIActionEndlessShoot3D::StartTime);
-        r.Field("meleeWeapon", &AIActionEndlessShoot3D::meleeWeapon);
-        r.Field("projectileWeapon", &AIActionEndlessShoot3D::projectileWeapon);
-        r.Field("isShooting", &AIActionEndlessShoot3D::isShooting);
+        r.Field("meleeWeapon", &AIActionEndlessShoot3D::meleeWeapon).ReadOnly();
+        r.Field("projectileWeapon", &AIActionEndlessShoot3D::projectileWeapon).ReadOnly();
+        r.Field("isShooting", &AIActionEndlessShoot3D::isShooting).ReadOnly();
         r.Method("OnEnterState", &AIActionEndlessShoot3D::OnEnterState);
         r.Method("Shoot", &AIActionEndlessShoot3D::Shoot);
     }

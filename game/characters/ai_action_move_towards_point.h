@@ -28,7 +28,7 @@ public:
         engine::AIActionMoveTowardsTarget::Reflect(r);
         r.Field("point", &AIActionMoveTowardsPoint::point);
         r.Field("ToRun", &AIActionMoveTowardsPoint::ToRun);
-        r.Field("_characterRun", &AIActionMoveTowardsPoint::_characterRun);
+        r.Field("_characterRun", &AIActionMoveTowardsPoint::_characterRun).ReadOnly();
         r.Method("Initialization", &AIActionMoveTowardsPoint::Initialization);
         r.Method("OnExitState", &AIActionMoveTowardsPoint::OnExitState);
         r.Method("Move", &AIActionMoveTowardsPoint::Move);

@@ -34,7 +34,7 @@ public:
     static void Reflect(auto& r) {
         // Not the point field: the slot is chosen here, a point set in the scene would be lost.
         engine::AIActionMoveTowardsTarget::Reflect(r);
-        r.Field("bay", &AIActionMoveTowardsWheelSlot::bay);
+        r.Field("bay", &AIActionMoveTowardsWheelSlot::bay).Required();
         r.Field("ToRun", &AIActionMoveTowardsWheelSlot::ToRun);
         r.Field("detourMargin", &AIActionMoveTowardsWheelSlot::detourMargin);
         r.Property("CurrentSlot", &AIActionMoveTowardsWheelSlot::CurrentSlot);

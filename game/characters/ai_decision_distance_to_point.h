@@ -15,7 +15,7 @@ public:
 
     static void Reflect(auto& r) {
         engine::AIDecisionDistanceToTarget::Reflect(r);
-        r.Field("Point", &AIDecisionDistanceToPoint::Point);
+        r.Field("Point", &AIDecisionDistanceToPoint::Point).Required();
     }
 
 protected:

@@ -15,7 +15,7 @@ public:
     void Start() override;
     void Update() override;
 
-    static void Reflect(auto& r) { r.Field("camera", &FaceCamera::camera); }
+    static void Reflect(auto& r) { r.Field("camera", &FaceCamera::camera).ReadOnly(); }
 
 private:
     engine::Ref<engine::Camera> camera;  ///< the scene's main camera, taken at start

@@ -21,8 +21,8 @@ public:
     void OnDestroy() override;
 
     static void Reflect(auto& r) {
-        r.Field("sliderHealthBar", &HealthBarBinder::sliderHealthBar);
-        r.Field("health", &HealthBarBinder::health);
+        r.Field("sliderHealthBar", &HealthBarBinder::sliderHealthBar).Required();
+        r.Field("health", &HealthBarBinder::health).ReadOnly();
         r.Method("OnHit", &HealthBarBinder::OnHit);
     }
 

@@ -28,7 +28,7 @@ public:
     static void Reflect(auto& r) {
         r.Field("Target", &ParticleToTarget::Target);
         r.Field("system", &ParticleToTarget::system);
-        r.Field("count", &ParticleToTarget::count);
+        r.Field("count", &ParticleToTarget::count).ReadOnly();
     }
 
 private:

@@ -29,11 +29,11 @@ public:
     void UpgradePlayerWeapon();
 
     static void Reflect(auto& r) {
-        r.Field("PlayerCharacter", &UpgradesManager::PlayerCharacter);
+        r.Field("PlayerCharacter", &UpgradesManager::PlayerCharacter).Required();
         r.Field("DelayUpgrade", &UpgradesManager::DelayUpgrade);
         r.Field("DamageToAddPerUpgrade", &UpgradesManager::DamageToAddPerUpgrade);
         r.Field("UpgradeCost", &UpgradesManager::UpgradeCost);
-        r.Field("weapon", &UpgradesManager::weapon);
+        r.Field("weapon", &UpgradesManager::weapon).ReadOnly();
         r.Property("lastUpgradeTime", &UpgradesManager::LastUpgradeTime);
         r.Method("UpgradePlayerWeapon", &UpgradesManager::UpgradePlayerWeapon);
     }

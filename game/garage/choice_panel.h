@@ -44,14 +44,14 @@ public:
     const std::vector<PaintColor>& CurrentColors() const { return currentColors; }
 
     static void Reflect(auto& r) {
-        r.Field("images", &ChoicePanel::images);
+        r.Field("images", &ChoicePanel::images).Required();
         r.Field("spritesColorRed", &ChoicePanel::spritesColorRed);
         r.Field("spritesColorYellow", &ChoicePanel::spritesColorYellow);
         r.Field("spritesColorBlue", &ChoicePanel::spritesColorBlue);
         r.Field("feedbackShowPanel", &ChoicePanel::feedbackShowPanel);
         r.Field("feedbackHidePanel", &ChoicePanel::feedbackHidePanel);
-        r.Field("currentParts", &ChoicePanel::currentParts);
-        r.Field("currentColors", &ChoicePanel::currentColors);
+        r.Field("currentParts", &ChoicePanel::currentParts).ReadOnly();
+        r.Field("currentColors", &ChoicePanel::currentColors).ReadOnly();
         r.Method("ShowColorChoice", &ChoicePanel::ShowColorChoice);
         r.Method("ShowPartsChoice", &ChoicePanel::ShowPartsChoice);
         r.Method("OnChoiceClick", &ChoicePanel::OnChoiceClick);

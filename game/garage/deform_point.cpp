@@ -139,15 +139,15 @@ void DeformPoint::Reflect(engine::TypeBuilder<DeformPoint>& r) {
     r.Field("durationToFix", &DeformPoint::durationToFix);
     r.Field("meshDeformer", &DeformPoint::meshDeformer);
     r.Field("deformIntensityX", &DeformPoint::deformIntensityX);
-    r.Field("toReturnOrig", &DeformPoint::toReturnOrig);
+    r.Field("toReturnOrig", &DeformPoint::toReturnOrig).ReadOnly();
     r.Field("deformOrigIntensityX", &DeformPoint::deformOrigIntensityX);
     r.Field("feedbackOnFixResume", &DeformPoint::feedbackOnFixResume);
     r.Field("feedbackOnFixPause", &DeformPoint::feedbackOnFixPause);
     r.Field("feedbackOnFixEnd", &DeformPoint::feedbackOnFixEnd);
     r.Property("IsDeformActive", &DeformPoint::IsDeformActive);
     r.Property("IsFixing", &DeformPoint::IsFixing);
-    r.Field("sliderTarget", &DeformPoint::sliderTarget);
-    r.Field("lastCheck", &DeformPoint::lastCheck);
+    r.Field("sliderTarget", &DeformPoint::sliderTarget).ReadOnly();
+    r.Field("lastCheck", &DeformPoint::lastCheck).ReadOnly();
     // Fixed at construction: shown, never set from data.
     r.Property("updateTime", &DeformPoint::UpdateTime);
     r.Method("AddDeform", &DeformPoint::AddDeform);

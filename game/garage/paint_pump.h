@@ -25,13 +25,13 @@ public:
     void FixedUpdate() override;
 
     static void Reflect(auto& r) {
-        r.Field("MyDecal", &PaintPump::MyDecal);
-        r.Field("pointPaint", &PaintPump::pointPaint);
+        r.Field("MyDecal", &PaintPump::MyDecal).Required();
+        r.Field("pointPaint", &PaintPump::pointPaint).Required();
         r.Field("toPreview", &PaintPump::toPreview);
         r.Field("priority", &PaintPump::priority);
         r.Field("pressure", &PaintPump::pressure);
         r.Field("seed", &PaintPump::seed);
-        r.Field("isEnabled", &PaintPump::isEnabled);
+        r.Field("isEnabled", &PaintPump::isEnabled).ReadOnly();
         r.Property("hits", &PaintPump::Hits);
         r.Method("SetEnabled", &PaintPump::SetPumpEnabled);
     }

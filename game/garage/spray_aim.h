@@ -24,7 +24,7 @@ public:
     void FixedUpdate() override;
 
     static void Reflect(auto& r) {
-        r.Field("bay", &SprayAim::bay);
+        r.Field("bay", &SprayAim::bay).Required();
         r.Field("aimHeight", &SprayAim::aimHeight);
         r.Field("sweepHeight", &SprayAim::sweepHeight);
         r.Field("sweepRate", &SprayAim::sweepRate);

@@ -32,8 +32,8 @@ public:
         r.Field("ColliderType", &TriggerInfo::ColliderType);
         r.Field("wheel", &TriggerInfo::wheel);
         r.Field("feedbackOnPutWheel", &TriggerInfo::feedbackOnPutWheel);
-        r.Field("currentChar", &TriggerInfo::currentChar);
-        r.Field("tempChar", &TriggerInfo::tempChar);
+        r.Field("currentChar", &TriggerInfo::currentChar).ReadOnly();
+        r.Field("tempChar", &TriggerInfo::tempChar).ReadOnly();
     }
 
 private:

@@ -27,11 +27,13 @@ class Counter : public Component {
 public:
     int added = 0;
     float speed = 1.0f;
+    int stage = 0;
     bool spaceSeen = false;
     void Add(int amount) { added += amount; }
     void Update() override { spaceSeen = spaceSeen || Input::Of(scene()).GetKeyDown(Key::Space); }
     static void Reflect(auto& r) {
         r.Field("speed", &Counter::speed);
+        r.Field("stage", &Counter::stage).ReadOnly();
         r.Method("Add", &Counter::Add);
     }
 };
@@ -86,6 +88,9 @@ TEST_F(PlayScriptTest, AStepThatCannotBeAppliedStopsTheRunNamingIt) {
         {R"({"frame": 1, "set": "Yard/Lot", "component": "Counter", "field": "speeed", "value": 1})",
          "play.json: /steps/0 (frame 1): /field: Counter has no field named \"speeed\" that data "
          "can set"},
+        {R"({"frame": 1, "set": "Yard/Lot", "component": "Counter", "field": "stage", "value": 1})",
+         "play.json: /steps/0 (frame 1): /field: Counter.stage is read-only: the game sets it "
+         "while playing"},
         {R"({"frame": 1, "dump": "x.json"})",
          "play.json: /steps/0 (frame 1): this run cannot write dumps"},
     };
@@ -94,6 +99,7 @@ TEST_F(PlayScriptTest, AStepThatCannotBeAppliedStopsTheRunNamingIt) {
         EXPECT_EQ(Play(Json::parse(std::string(R"({"steps": [)") + c.step + "]}"), 3), c.error);
     }
     EXPECT_EQ(counter->added, 0);
+    EXPECT_EQ(counter->stage, 0);
 }
 
 TEST_F(PlayScriptTest, AJoystickOrAxisIsHeldForItsFramesThenCentred) {

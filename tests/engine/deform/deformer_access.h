@@ -69,8 +69,6 @@ struct MeshDeformerTestAccess {
 
     static glm::vec4 GizmoColour(MG_GizmoType type) { return D::GetGizmoColour(type); }
     static void SetSpecificChunk(D& d, int chunk) { d.specificChunk = chunk; }
-    static std::vector<MG_GizmoCube>& GizmoCubes(D& d) { return d.gizmoCubes; }
-    static std::vector<glm::vec3>& GizmoSpheres(D& d) { return d.gizmoSpheres; }
 };
 
 }  // namespace MeshDeformer

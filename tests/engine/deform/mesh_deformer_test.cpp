@@ -601,7 +601,7 @@ public:
     std::vector<Shape> shapes;
 };
 
-TEST_F(MeshDeformerTest, DebugDrawingShowsTheCubesOrTheChosenChunkThenThePoints) {
+TEST_F(MeshDeformerTest, DebugDrawingShowsTheChosenChunkOnly) {
     EXPECT_EQ(Access::GizmoColour(MG_GizmoType::Chunk), glm::vec4(0, 1, 1, 0.5f));
     EXPECT_EQ(Access::GizmoColour(MG_GizmoType::Bounds), glm::vec4(1, 1, 0, 0.5f));
     EXPECT_EQ(Access::GizmoColour(MG_GizmoType::None), glm::vec4(1, 1, 1, 0.5f));
@@ -609,25 +609,25 @@ TEST_F(MeshDeformerTest, DebugDrawingShowsTheCubesOrTheChosenChunkThenThePoints)
     MeshDeformer& deformer = MakeDeformer(MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}));
     deformer.useChunking = false;
     Access::Init(deformer);
-    Access::GizmoCubes(deformer).emplace_back(glm::vec3(1, 2, 3), glm::vec3(1),
-                                              MG_GizmoType::Chunk);
-    Access::GizmoSpheres(deformer).push_back({4, 5, 6});
 
-    RecordingDraw cubes;
-    deformer.DrawGizmos(cubes);
-    ASSERT_EQ(cubes.shapes.size(), 2u);
-    EXPECT_TRUE(cubes.shapes[0].box);
-    EXPECT_EQ(cubes.shapes[0].colour, Access::GizmoColour(MG_GizmoType::Chunk));
-    EXPECT_EQ(cubes.shapes[1].center, glm::vec3(4, 5, 6));
+    RecordingDraw none;
+    deformer.DrawGizmos(none);
+    EXPECT_TRUE(none.shapes.empty());
 
     Access::SetSpecificChunk(deformer, 0);
     RecordingDraw chunk;
     deformer.DrawGizmos(chunk);
-    ASSERT_EQ(chunk.shapes.size(), 5u);  // its box, its three vertices, the point
+    ASSERT_EQ(chunk.shapes.size(), 4u);  // its box, its three vertices
     EXPECT_TRUE(chunk.shapes[0].box);
     EXPECT_EQ(chunk.shapes[0].colour, Access::GizmoColour(MG_GizmoType::Bounds));
     EXPECT_EQ(chunk.shapes[2].center, glm::vec3(1, 0, 0));
-    EXPECT_FALSE(chunk.shapes[4].box);
+    EXPECT_FALSE(chunk.shapes[3].box);
+    EXPECT_EQ(chunk.shapes[3].colour, Access::GizmoColour(MG_GizmoType::Chunk));
+
+    Access::SetSpecificChunk(deformer, 1);  // past the last chunk
+    RecordingDraw past;
+    deformer.DrawGizmos(past);
+    EXPECT_TRUE(past.shapes.empty());
 }
 
 }  // namespace

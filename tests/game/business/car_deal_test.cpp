@@ -307,6 +307,19 @@ TEST_F(CarDealTest, ADelayThatIsNoNumberDeletesAtOnceRatherThanNever) {
     EXPECT_FALSE(declined) << "a delay never due would keep the deal for ever";
 }
 
+TEST_F(CarDealTest, AcceptedIsWhatItsCarSays) {
+    CarDeal* loose = Object("Loose").GetComponent<CarDeal>();
+    loose->ApproveCarDeal();
+    EXPECT_FALSE(loose->IsApproved()) << "a deal without a car has nothing to hand over";
+    EXPECT_TRUE(loose->IsOnOffer());
+
+    deal->Car->OnCarApproved();  // the car taken by another way than the deal
+    EXPECT_TRUE(deal->IsApproved());
+    EXPECT_FALSE(deal->IsOnOffer());
+    deal->ApproveCarDeal();
+    EXPECT_EQ(Played("Lot/Deal/Accept"), 0) << "not accepted a second time";
+}
+
 TEST_F(CarDealTest, ADealIsTakenOrRefusedOnlyWhileOnOffer) {
     deal->ApproveCarDeal();
     EXPECT_TRUE(deal->IsApproved());
