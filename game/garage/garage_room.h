@@ -1,9 +1,9 @@
 #pragma once
 // One garage bay: takes in a car driven onto its stage, runs its fix stages (repair, paint,
 // wheels, body parts) and hands it back; its level, raised by upgrades, shows more props and
-// offers more paint colours. Inside the stages: wheels fitted by the worker and the AI
-// co-worker, dents hammered out, a colour chosen and sprayed on until enough of the body is
-// covered, a carried part fitted.
+// offers more paint colours. The work inside each stage (dents hammered out, a colour chosen and
+// sprayed on, wheels fitted by the worker and the AI co-worker, a carried part fitted) is its
+// BayStage's; the bay's operations, which scenes and scripts call by name, forward to it.
 
 #include <memory>
 #include <utility>
