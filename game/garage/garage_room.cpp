@@ -2,52 +2,98 @@
 
 #include <algorithm>
 
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/transform.h"
 #include "game/garage/garage_manager.h"
-#include "game/business/wheel_target.h"
-#include "game/garage/choice_panel.h"
-#include "game/garage/spray_paint_colors.h"
+#include "game/garage/part_stage.h"
+#include "game/garage/repair_stage.h"
+#include "game/garage/wheels_stage.h"
 
 namespace garage {
 namespace {
-
-void SetTarget(const engine::Ref<engine::OffscreenIndicator>& target, bool enabled) {
-    if (engine::OffscreenIndicator* t = target.get()) t->SetEnabled(enabled);
-}
 
 bool Contains(const std::vector<Upgrades>& list, Upgrades fix) {
     return std::find(list.begin(), list.end(), fix) != list.end();
 }
 
-// The four wheel slots in the order their markers are shown.
-constexpr PartType kWheelOrder[] = {PartType::WheelFrontRight, PartType::WheelFrontLeft,
-                                    PartType::WheelBackRight, PartType::WheelBackLeft};
-
-// The colour last set on the main worker's spray; None without one.
-PaintColor SelectedPaintColor() {
-    const GarageManager* manager = GarageManager::Instance();
-    const GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
-    const SprayPaintColors* spray = worker ? worker->sprayPaintColors.get() : nullptr;
-    return spray ? spray->SelectedColor() : PaintColor::None;
-}
-
-// The paint counter's channel a bay's count type reads (alpha for values that name none).
-engine::PaintChannel ChannelOf(GarageRoom::CountRGBA count) {
-    switch (count) {
-        case GarageRoom::CountRGBA::CountR:
-            return engine::PaintChannel::R;
-        case GarageRoom::CountRGBA::CountG:
-            return engine::PaintChannel::G;
-        case GarageRoom::CountRGBA::CountB:
-            return engine::PaintChannel::B;
-        default:
-            return engine::PaintChannel::A;
-    }
-}
+// The stages a bay can run, by the treatment they serve; a new stage is one more line.
+struct StageMaker {
+    Upgrades fix;
+    std::unique_ptr<BayStage> (*make)();
+};
+const StageMaker kStageMakers[] = {
+    {Upgrades::Repair,
+     []() -> std::unique_ptr<BayStage> { return std::make_unique<RepairStage>(); }},
+    {Upgrades::Paint, []() -> std::unique_ptr<BayStage> { return std::make_unique<PaintStage>(); }},
+    {Upgrades::Wheels,
+     []() -> std::unique_ptr<BayStage> { return std::make_unique<WheelsStage>(); }},
+    {Upgrades::BumperFront,
+     []() -> std::unique_ptr<BayStage> {
+         return std::make_unique<PartStage>(&CarInfo::frontBumpers, 3);
+     }},
+    {Upgrades::BumperBack,
+     []() -> std::unique_ptr<BayStage> {
+         return std::make_unique<PartStage>(&CarInfo::backBumpers, 1);
+     }},
+    {Upgrades::Spoiler,
+     []() -> std::unique_ptr<BayStage> {
+         return std::make_unique<PartStage>(&CarInfo::spoilers, 3);
+     }},
+};
 
 }  // namespace
+
+GarageRoom::MadeStages GarageRoom::MakeStages() {
+    MadeStages made;
+    for (const StageMaker& maker : kStageMakers) made.emplace_back(maker.fix, maker.make());
+    return made;
+}
+
+GarageManager* GarageRoom::Manager() { return GarageManager::Instance(); }
+
+BayStage* GarageRoom::StageFor(Upgrades fix) const {
+    for (const auto& [served, stage] : stages)
+        if (served == fix) return stage.get();
+    return nullptr;
+}
+
+BayContext GarageRoom::Context() {
+    GarageManager* manager = Manager();
+    return BayContext{
+        .car = currentCarInfo,
+        .waitingCar = currentWaitCar,
+        .paintCounter = carPaintCounter,
+        .level = level,
+        .worker = manager ? manager->mainCharacter : nullptr,
+        .choicePanel = manager ? manager->ChoicePanel() : nullptr,
+        .aiWorker = garageAICharacter,
+        .parentRepairTools = parentRepairTools,
+        .parentPaintTools = parentPaintTools,
+        .parentPutWheelTools = parentPutWheelTools,
+        .targetHammer = targetHammer,
+        .targetPaint = targetPaint,
+        .targetsWheels = targetsWheels,
+        .canvasPaintCounter = canvasPaintCounter,
+        .paintCounterImage = paintCounterImage,
+        .paintCounterText = paintCounterText,
+        .feedbackWheelStart = feedbackWheelStart,
+        .feedbackPaint = feedbackPaint,
+        .feedbackOnPaintEnd = feedbackOnPaintEnd,
+        .feedbackPutWheel = feedbackPutWheel,
+        .feedbackShowPaintCanvas = feedbackShowPaintCanvas,
+        .feedbackHidePaintCanvas = feedbackHidePaintCanvas,
+        .feedbackShowWheelsCanvas = feedbackShowWheelsCanvas,
+        .feedbackHideWheelsCanvas = feedbackHideWheelsCanvas,
+        .feedbackShowRepairCanvas = feedbackShowRepairCanvas,
+        .feedbackHideRepairCanvas = feedbackHideRepairCanvas,
+        .finishStage = [this] { FinishCurrentFix(); },
+        .scheduleEnd =
+            [this] {
+                paintEndPending = true;
+                Invoke("FinishPaintCar", delayFinishPaintCar);
+            },
+        .endPending = paintEndPending,
+    };
+}
 
 void GarageRoom::Start() {
     level = 1;
@@ -58,27 +104,13 @@ void GarageRoom::OnDestroy() { RemoveWorkerListeners(); }
 
 void GarageRoom::ClearRoom() {
     engine::PlayIfSet(feedbackHideStageIndication);
-    SetTarget(targetStage, false);
+    ShowTarget(targetStage, false);
     engine::SetActive(parentWashTools, false);
     engine::SetActive(parentPaintTools, false);
     engine::SetActive(parentRepairTools, false);
     engine::SetActive(parentPutWheelTools, false);
     engine::SetActive(canvasPaintCounter, false);
-    ResetWheels();
-    currentPartInfos.clear();
-    isChosedPaint = false;
-}
-
-void GarageRoom::ResetWheels() {
-    engine::GameObject* tools = parentPutWheelTools.get();
-    if (!tools) return;
-    engine::Transform& parent = tools->transform();
-    for (std::size_t i = 0; i < parent.childCount(); ++i)
-        if (engine::Transform* child = parent.GetChild(i)) child->gameObject().SetActive(true);
-}
-
-void GarageRoom::SetWheelsTargets(bool enabled) {
-    for (const auto& target : targetsWheels) SetTarget(target, enabled);
+    EachStage([](BayStage& stage, const BayContext& bay) { stage.Clear(bay); });
 }
 
 void GarageRoom::EnterNewCar(std::shared_ptr<const BrokenCarInfo> carInfo,
@@ -90,7 +122,7 @@ void GarageRoom::EnterNewCar(std::shared_ptr<const BrokenCarInfo> carInfo,
     isCurrentCarFinished = false;
     CancelInvoke("FinishPaintCar");
     paintEndPending = false;
-    SetTarget(targetStage, false);
+    ShowTarget(targetStage, false);
     engine::PlayIfSet(feedbackHideStageIndication);
 
     currentCarObj = carObj;
@@ -109,7 +141,7 @@ void GarageRoom::EnterNewCar(std::shared_ptr<const BrokenCarInfo> carInfo,
 
     UpdateNextFix();
     SetUpgradeButton(false);
-    GarageManager* manager = GarageManager::Instance();
+    GarageManager* manager = Manager();
     if (manager && manager->CurrentFocusedGarage.get() == this) {
         manager->SetFixPanel(true);
         UpdateFixStatusPanel();
@@ -129,71 +161,16 @@ void GarageRoom::UpdateNextFix() {
 
 void GarageRoom::UpdateGarageToCurrentFix() {
     ClearRoom();
-    CarInfo* info = currentCarInfo.get();
-    switch (currentFix) {
-        case Upgrades::Paint:
-            // A car before may have left its flag set; this car's coverage must count.
-            calledFinishPaintCar = false;
-            engine::SetActive(parentPaintTools, true);
-            SetTarget(targetPaint, true);
-            engine::PlayIfSet(feedbackShowPaintCanvas);
-            break;
-        case Upgrades::Wheels:
-            engine::SetActive(parentPutWheelTools, true);
-            numOfWheels = 0;
-            wheelsState.assign(4, false);
-            if (info) info->DisableWheels();
-            SetWheelsTargets(true);
-            OnWheelStart();
-            engine::PlayIfSet(feedbackShowWheelsCanvas);
-            break;
-        case Upgrades::BumperFront:
-            if (info) OpenPartsChoice(info->frontBumpers, 3);
-            break;
-        case Upgrades::BumperBack:
-            if (info) OpenPartsChoice(info->backBumpers, 1);
-            break;
-        case Upgrades::Spoiler:
-            if (info) OpenPartsChoice(info->spoilers, 3);
-            break;
-        case Upgrades::Repair:
-            deformsRepaired = 0;
-            engine::SetActive(parentRepairTools, true);
-            SetTarget(targetHammer, true);
-            engine::PlayIfSet(feedbackShowRepairCanvas);
-            break;
-        default:
-            break;
-    }
-}
-
-void GarageRoom::OpenPartsChoice(const std::vector<engine::Ref<PartInfo>>& parts,
-                                 std::size_t offered) {
-    currentPartInfos = parts;
-    // A shorter list than the stage offers leaves the missing options empty.
-    auto entry = [&](std::size_t i) {
-        return i < offered && i < parts.size() ? parts[i] : engine::Ref<PartInfo>{};
-    };
-    GarageManager* manager = GarageManager::Instance();
-    if (garage::ChoicePanel* panel = manager ? manager->ChoicePanel() : nullptr)
-        panel->ShowPartsChoice(entry(0), entry(1), entry(2));
+    if (BayStage* stage = CurrentStage()) stage->Enter(Context());
 }
 
 void GarageRoom::FinishCurrentFix() {
     if (!IsWorking()) return;
-    if (currentFix == Upgrades::Repair) engine::PlayIfSet(feedbackHideRepairCanvas);
-    if (currentFix == Upgrades::Wheels) engine::PlayIfSet(feedbackHideWheelsCanvas);
-    if (currentFix == Upgrades::Paint) engine::PlayIfSet(feedbackHidePaintCanvas);
-    if (GarageManager* manager = GarageManager::Instance())
-        if (GarageCharacter* worker = manager->mainCharacter.get()) worker->ClearState();
-    // A wheel the co-worker still carries would otherwise be fitted to the next car without
-    // being fetched.
-    if (currentFix == Upgrades::Wheels) {
-        if (GarageCharacter* helper = garageAICharacter.get()) helper->ClearState();
-        // Fitting hides only the fitter's kind of marker; a finished car keeps none.
-        currentWaitCar->HideAllWheelTargets(true);
-        currentWaitCar->HideAllWheelTargets(false);
-    }
+    BayStage* stage = CurrentStage();
+    const BayContext bay = Context();
+    if (stage) stage->Leave(bay);
+    if (GarageCharacter* worker = bay.worker.get()) worker->ClearState();
+    if (stage) stage->Done(bay);
     fixesExecuted.push_back(currentFix);
     engine::PlayIfSet(feedbackOnFixEnd);
     UpdateNextFix();
@@ -209,7 +186,7 @@ FixStatus GarageRoom::GetFixStatus(Upgrades fix) const {
 }
 
 void GarageRoom::UpdateFixStatusPanel() {
-    GarageManager* manager = GarageManager::Instance();
+    GarageManager* manager = Manager();
     if (!manager) return;
     for (Upgrades fix : {Upgrades::Repair, Upgrades::Paint, Upgrades::Wheels})
         manager->SetFixStatus(fix, GetFixStatus(fix));
@@ -219,10 +196,10 @@ void GarageRoom::FinishCar() {
     ClearRoom();
     ShowPaintCounter(nullptr, 1.0f);
     isCurrentCarFinished = true;
-    SetTarget(targetStage, true);
+    ShowTarget(targetStage, true);
     engine::PlayIfSet(feedbackFinishCar);
     SetUpgradeButton(true);
-    if (GarageManager* manager = GarageManager::Instance()) manager->SetFixPanel(false);
+    if (GarageManager* manager = Manager()) manager->SetFixPanel(false);
     Invoke("EnterCarForExit", delayEnterFinishedCar);
 }
 
@@ -230,12 +207,12 @@ void GarageRoom::EnterCarForExit() {
     if (!isCurrentCarFinished || !currentCarObj) return;
     engine::Ref<WaitingCar> car = currentWaitCar;
     currentCarObj = nullptr;
-    SetTarget(targetStage, false);
+    ShowTarget(targetStage, false);
     if (WaitingCar* waiting = car.get()) waiting->OnCarFinished();
 }
 
 void GarageRoom::OnCharacterEnterRoom() {
-    GarageManager* manager = GarageManager::Instance();
+    GarageManager* manager = Manager();
     if (manager) manager->CurrentFocusedGarage = this;
     AddWorkerListeners();
     if (manager)
@@ -250,21 +227,21 @@ void GarageRoom::OnCharacterEnterRoom() {
 void GarageRoom::OnCharacterExitRoom() {
     RemoveWorkerListeners();
     engine::PlayIfSet(feedbackOnExitGarage);
-    if (GarageManager* manager = GarageManager::Instance()) manager->SetFixPanel(false);
+    if (GarageManager* manager = Manager()) manager->SetFixPanel(false);
 }
 
 void GarageRoom::SetUpgradeButton(bool enabled) {
     engine::SetActive(objUpgrade, enabled);
-    if (GarageManager* manager = GarageManager::Instance()) manager->SetUpgradeButton(false);
+    if (GarageManager* manager = Manager()) manager->SetUpgradeButton(false);
 }
 
 void GarageRoom::OnUpgradeTriggerEnter() {
     if (!enabled() || level > 2) return;
-    if (GarageManager* manager = GarageManager::Instance()) manager->SetUpgradeButton(true);
+    if (GarageManager* manager = Manager()) manager->SetUpgradeButton(true);
 }
 
 void GarageRoom::OnUpgradeTriggerExit() {
-    if (GarageManager* manager = GarageManager::Instance()) manager->SetUpgradeButton(false);
+    if (GarageManager* manager = Manager()) manager->SetUpgradeButton(false);
 }
 
 void GarageRoom::Upgrade() {
@@ -283,7 +260,7 @@ void GarageRoom::ShowStageIndication() {
 
 void GarageRoom::AddWorkerListeners() {
     if (listeners.added) return;
-    GarageManager* manager = GarageManager::Instance();
+    GarageManager* manager = Manager();
     listeners = {};
     listeners.added = true;
     // The handlers find the bay through a reference, so a listener outliving it does nothing.
@@ -319,28 +296,16 @@ void GarageRoom::RemoveWorkerListeners() {
     listeners = {};
 }
 
-void GarageRoom::OnWheelStart() { engine::PlayIfSet(feedbackWheelStart); }
-
-void GarageRoom::ShowEmptyWheelTargets(bool forPlayer) {
-    WaitingCar* car = currentWaitCar.get();
-    if (!car) return;
-    for (PartType slot : kWheelOrder)
-        if (!wheelsState[static_cast<std::size_t>(WheelIndex(slot))])
-            car->ShowWheelTargets(slot, forPlayer);
-}
-
 void GarageRoom::OnPlayerGrabWheel() {
-    ShowEmptyWheelTargets(true);
-    SetWheelsTargets(false);
-    engine::PlayIfSet(feedbackPutWheel);
+    EachStage([](BayStage& stage, const BayContext& bay) { stage.OnWheelGrabbed(bay, true); });
 }
 
-void GarageRoom::OnAIPlayerGrabWheel() { ShowEmptyWheelTargets(false); }
+void GarageRoom::OnAIPlayerGrabWheel() {
+    EachStage([](BayStage& stage, const BayContext& bay) { stage.OnWheelGrabbed(bay, false); });
+}
 
 void GarageRoom::OnPaintStart() {
-    SetTarget(targetPaint, false);
-    calledFinishPaintCar = false;
-    engine::PlayIfSet(feedbackPaint);
+    EachStage([](BayStage& stage, const BayContext& bay) { stage.OnPaintStart(bay); });
 }
 
 void GarageRoom::OnWashStart() { engine::PlayIfSet(feedbackWash); }
@@ -359,149 +324,119 @@ void GarageRoom::ShowPaintCounter(const engine::Ref<engine::ChannelCounter>& cou
 
 void GarageRoom::OnPlayerEnterPaintCollider() {
     // A spot left showing (or a trigger fired late) must not offer colours for another stage.
-    if (!IsWorking() || currentFix != Upgrades::Paint) return;
-    InitColorPanel();
+    if (!IsWorking()) return;
+    if (BayStage* stage = CurrentStage()) stage->OnPaintSpotEntered(Context());
 }
 
 void GarageRoom::OnPlayerExitPaintCollider() {
-    GarageManager* manager = GarageManager::Instance();
+    GarageManager* manager = Manager();
     if (garage::ChoicePanel* panel = manager ? manager->ChoicePanel() : nullptr) panel->HidePanel();
 }
 
-void GarageRoom::InitColorPanel() {
-    if (isChosedPaint) return;
-    paintColors.clear();
-    if (const CarInfo* info = currentCarInfo.get()) {
-        const std::size_t offered =
-            std::min(info->paintColors.size(), static_cast<std::size_t>(std::clamp(level, 0, 3)));
-        paintColors.assign(info->paintColors.begin(),
-                           info->paintColors.begin() + static_cast<std::ptrdiff_t>(offered));
-    }
-    GarageManager* manager = GarageManager::Instance();
-    if (garage::ChoicePanel* panel = manager ? manager->ChoicePanel() : nullptr)
-        panel->ShowColorChoice(paintColors);
-}
-
 void GarageRoom::OnSelectPaintColor() {
-    countTypePaint =
-        SelectedPaintColor() == PaintColor::Blue ? CountRGBA::CountB : CountRGBA::CountR;
-    if (paintCounterImage) paintCounterImage->channel = ChannelOf(countTypePaint);
-    if (paintCounterText) paintCounterText->channel = ChannelOf(countTypePaint);
-    engine::SetActive(canvasPaintCounter, true);
-    isChosedPaint = true;
-    SetTarget(targetPaint, false);
-    const GarageManager* manager = GarageManager::Instance();
-    if (GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr)
-        worker->StartFix(Upgrades::Paint);
-}
-
-int GarageRoom::GetCountOf(CountRGBA channel) const {
-    const engine::ChannelCounter* counter = carPaintCounter.get();
-    if (!counter) return 0;
-    return counter->Count(ChannelOf(channel));
+    EachStage([](BayStage& stage, const BayContext& bay) { stage.OnColorChosen(bay); });
 }
 
 void GarageRoom::FixedUpdate() {
-    GarageManager* manager = GarageManager::Instance();
+    GarageManager* manager = Manager();
     if (!manager || manager->CurrentFocusedGarage.get() != this) return;
-    if (isCurrentCarFinished || !currentCarObj || currentFix != Upgrades::Paint || !isChosedPaint)
-        return;
-    paintCount = GetCountOf(countTypePaint);
-    if (paintCount < 1) return;
-    const engine::ChannelCounter* counter = carPaintCounter.get();
-    const int total = counter ? counter->total() : 0;
-    const float covered =
-        total > 0 ? static_cast<float>(paintCount) / static_cast<float>(total) : 0.0f;
-    const CarInfo* info = currentCarInfo.get();
-    if (!info || covered < info->totalPaintCount || calledFinishPaintCar || paintEndPending) return;
-    engine::PlayIfSet(feedbackOnPaintEnd);
-    paintEndPending = true;
-    Invoke("FinishPaintCar", delayFinishPaintCar);
-    calledFinishPaintCar = true;
+    if (isCurrentCarFinished || !currentCarObj) return;
+    if (BayStage* stage = CurrentStage()) stage->FixedUpdate(Context());
 }
 
 void GarageRoom::FinishPaintCar() {
     if (!paintEndPending) return;
     paintEndPending = false;
-    if (!IsWorking() || currentFix != Upgrades::Paint) return;
-    const PaintColor color = SelectedPaintColor();
-    if (CarInfo* info = currentCarInfo.get()) {
-        const std::shared_ptr<engine::Material>& material =
-            color == PaintColor::Yellow ? info->materialYellow
-            : color == PaintColor::Blue ? info->materialBlue
-                                        : info->materialRed;
-        // A car without that material keeps its own rather than turning the default grey.
-        engine::GameObject* body = info->body.get();
-        engine::MeshRenderer* renderer =
-            body ? body->GetComponent<engine::MeshRenderer>() : nullptr;
-        if (renderer && material) {
-            if (renderer->materials.empty()) renderer->materials.resize(1);
-            renderer->materials[0] = material;
-        }
-    }
-    FinishCurrentFix();
-}
-
-bool GarageRoom::IsWheelFitted(PartType wheel) const {
-    const int index = WheelIndex(wheel);
-    return index >= 0 && wheelsState[static_cast<std::size_t>(index)];
+    // Only the stage it was scheduled in, on the car it was scheduled for, takes it.
+    if (!IsWorking()) return;
+    if (BayStage* stage = CurrentStage()) stage->OnScheduledEnd(Context());
 }
 
 bool GarageRoom::AddWheelToCar(PartType wheelType, engine::Ref<GarageCharacter> garageCharacter) {
     GarageCharacter* worker = garageCharacter.get();
-    const int index = WheelIndex(wheelType);
-    if (!worker || !worker->IsHoldingWheel() || index < 0) return false;
     // A wheel carried out of a finished stage must not count toward another one.
-    if (!IsWorking() || currentFix != Upgrades::Wheels) return false;
-    if (wheelsState[static_cast<std::size_t>(index)]) return false;
-    wheelsState[static_cast<std::size_t>(index)] = true;
-    ++numOfWheels;
-    GarageManager* manager = GarageManager::Instance();
-    const bool isPlayer = manager && manager->mainCharacter.get() &&
-                          &manager->mainCharacter->gameObject() == &worker->gameObject();
-    if (WaitingCar* car = currentWaitCar.get()) {
-        car->HideAllWheelTargets(isPlayer);
-        // The other worker's marker over this slot goes too: the slot takes no second wheel.
-        if (static_cast<std::size_t>(index) < car->wheelTargets.size())
-            if (WheelTarget* slot = car->wheelTargets[static_cast<std::size_t>(index)].get())
-                isPlayer ? slot->HideAITarget() : slot->HidePlayerTarget();
-    }
-    SetWheelsTargets(true);
-    worker->ClearState();
-    if (numOfWheels == 4) FinishCurrentFix();
-    return true;
+    if (!worker || !IsWorking()) return false;
+    BayStage* stage = CurrentStage();
+    return stage && stage->FitWheel(Context(), wheelType, *worker);
 }
 
 void GarageRoom::OnGrabbedHammer() {
-    engine::SetActive(parentRepairTools, false);
-    if (WaitingCar* car = currentWaitCar.get())
-        if (MeshDeformPoints* dents = car->MeshDeformer.get()) dents->ShowTargets();
+    EachStage([](BayStage& stage, const BayContext& bay) { stage.OnHammerGrabbed(bay); });
 }
 
 bool GarageRoom::RepairCarDeform() {
-    if (!IsWorking() || currentFix != Upgrades::Repair) return false;
-    ++deformsRepaired;
-    const MeshDeformPoints* dents = currentWaitCar->MeshDeformer.get();
-    if (dents && deformsRepaired < dents->NumOfPoints()) return false;
-    if (CarInfo* info = currentCarInfo.get()) info->ShowDentedBody(false);
-    FinishCurrentFix();
-    return true;
+    // Outside a Repair stage under way it would end whatever stage is current.
+    if (!IsWorking()) return false;
+    BayStage* stage = CurrentStage();
+    return stage && stage->RepairDent(Context());
 }
 
 void GarageRoom::AddCharacterPartToCar() {
-    GarageManager* manager = GarageManager::Instance();
+    GarageManager* manager = Manager();
     GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
     partToAdd = worker ? worker->GrabbedPartInfo() : nullptr;
     const PartInfo* carried = partToAdd.get();
-    if (!carried || currentPartInfos.empty()) return;
-    for (const auto& variant : currentPartInfos) {
-        PartInfo* part = variant.get();
-        if (!part || part->Id != carried->Id) continue;
-        part->gameObject().SetActive(true);
-        worker->ReleasePart();
-        FinishCurrentFix();
-        return;
-    }
+    if (!carried) return;
+    // Only a part stage's offer takes it, and that is empty once the stage is left.
+    if (BayStage* stage = CurrentStage()) stage->FitPart(Context(), *carried);
+}
+
+int GarageRoom::NumOfWheels() const {
+    const WheelsStage* wheels = StageOf<WheelsStage>(Upgrades::Wheels);
+    return wheels ? wheels->Count() : 0;
+}
+
+void GarageRoom::SetNumOfWheels(int wheels) {
+    if (auto* stage = dynamic_cast<WheelsStage*>(StageFor(Upgrades::Wheels)))
+        stage->SetCount(wheels);
+}
+
+bool GarageRoom::IsWheelFitted(PartType wheel) const {
+    const WheelsStage* wheels = StageOf<WheelsStage>(Upgrades::Wheels);
+    return wheels && wheels->IsFitted(wheel);
+}
+
+const std::vector<bool>& GarageRoom::WheelsState() const {
+    static const std::vector<bool> kNone(4, false);
+    const WheelsStage* wheels = StageOf<WheelsStage>(Upgrades::Wheels);
+    return wheels ? wheels->Fitted() : kNone;
+}
+
+int GarageRoom::DeformsRepaired() const {
+    const RepairStage* repair = StageOf<RepairStage>(Upgrades::Repair);
+    return repair ? repair->DentsRepaired() : 0;
+}
+
+bool GarageRoom::IsChosedPaint() const {
+    const PaintStage* paint = StageOf<PaintStage>(Upgrades::Paint);
+    return paint && paint->IsColorChosen();
+}
+
+int GarageRoom::PaintCount() const {
+    const PaintStage* paint = StageOf<PaintStage>(Upgrades::Paint);
+    return paint ? paint->Count() : 0;
+}
+
+GarageRoom::CountRGBA GarageRoom::CountTypePaint() const {
+    const PaintStage* paint = StageOf<PaintStage>(Upgrades::Paint);
+    return paint ? paint->CountType() : CountRGBA::CountR;
+}
+
+const std::vector<PaintColor>& GarageRoom::PaintColors() const {
+    static const std::vector<PaintColor> kNone;
+    const PaintStage* paint = StageOf<PaintStage>(Upgrades::Paint);
+    return paint ? paint->ColorsOffered() : kNone;
+}
+
+bool GarageRoom::CalledFinishPaintCar() const {
+    const PaintStage* paint = StageOf<PaintStage>(Upgrades::Paint);
+    return paint && paint->EndCalled();
+}
+
+const std::vector<engine::Ref<PartInfo>>& GarageRoom::CurrentPartInfos() const {
+    static const std::vector<engine::Ref<PartInfo>> kNone;
+    const PartStage* parts = StageOf<PartStage>(currentFix);
+    return parts ? parts->Offered() : kNone;
 }
 
 }  // namespace garage

@@ -1,13 +1,12 @@
 #pragma once
 // One garage bay: takes in a car driven onto its stage, runs its fix stages (repair, paint,
 // wheels, body parts) and hands it back; its level, raised by upgrades, shows more props and
-// offers more paint colours. Inside the stages: wheels fitted by the worker and the AI
-// co-worker, dents hammered out, a colour chosen and sprayed on until enough of the body is
-// covered, a carried part fitted.
+// offers more paint colours. The work inside each stage (dents hammered out, a colour chosen and
+// sprayed on, wheels fitted by the worker and the AI co-worker, a carried part fitted) is its
+// BayStage's; the bay's operations, which scenes and scripts call by name, forward to it.
 
-#include <cstdint>
 #include <memory>
-#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -15,7 +14,6 @@
 #include "engine/paint/channel_counter.h"
 #include "engine/paint/channel_counter_fill.h"
 #include "engine/paint/channel_counter_text.h"
-#include "engine/reflect/json_codec.h"
 #include "engine/reflect/type_of.h"
 #include "engine/render/material_codec.h"
 #include "engine/scene/component.h"
@@ -30,14 +28,17 @@
 #include "game/data/part_info.h"
 #include "game/data/part_type.h"
 #include "game/data/upgrades.h"
+#include "game/garage/bay_stage.h"
 #include "game/garage/garage_character.h"
+#include "game/garage/paint_stage.h"
 
 namespace garage {
 
+class GarageManager;
+
 class GarageRoom : public engine::Component {
 public:
-    /// The channel of the car's paint counter that a stage counts.
-    enum class CountRGBA : std::int32_t { CountA = 0, CountR = 1, CountG = 2, CountB = 3 };
+    using CountRGBA = garage::CountRGBA;
 
     static constexpr int kMaxLevel = 3;
 
@@ -101,10 +102,12 @@ public:
     void AddCharacterPartToCar();
 
     Upgrades CurrentFix() const { return currentFix; }
-    int NumOfWheels() const { return numOfWheels; }
-    void SetNumOfWheels(int wheels) { numOfWheels = wheels; }
+    /// Wheels counted in the latest Wheels stage.
+    int NumOfWheels() const;
+    void SetNumOfWheels(int wheels);
     bool IsCurrentCarFinished() const { return isCurrentCarFinished; }
-    bool IsChosedPaint() const { return isChosedPaint; }
+    /// A colour was chosen in this Paint stage.
+    bool IsChosedPaint() const;
     int Level() const { return level; }
     void SetLevel(int value) { level = value; }
     /// Disabled when the car did not ask for `fix`, else Finished, Current or Next.
@@ -120,14 +123,14 @@ public:
     /// Whether a wheel was fitted in that slot in this Wheels stage; false for other values.
     bool IsWheelFitted(PartType wheel) const;
     /// Repaired dents counted in this Repair stage.
-    int DeformsRepaired() const { return deformsRepaired; }
+    int DeformsRepaired() const;
     /// The counted channel's count at the latest counting step.
-    int PaintCount() const { return paintCount; }
-    CountRGBA CountTypePaint() const { return countTypePaint; }
+    int PaintCount() const;
+    CountRGBA CountTypePaint() const;
     /// The end of the paint stage is scheduled and has not run yet.
     bool IsPaintEndPending() const { return paintEndPending; }
     /// The colours offered at the latest visit of the paint spot.
-    const std::vector<PaintColor>& PaintColors() const { return paintColors; }
+    const std::vector<PaintColor>& PaintColors() const;
 
     void Start() override;
     void OnDestroy() override;
@@ -167,7 +170,7 @@ public:
         r.Field("paintCounterImage", &GarageRoom::paintCounterImage);
         r.Field("paintCounterText", &GarageRoom::paintCounterText);
         r.Field("countTypeWash", &GarageRoom::countTypeWash);
-        r.Field("countTypePaint", &GarageRoom::countTypePaint);
+        r.Property("countTypePaint", &GarageRoom::CountTypePaint);
         r.Field("finishedColor", &GarageRoom::finishedColor);
         r.Field("parentCar", &GarageRoom::parentCar);
         r.Field("delayDestroyCar", &GarageRoom::delayDestroyCar);
@@ -187,14 +190,14 @@ public:
         r.Field("currentCarAnimator", &GarageRoom::currentCarAnimator);
         r.Field("currentCarObj", &GarageRoom::currentCarObj);
         r.Field("currentWaitCar", &GarageRoom::currentWaitCar);
-        r.Field("deformsRepaired", &GarageRoom::deformsRepaired);
-        r.Field("paintColors", &GarageRoom::paintColors);
-        r.Field("currentPartInfos", &GarageRoom::currentPartInfos);
+        r.Property("deformsRepaired", &GarageRoom::DeformsRepaired);
+        r.Property("paintColors", &GarageRoom::PaintColors);
+        r.Property("currentPartInfos", &GarageRoom::CurrentPartInfos);
         r.Field("partToAdd", &GarageRoom::partToAdd);
-        r.Field("paintCount", &GarageRoom::paintCount);
+        r.Property("paintCount", &GarageRoom::PaintCount);
         r.Field("washCount", &GarageRoom::washCount);
-        r.Field("calledFinishPaintCar", &GarageRoom::calledFinishPaintCar);
-        r.Field("wheelsState", &GarageRoom::wheelsState);
+        r.Property("calledFinishPaintCar", &GarageRoom::CalledFinishPaintCar);
+        r.Property("wheelsState", &GarageRoom::WheelsState);
 
         r.Method("EnterNewCar", &GarageRoom::EnterNewCar);
         r.Method("FinishCurrentFix", &GarageRoom::FinishCurrentFix);
@@ -223,29 +226,46 @@ private:
     /// the sprayed colour and the stage ends. Only for the car it was scheduled for, still in
     /// its Paint stage; any other call does nothing.
     void FinishPaintCar();
-    void InitColorPanel();
-    /// The count of `channel` on the car's paint counter (alpha for values that name none).
-    int GetCountOf(CountRGBA channel) const;
+    /// The manager: the bay's only way to it.
+    static GarageManager* Manager();
+    /// What the stages work with, read now from the bay and the manager.
+    BayContext Context();
+    /// The stage made for `fix`, or null for a value no stage serves.
+    BayStage* StageFor(Upgrades fix) const;
+    /// The stage of currentFix (it stays the last one once the car is finished).
+    BayStage* CurrentStage() const { return StageFor(currentFix); }
+    template <class Stage>
+    const Stage* StageOf(Upgrades fix) const {
+        return dynamic_cast<const Stage*>(StageFor(fix));
+    }
+    /// Sends an event to every stage, current or not.
+    template <class Event>
+    void EachStage(Event event) {
+        const BayContext bay = Context();
+        for (const auto& made : stages) event(*made.second, bay);
+    }
     /// The displays show `counter` only (none: nothing), full at the share `fullAt` that ends
     /// the stage.
     void ShowPaintCounter(const engine::Ref<engine::ChannelCounter>& counter, float fullAt);
     void UpdateNextFix();
     void UpdateGarageToCurrentFix();
     void ClearRoom();
-    /// Puts every wheel pick-up back.
-    void ResetWheels();
-    void SetWheelsTargets(bool enabled);
-    void OpenPartsChoice(const std::vector<engine::Ref<PartInfo>>& parts, std::size_t offered);
-    void OnWheelStart();
     // Listeners on the workers' events while the main worker is in the bay.
     void OnPlayerGrabWheel();
     void OnAIPlayerGrabWheel();
     void OnPaintStart();
     void OnWashStart();
-    /// Shows, over every empty wheel slot, the markers of the player or of the AI co-worker.
-    void ShowEmptyWheelTargets(bool forPlayer);
     void AddWorkerListeners();
     void RemoveWorkerListeners();
+    // Read-only views of the stages' state, for the registration.
+    const std::vector<engine::Ref<PartInfo>>& CurrentPartInfos() const;
+    bool CalledFinishPaintCar() const;
+    const std::vector<bool>& WheelsState() const;
+
+    using MadeStages = std::vector<std::pair<Upgrades, std::unique_ptr<BayStage>>>;
+    /// One stage of each kind, made with the bay.
+    static MadeStages MakeStages();
+    MadeStages stages = MakeStages();
 
     // Where the listeners went and the ids they were added with, so that entering twice adds
     // them once and leaving removes exactly these, even if the manager's worker changed since.
@@ -289,16 +309,13 @@ private:
     engine::Ref<engine::GameObject> canvasPaintCounter;
     engine::Ref<engine::ChannelCounterFill> paintCounterImage;
     engine::Ref<engine::ChannelCounterText> paintCounterText;
-    CountRGBA countTypeWash = CountRGBA::CountR;  ///< read by no operation
-    CountRGBA countTypePaint = CountRGBA::CountR;
+    CountRGBA countTypeWash = CountRGBA::CountR;      ///< read by no operation
     std::shared_ptr<engine::Material> finishedColor;  ///< read by no operation
     float delayDestroyCar = 0.0f;                     ///< read by no operation
     float delayEnterFinishedCar = 0.0f;
     float delayFinishPaintCar = 0.0f;
     Upgrades currentFix = Upgrades::None;
-    int numOfWheels = 0;
     bool isCurrentCarFinished = false;
-    bool isChosedPaint = false;
     int level = 1;
     std::vector<Upgrades> fixesExecuted;
     engine::Ref<engine::ChannelCounter> carPaintCounter;
@@ -307,32 +324,14 @@ private:
     engine::Ref<engine::Component> currentCarAnimator;
     engine::Ref<engine::GameObject> currentCarObj;
     engine::Ref<WaitingCar> currentWaitCar;
-    int deformsRepaired = 0;
-    std::vector<PaintColor> paintColors;
-    // Per wheel slot, by wheel PartType: a wheel is fitted. Bay state only, not registered: the
-    // list codec cannot read a vector<bool>.
-    std::vector<bool> wheelsState = std::vector<bool>(4, false);
-    std::vector<engine::Ref<PartInfo>> currentPartInfos;
+    /// The part the main worker carried at the latest fitting, in any stage.
     engine::Ref<PartInfo> partToAdd;
-    int paintCount = 0;
     int washCount = 0;
-    bool calledFinishPaintCar = false;
     // The end of the paint stage is on its way. A paint restart clears calledFinishPaintCar but
     // must not schedule a second end, which would end the next stage too; a car taken in
     // cancels the end of the one before.
     bool paintEndPending = false;
 };
-
-inline constexpr engine::EnumEntry<GarageRoom::CountRGBA> kCountRGBANames[] = {
-    {"CountA", GarageRoom::CountRGBA::CountA},
-    {"CountR", GarageRoom::CountRGBA::CountR},
-    {"CountG", GarageRoom::CountRGBA::CountG},
-    {"CountB", GarageRoom::CountRGBA::CountB},
-};
-constexpr std::span<const engine::EnumEntry<GarageRoom::CountRGBA>> EnumEntries(
-    GarageRoom::CountRGBA) {
-    return kCountRGBANames;
-}
 
 }  // namespace garage
 
