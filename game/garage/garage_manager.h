@@ -135,8 +135,8 @@ public:
         r.Field("speedMoney", &GarageManager::speedMoney);
         r.Field("txtMoney", &GarageManager::txtMoney);
         r.Field("txtMoneyGained", &GarageManager::txtMoneyGained);
-        r.Field("numOfDealsDone", &GarageManager::numOfDealsDone);
-        r.Field("numOfParking", &GarageManager::numOfParking);
+        r.Field("numOfDealsDone", &GarageManager::numOfDealsDone).ReadOnly();
+        r.Field("numOfParking", &GarageManager::numOfParking).ReadOnly();
         r.Property("ChoicePanel", &GarageManager::choicePanelRef);
         r.Property("JobRequestPanel", &GarageManager::jobRequestPanelRef);
         r.Property("money", &GarageManager::money);
@@ -178,10 +178,12 @@ private:
     engine::Ref<engine::FollowCamera> camera;
     engine::Ref<garage::ChoicePanel> choicePanel;
     engine::Ref<garage::JobRequestPanel> jobRequestPanel;
-    std::vector<engine::Ref<GarageRoom>> garages;                      ///< only the first is used
-    std::vector<std::shared_ptr<const BrokenCarInfo>> brokenCarsPool;  ///< read by nothing
-    std::vector<engine::Ref<ParkingLot>> parkingLots;                  ///< in unlock order
-    std::vector<engine::Ref<engine::GameObject>> carDeals;             ///< read by nothing
+    std::vector<engine::Ref<GarageRoom>> garages;  ///< only the first is used
+    /// Kept for scene data; read by nothing.
+    std::vector<std::shared_ptr<const BrokenCarInfo>> brokenCarsPool;
+    std::vector<engine::Ref<ParkingLot>> parkingLots;  ///< in unlock order
+    /// Kept for scene data; read by nothing.
+    std::vector<engine::Ref<engine::GameObject>> carDeals;
     engine::Ref<engine::UiLabel> txtNumOfGarages;
     engine::Ref<engine::GameObject> btnUpgrade;
     engine::Ref<engine::UiLabel> txtUpgradePrice;
@@ -192,7 +194,7 @@ private:
     engine::Ref<UIFixStatus> statusWheels;
     engine::Ref<UIFixStatus> statusPaint;
     engine::Ref<UIFixStatus> statusRepair;
-    float delayNewCar = 2.0f;  ///< read by nothing
+    float delayNewCar = 2.0f;  ///< kept for scene data; read by nothing
     float delayGainMoney = 1.0f;
     /// Share of the gap the display closes per physics step, used clamped to 0..1.
     float speedMoney = 0.1f;

@@ -184,18 +184,18 @@ public:
         r.Property("IsChosedPaint", &GarageRoom::IsChosedPaint);
         r.Property("Level", &GarageRoom::Level);
         r.Property("DeformsRepaired", &GarageRoom::DeformsRepaired);
-        r.Field("fixesExecuted", &GarageRoom::fixesExecuted);
-        r.Field("carPaintCounter", &GarageRoom::carPaintCounter);
-        r.Field("currentCarInfo", &GarageRoom::currentCarInfo);
-        r.Field("currentCarAnimator", &GarageRoom::currentCarAnimator);
-        r.Field("currentCarObj", &GarageRoom::currentCarObj);
-        r.Field("currentWaitCar", &GarageRoom::currentWaitCar);
+        r.Field("fixesExecuted", &GarageRoom::fixesExecuted).ReadOnly();
+        r.Field("carPaintCounter", &GarageRoom::carPaintCounter).ReadOnly();
+        r.Field("currentCarInfo", &GarageRoom::currentCarInfo).ReadOnly();
+        r.Field("currentCarAnimator", &GarageRoom::currentCarAnimator).ReadOnly();
+        r.Field("currentCarObj", &GarageRoom::currentCarObj).ReadOnly();
+        r.Field("currentWaitCar", &GarageRoom::currentWaitCar).ReadOnly();
         r.Property("deformsRepaired", &GarageRoom::DeformsRepaired);
         r.Property("paintColors", &GarageRoom::PaintColors);
         r.Property("currentPartInfos", &GarageRoom::CurrentPartInfos);
-        r.Field("partToAdd", &GarageRoom::partToAdd);
+        r.Field("partToAdd", &GarageRoom::partToAdd).ReadOnly();
         r.Property("paintCount", &GarageRoom::PaintCount);
-        r.Field("washCount", &GarageRoom::washCount);
+        r.Field("washCount", &GarageRoom::washCount).ReadOnly();
         r.Property("calledFinishPaintCar", &GarageRoom::CalledFinishPaintCar);
         r.Property("wheelsState", &GarageRoom::WheelsState);
 
@@ -305,13 +305,13 @@ private:
     engine::Ref<engine::OffscreenIndicator> targetPaint;
     std::vector<engine::Ref<engine::OffscreenIndicator>> targetsWheels;
     engine::Ref<engine::GameObject> objUpgrade;   ///< the upgrade spot
-    engine::Ref<engine::UiLabel> txtMoneyGained;  ///< read by no operation
+    engine::Ref<engine::UiLabel> txtMoneyGained;  ///< kept for scene data; read by nothing
     engine::Ref<engine::GameObject> canvasPaintCounter;
     engine::Ref<engine::ChannelCounterFill> paintCounterImage;
     engine::Ref<engine::ChannelCounterText> paintCounterText;
-    CountRGBA countTypeWash = CountRGBA::CountR;      ///< read by no operation
-    std::shared_ptr<engine::Material> finishedColor;  ///< read by no operation
-    float delayDestroyCar = 0.0f;                     ///< read by no operation
+    CountRGBA countTypeWash = CountRGBA::CountR;      ///< kept for scene data; read by nothing
+    std::shared_ptr<engine::Material> finishedColor;  ///< kept for scene data; read by nothing
+    float delayDestroyCar = 0.0f;                     ///< kept for scene data; read by nothing
     float delayEnterFinishedCar = 0.0f;
     float delayFinishPaintCar = 0.0f;
     Upgrades currentFix = Upgrades::None;
@@ -320,7 +320,7 @@ private:
     std::vector<Upgrades> fixesExecuted;
     engine::Ref<engine::ChannelCounter> carPaintCounter;
     engine::Ref<CarInfo> currentCarInfo;
-    /// The waiting car's animation controller; read by no operation.
+    /// The waiting car's animation controller; kept for dumps, read by nothing.
     engine::Ref<engine::Component> currentCarAnimator;
     engine::Ref<engine::GameObject> currentCarObj;
     engine::Ref<WaitingCar> currentWaitCar;
