@@ -106,6 +106,33 @@ private:
     float gap_ = 0.0f, span_ = 1.0f;
 };
 
+// Numbers the points of a lattice of `n` cells per axis that lie on its box's surface, and only
+// those, so that what is kept per point grows with the surface: the two x-end slabs, then the two
+// y-end strips between them, then the two z-end rows left.
+class SurfaceSlots {
+public:
+    explicit SurfaceSlots(const glm::ivec3& n)
+        : n_(n),
+          slab_(static_cast<std::size_t>(n.y + 1) * static_cast<std::size_t>(n.z + 1)),
+          strip_(static_cast<std::size_t>(n.x - 1) * static_cast<std::size_t>(n.z + 1)),
+          row_(static_cast<std::size_t>(n.x - 1) * static_cast<std::size_t>(n.y - 1)) {}
+
+    std::size_t count() const { return 2 * (slab_ + strip_ + row_); }
+
+    std::size_t operator()(const glm::ivec3& p) const {
+        const auto u = [](int v) { return static_cast<std::size_t>(v); };
+        if (p.x == 0 || p.x == n_.x) return (p.x ? slab_ : 0) + u(p.y) * u(n_.z + 1) + u(p.z);
+        const std::size_t x = u(p.x - 1);
+        if (p.y == 0 || p.y == n_.y)
+            return 2 * slab_ + (p.y ? strip_ : 0) + x * u(n_.z + 1) + u(p.z);
+        return 2 * (slab_ + strip_) + (p.z ? row_ : 0) + x * u(n_.y - 1) + u(p.y - 1);
+    }
+
+private:
+    glm::ivec3 n_;
+    std::size_t slab_, strip_, row_;
+};
+
 // The points of a grid of `segments` cells per axis that lie on the surface of its box, joined
 // into outward-wound quads, with uvs from the box's net (of a box of `netSize`). `place` maps a
 // lattice point (in [-0.5, 0.5]³) to its position; `group(axis, side, centre)` picks the index
@@ -120,9 +147,7 @@ void LatticeSurface(Builder& b, std::vector<std::vector<std::uint32_t>>& runs,
                     Group group) {
     const glm::ivec3 n = glm::max(segments, glm::ivec3(1));
     const BoxNet net(n, netSize);
-    const auto slot = [&](const glm::ivec3& p) {
-        return (static_cast<std::size_t>(p.x) * (n.y + 1) + p.y) * (n.z + 1) + p.z;
-    };
+    const SurfaceSlots slots(n);
     const auto lattice = [&](const glm::vec3& p) { return p / glm::vec3(n) - 0.5f; };
     // A point lies on at most three faces, so it has at most three copies.
     struct Copy {
@@ -130,12 +155,12 @@ void LatticeSurface(Builder& b, std::vector<std::vector<std::uint32_t>>& runs,
         glm::ivec2 cell{0};
         std::uint32_t index = 0;
     };
-    std::vector<std::array<Copy, 3>> copies(slot(n) + 1);
+    std::vector<std::array<Copy, 3>> copies(slots.count());
     std::vector<std::size_t> slotOf;
     const auto vertex = [&](int axis, int side, const glm::ivec3& p) {
         const int face = axis * 2 + side;
         const glm::ivec2 cell = net.Cell(axis, side, p);
-        std::array<Copy, 3>& list = copies[slot(p)];
+        std::array<Copy, 3>& list = copies[slots(p)];
         for (Copy& copy : list) {
             if (copy.face >= 0 && (welded ? copy.cell == cell : copy.face == face))
                 return copy.index;
@@ -144,7 +169,7 @@ void LatticeSurface(Builder& b, std::vector<std::vector<std::uint32_t>>& runs,
                 normal[axis] = side ? 1.0f : -1.0f;
                 copy = {face, cell,
                         b.Add(place(lattice(glm::vec3(p))), normal, net.Uv(axis, side, p))};
-                slotOf.push_back(slot(p));
+                slotOf.push_back(slots(p));
                 return copy.index;
             }
         }

@@ -1,6 +1,7 @@
 #include "engine/mesh/primitives.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -218,6 +219,51 @@ TEST(CarBodyTest, SplitsGlassFromPaintAndKeepsEveryTriangle) {
     EXPECT_LT(glass.bounds.max().z, 2.1f - 0.3f);
     EXPECT_GT(mesh->vertices().size(), 2000u);  // enough for dents to look round
 }
+
+// The process's peak resident memory so far, bytes.
+std::size_t PeakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+struct FinestCase {
+    std::string name;
+    std::function<std::shared_ptr<Mesh>()> make;
+};
+
+class FinestShapes : public ::testing::TestWithParam<FinestCase> {};
+
+// The finest boxes scene data may ask for cost memory in proportion to their surface (about
+// 400 thousand vertices), not to the 17 million points of the lattice inside it. Each case
+// runs in a process of its own under ctest, so the peak before is this case's start.
+TEST_P(FinestShapes, TakeMemoryInProportionToTheirSurface) {
+    const std::size_t before = PeakMemory();
+    const std::shared_ptr<Mesh> mesh = GetParam().make();
+    const std::size_t grown = PeakMemory() - before;
+    const std::size_t vertices = mesh->vertices().size();
+    EXPECT_GE(vertices, 6u * 257u * 257u - 12u * 257u);
+    EXPECT_LE(vertices, 6u * 257u * 257u + 8u * 257u);
+    EXPECT_LT(grown, vertices * 512) << grown / (1 << 20) << " MB for " << vertices << " vertices";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtTheLimit, FinestShapes,
+    ::testing::Values(FinestCase{"box",
+                                 [] {
+                                     return MakeBox({1, 2, 3}, glm::ivec3(256));
+                                 }},
+                      FinestCase{"rounded_box",
+                                 [] {
+                                     return MakeRoundedBox({1, 2, 3}, 0.2f, glm::ivec3(256));
+                                 }},
+                      FinestCase{"car_body",
+                                 [] {
+                                     CarBodyShape shape;
+                                     shape.segments = glm::ivec3(256);
+                                     return MakeCarBody(shape);
+                                 }}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(PlaneTest, FacesUp) {
     const auto mesh = MakePlane({4, 2}, 3);
