@@ -28,6 +28,10 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
     return scene.AddSystem<PhysicsWorld>();
 }
 
+int PhysicsWorld::overlappingPairs() const {
+    return state_->broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
+}
+
 glm::vec3 PhysicsWorld::gravity() const { return state_->gravity; }
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     // It would reach every body at once.

@@ -28,6 +28,11 @@
 // (the side going away usually has none left). Pairs whose enter was never delivered end
 // silently. Collision touches are simply forgotten (there is no collision-exit event).
 //
+// At most kMaxOverlappingPairs pairs of colliders are kept at once (Bullet keeps contact
+// memory for each): a pile of bodies in one place would otherwise take memory by the square of
+// their number. Past it, colliders that come to overlap pass through each other until pairs
+// part, and the world says so once on stderr.
+//
 // Main thread only. Events may add, remove, enable and disable anything; such changes are
 // taken up before the next step or query.
 
@@ -63,8 +68,14 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    /// The most pairs of overlapping colliders kept at once; a yard holds a few hundred.
+    static constexpr int kMaxOverlappingPairs = 16384;
+
     /// The scene's physics world, added on first use.
     static PhysicsWorld& Of(Scene& scene);
+
+    /// Pairs of colliders whose bounds overlap, as of the last step.
+    int overlappingPairs() const;
 
     /// World units per second², default (0, -9.81, 0). SetGravity throws std::invalid_argument,
     /// changing nothing, for a value that is not finite.

@@ -6,10 +6,12 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider_shapes.h"
 #include "engine/physics/finite.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/world_values.h"
 #include "engine/scene/game_object.h"
@@ -31,7 +33,8 @@ public:
     explicit PairFilter(const WorldState& state) : state_(state) {}
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         return state_.ShouldPair(static_cast<const btCollisionObject*>(a->m_clientObject),
-                                 static_cast<const btCollisionObject*>(b->m_clientObject));
+                                 static_cast<const btCollisionObject*>(b->m_clientObject)) &&
+               state_.RoomForPair();
     }
 
 private:
@@ -237,6 +240,20 @@ bool WorldState::ShouldPair(const btCollisionObject* a, const btCollisionObject*
     if (x.body && x.body == y.body) return false;
     if (x.trigger || y.trigger) return x.body || y.body;
     return x.dynamic || y.dynamic;
+}
+
+bool WorldState::RoomForPair() const {
+    // Asked for pairs already kept too; those stay either way.
+    if (broadphase->getOverlappingPairCache()->getNumOverlappingPairs() <
+        PhysicsWorld::kMaxOverlappingPairs)
+        return true;
+    if (!pairLimitTold_) {
+        Warn(std::to_string(PhysicsWorld::kMaxOverlappingPairs) +
+             " pairs of colliders overlap at once, the most a scene may have; colliders that "
+             "meet from now on pass through each other until some pairs part");
+        pairLimitTold_ = true;
+    }
+    return false;
 }
 
 // --- registration ----------------------------------------------------------------------------

@@ -266,6 +266,8 @@ public:
     BodyEntry* FindBody(const Collider& collider) const;
     /// Whether the broad phase should pair these two (layers, bodies, triggers).
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
+    /// Whether the pair cache may take one more pair; tells once when it may not.
+    bool RoomForPair() const;
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     std::array<std::uint32_t, 32> layerMasks;
@@ -290,6 +292,7 @@ private:
     // CollectCollisions' manifolds, CollectTriggers' touching pairs, a pair's manifolds and the
     // parts of a body a trigger overlaps.
     std::vector<PairManifold> stepManifolds_;
+    mutable bool pairLimitTold_ = false;
     std::vector<std::pair<PairKey, TriggerPair>> stepTriggerPairs_;
     btManifoldArray stepTriggerManifolds_;
     std::vector<int> stepTriggerParts_;
