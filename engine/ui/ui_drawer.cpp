@@ -6,12 +6,14 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_walk.h"
+#include "engine/ui/font_check.h"
 #include "engine/ui/offscreen_indicator.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
@@ -153,11 +155,9 @@ private:
 
 void UiDrawer::LoadFont(const AssetLibrary& assets, std::string_view path) {
     std::string bytes = assets.ReadFile(path);
-    // A TrueType font starts 00 01 00 00 or "true"; an OpenType one with TrueType outlines too.
-    const bool trueType =
-        bytes.size() > 12 &&
-        (bytes.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 || bytes.compare(0, 4, "true") == 0);
-    if (!trueType) throw LoadError(std::string(path), "", "not a TrueType font");
+    // The rasteriser trusts the file's offsets: a damaged font is refused here, not met later.
+    if (const std::string problem = TrueTypeProblem(bytes); !problem.empty())
+        throw LoadError(std::string(path), "", problem);
     fontBytes_ = std::move(bytes);
     fontPath_ = std::string(path);
     font_ = nullptr;
@@ -176,6 +176,15 @@ void UiDrawer::PrepareFrame() {
     font_ = io.Fonts->AddFontFromMemoryTTF(fontBytes_.data(), static_cast<int>(fontBytes_.size()),
                                            kBakedFontPixels, &config);
     fontContext_ = context;
+    // A font the atlas cannot take would leave ImGui without one: keep its own instead.
+    if (!io.Fonts->Build()) {
+        std::fprintf(stderr, "ui: %s: the font atlas could not be built; using the built-in font\n",
+                     fontPath_.c_str());
+        io.Fonts->Clear();
+        io.Fonts->AddFontDefault();
+        io.Fonts->Build();
+        font_ = nullptr;
+    }
     // The back-end builds the atlas texture on its first frame; one already made lacks the font.
     if (font_ && io.BackendRendererUserData && io.Fonts->TexID) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
