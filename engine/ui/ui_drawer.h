@@ -28,7 +28,8 @@ public:
     /// Size the glyphs are baked at, pixels; larger text is scaled up from it.
     static constexpr float kBakedFontPixels = 48.0f;
 
-    /// Reads the font file. Throws LoadError (not found, unreadable, not a TrueType font).
+    /// Reads the font file and checks it (font_check.h). Throws LoadError (not found,
+    /// unreadable, not a TrueType font, damaged).
     void LoadFont(const AssetLibrary& assets, std::string_view path = kDefaultFont);
 
     /// Adds the font to the current ImGui context's atlas once per context (and rebuilds the
