@@ -27,6 +27,7 @@
 #include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/json_parse.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "game/game_types.h"
@@ -136,7 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The kind of file decides what a real load is; the loader itself tells them apart the same
     // way (by the top-level key).
-    const engine::Json doc = engine::Json::parse(data, data + size, nullptr, false, false);
+    // Bounded like the loader's own parse: a deeply nested value would overflow the stack here.
+    engine::Json doc;
+    try {
+        doc = engine::ParseJsonBounded<engine::Json>(
+            std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const engine::JsonTextError&) {
+        return 0;
+    }
     const bool scene = doc.is_object() && doc.contains("objects");
     const bool templ = !scene && doc.is_object() && doc.contains("root");
     if (!scene && !templ) return 0;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "engine/reflect/json_parse.h"
+
 namespace engine::gltf {
 namespace {
 
@@ -186,11 +188,11 @@ json Reader::ParseJson(std::span<const std::uint8_t> text) const {
     json doc;
     std::optional<std::size_t> failedAt;
     try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        failedAt = std::min<std::size_t>(e.byte, text.size());
-    } catch (const json::exception&) {
-        failedAt = text.size();  // a number too large, for one
+        doc = ParseJsonBounded<json>(
+            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    } catch (const JsonTextError& e) {
+        if (e.tooDeep()) Fail("", e.what());
+        failedAt = std::min<std::size_t>(e.byte(), text.size());
     }
     if (failedAt) {
         const std::size_t byte = *failedAt;

@@ -5,9 +5,24 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace engine {
+
+/// `text` with each NUL written as \u0000, the way the JSON it came from spells it. Messages go
+/// out as C strings (what(), printf's %s), which would end at the first NUL of a name or path.
+inline std::string PrintableMessage(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\0')
+            out += "\\u0000";
+        else
+            out += c;
+    }
+    return out;
+}
 
 class LoadError : public std::runtime_error {
 public:
@@ -26,7 +41,8 @@ public:
 private:
     static std::string Format(const std::string& file, const std::string& place,
                               const std::string& message) {
-        return place.empty() ? file + ": " + message : file + ": " + place + ": " + message;
+        return PrintableMessage(place.empty() ? file + ": " + message
+                                              : file + ": " + place + ": " + message);
     }
 
     std::string file_;

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/load_error.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -43,8 +44,9 @@ class GameObject;
 /// ("" for the value itself); readers prepend their own place as the error travels up.
 class DataError : public std::runtime_error {
 public:
+    /// what() is `message` made printable (PrintableMessage); `pointer` is kept as it is.
     DataError(std::string pointer, const std::string& message)
-        : std::runtime_error(message), pointer_(std::move(pointer)) {}
+        : std::runtime_error(PrintableMessage(message)), pointer_(std::move(pointer)) {}
     const std::string& pointer() const { return pointer_; }
     /// The same error one level further out: `/key` or `/index` in front.
     DataError Under(std::string_view step) const {

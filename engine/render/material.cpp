@@ -6,6 +6,7 @@
 
 #include "engine/core/load_error.h"
 #include "engine/reflect/json_codec.h"
+#include "engine/reflect/json_parse.h"
 
 namespace engine {
 namespace {
@@ -24,15 +25,14 @@ Material ParseMaterialJson(std::string_view text, const std::string& file,
     using json = nlohmann::json;
     json doc;
     try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        const std::size_t byte = std::min<std::size_t>(e.byte, text.size());
+        doc = ParseJsonBounded<json>(text);
+    } catch (const JsonTextError& e) {
+        if (e.tooDeep()) throw LoadError(file, "", e.what());
+        const std::size_t byte = std::min<std::size_t>(e.byte(), text.size());
         const std::size_t line = 1 + static_cast<std::size_t>(std::count(
                                          text.begin(), text.begin() + (byte ? byte - 1 : 0), '\n'));
         throw LoadError(file, "",
                         "is not valid JSON (it goes wrong at line " + std::to_string(line) + ")");
-    } catch (const json::exception&) {
-        throw LoadError(file, "", "is not valid JSON");
     }
     if (!doc.is_object())
         throw LoadError(file, "", "must hold a JSON object such as {\"color\": [1, 0, 0, 1]}");

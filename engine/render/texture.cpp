@@ -25,6 +25,22 @@ bool SizeAllowed(std::int64_t width, std::int64_t height) {
 
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
+bool OverLimits(std::int64_t width, std::int64_t height) {
+    return width > Texture::kMaxSide || height > Texture::kMaxSide ||
+           width * height > Texture::kMaxTexels;
+}
+
+std::string SizeRefused(std::int64_t width, std::int64_t height) {
+    return "the image is " + std::to_string(width) + " x " + std::to_string(height) +
+           " texels; at most " + std::to_string(Texture::kMaxSide) + " on a side and " +
+           std::to_string(Texture::kMaxTexels) + " in all are allowed";
+}
+
+std::uint32_t BigEndian32(const std::uint8_t* at) {
+    return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 |
+           std::uint32_t{at[3]};
+}
+
 }  // namespace
 
 TextureRect TextureRect::United(const TextureRect& other) const {
@@ -73,16 +89,21 @@ std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> bytes,
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
         throw LoadError(file, place, "the image file is too large");
     const int length = static_cast<int>(bytes.size());
+    // The size the header declares, read here: stb refuses a huge one as broken ("too large"),
+    // which would tell the designer the file is damaged rather than too big.
+    static constexpr std::uint8_t kHeader[4] = {'I', 'H', 'D', 'R'};
+    if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, kHeader, 4) == 0) {
+        const std::int64_t declaredWidth = BigEndian32(bytes.data() + 16);
+        const std::int64_t declaredHeight = BigEndian32(bytes.data() + 20);
+        if (OverLimits(declaredWidth, declaredHeight))
+            throw LoadError(file, place, SizeRefused(declaredWidth, declaredHeight));
+    }
     int width = 0, height = 0, channels = 0;
     // The header first, so that a huge picture is refused before anything is allocated.
     // stb's own reasons ("bad IHDR len") mean nothing to a level designer.
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
         throw LoadError(file, place, "the PNG image is damaged or cut short");
-    if (!SizeAllowed(width, height))
-        throw LoadError(file, place,
-                        "the image is " + std::to_string(width) + " x " + std::to_string(height) +
-                            " texels; at most " + std::to_string(kMaxSide) + " on a side and " +
-                            std::to_string(kMaxTexels) + " in all are allowed");
+    if (!SizeAllowed(width, height)) throw LoadError(file, place, SizeRefused(width, height));
     stbi_uc* decoded = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (!decoded) throw LoadError(file, place, "the PNG image is damaged or cut short");
     auto texture = std::make_shared<Texture>(width, height);

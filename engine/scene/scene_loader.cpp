@@ -9,11 +9,16 @@
 #include "engine/core/data_path.h"
 #include "engine/core/load_error.h"
 #include "engine/reflect/data_asset_types.h"
+#include "engine/reflect/json_parse.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
+
+// An object nested kMaxDepth deep sits at JSON depth 2 * kMaxDepth + 3 ({"objects": [{"children":
+// [...); its components and fields need a few levels more.
+static_assert(kMaxJsonDepth >= 2 * SceneLoader::kMaxDepth + 16);
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -42,14 +47,10 @@ void CheckKeys(const Json& j, std::initializer_list<const char*> allowed, const 
 
 Json ParseJson(std::string_view bytes, const std::string& file) {
     try {
-        return Json::parse(bytes, nullptr, true, false);
-    } catch (const Json::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> the rest.
-        // A number too large for a double comes as out_of_range: bad JSON all the same.
-        std::string message = e.what();
-        const std::size_t bracket = message.find("] ");
-        if (bracket != std::string::npos) message = message.substr(bracket + 2);
-        throw LoadError(file, "", "not valid JSON: " + message);
+        return ParseJsonBounded<Json>(bytes);
+    } catch (const JsonTextError& e) {
+        if (e.tooDeep()) throw LoadError(file, "", e.what());
+        throw LoadError(file, "", std::string("not valid JSON: ") + e.what());
     }
 }
 
@@ -434,6 +435,12 @@ GameObject& SceneLoader::LoadTemplateFrom(std::string_view path, FileLoad* from)
     }
     if (std::find(loading_.begin(), loading_.end(), key) != loading_.end())
         throw DataError("", "template " + Quoted(key) + " contains itself");
+    // Each template file in a chain of them naming the next costs stack while it loads.
+    if (loading_.size() >= static_cast<std::size_t>(kMaxTemplateChain))
+        throw DataError("", "template " + Quoted(key) + " would make a chain of " +
+                                std::to_string(loading_.size() + 1) +
+                                " templates naming templates (from " + Quoted(loading_.front()) +
+                                "); at most " + std::to_string(kMaxTemplateChain) + " may");
 
     const Json doc = ReadJsonFile(root_, path);
     FileLoad file(*this, key);

@@ -56,6 +56,9 @@ public:
 
     /// Deepest nesting of objects a file may have.
     static constexpr int kMaxDepth = 128;
+    /// Longest chain of template files each naming the next (the nesting limit holds within one
+    /// file only).
+    static constexpr int kMaxTemplateChain = 32;
 
 private:
     class FileLoad;
@@ -82,8 +85,8 @@ private:
     std::vector<std::string> loading_;  // templates being loaded, to catch cycles
 };
 
-/// Parses JSON text (comments not allowed). Throws LoadError(file, "", ...) naming the line and
-/// column of a syntax error.
+/// Parses JSON text (comments not allowed, nesting bounded by kMaxJsonDepth). Throws
+/// LoadError(file, "", ...) naming the line and column of a syntax error or of nesting too deep.
 Json ParseJson(std::string_view bytes, const std::string& file);
 /// Reads a whole data file as JSON; throws LoadError.
 Json ReadJsonFile(const std::filesystem::path& root, std::string_view path);

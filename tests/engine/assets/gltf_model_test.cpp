@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/load_error.h"
+#include "engine/reflect/json_parse.h"
 #include "tests/engine/assets/gltf_builder.h"
 #include "tests/engine/render/png_bytes.h"
 
@@ -166,13 +167,26 @@ TEST(GltfModelTest, DecodesTheBaseColourTextureOnceForEveryMaterialThatUsesIt) {
     EXPECT_EQ(model.materials[0]->baseColorTexture->GetPixel(1, 1), Rgba8(10, 20, 30, 255));
 }
 
-// nlohmann's parser keeps its own stack, and the loader never walks what it does not read, so
-// a deep "extras" is no danger to the stack.
-TEST(GltfModelTest, DeeplyNestedDataItDoesNotReadCostsNoStack) {
+// A deep "extras" is refused while it is parsed, at the bound every reader of JSON keeps: the
+// value would cost stack wherever it is copied. Up to the bound it loads like any extras.
+TEST(GltfModelTest, DeeplyNestedDataIsRefusedBeforeItCostsStack) {
     const std::vector<std::uint8_t> good = QuadModel().Gltf();
-    std::string text(good.begin(), good.end() - 1);  // without the closing brace
-    text += ",\"extras\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
-    ExpectQuad(Load(GltfBuilder::Bytes(text)));
+    const std::string before =
+        std::string(good.begin(), good.end() - 1) + ",\"extras\":";  // without its closing brace
+    const auto deep = [&](int levels) {
+        return GltfBuilder::Bytes(before + std::string(levels, '[') + std::string(levels, ']') +
+                                  "}");
+    };
+    ExpectQuad(Load(deep(kMaxJsonDepth - 1)));
+    try {
+        Load(deep(200000));
+        FAIL() << "accepted";
+    } catch (const LoadError& e) {
+        // The document's own brace is the first level.
+        EXPECT_EQ(std::string(e.what()),
+                  "test.gltf: nests arrays and objects deeper than 512 levels (at line 1, column " +
+                      std::to_string(before.size() + kMaxJsonDepth) + ")");
+    }
 }
 
 struct BrokenCase {

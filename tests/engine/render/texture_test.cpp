@@ -111,7 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "8192 on a side and 16777216 in all are allowed"},
         BadImage{"TooManyTexels", PngHeaderOnly(8000, 8000),
                  "assets/textures/bad.png: image 2: the image is 8000 x 8000 texels; at most "
-                 "8192 on a side and 16777216 in all are allowed"}),
+                 "8192 on a side and 16777216 in all are allowed"},
+        // Sizes stb itself calls broken ("too large"): still the size limit, as declared.
+        BadImage{"TooWideAndTall", PngHeaderOnly(100000, 100000),
+                 "assets/textures/bad.png: image 2: the image is 100000 x 100000 texels; at "
+                 "most 8192 on a side and 16777216 in all are allowed"},
+        BadImage{"TooTall", PngHeaderOnly(1, 100000),
+                 "assets/textures/bad.png: image 2: the image is 1 x 100000 texels; at most "
+                 "8192 on a side and 16777216 in all are allowed"},
+        BadImage{"LargestHeaderCanSay", PngHeaderOnly(0xFFFFFFFFu, 0xFFFFFFFFu),
+                 "assets/textures/bad.png: image 2: the image is 4294967295 x 4294967295 "
+                 "texels; at most 8192 on a side and 16777216 in all are allowed"},
+        BadImage{"NoTexels", PngHeaderOnly(0, 8),
+                 "assets/textures/bad.png: image 2: the PNG image is damaged or cut short"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

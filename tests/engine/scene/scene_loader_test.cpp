@@ -314,6 +314,23 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"objects": [{"components": {"Lot": {"car": "assets/data/other.json"}}}]})",
                    "assets/data/other.json: /asset: this file holds a Lot, not a CarRecord "
                    "(named at scenes/t.json: /objects/0/components/Lot/car)"},
+        // A NUL in a name or path is printed as the file spells it, and the message whole.
+        BrokenFile{"NulInKey", R"({"objects": [{"na\u0000me": "x"}]})",
+                   "scenes/t.json: /objects/0/na\\u0000me: unknown key \"na\\u0000me\" (an "
+                   "object has id, name, active, layer, transform, components, children, "
+                   "comment)"},
+        BrokenFile{"NulInComponentName", R"({"objects": [{"components": {"Lot\u0000x": {}}}]})",
+                   "scenes/t.json: /objects/0/components/Lot\\u0000x: unknown component "
+                   "\"Lot\\u0000x\""},
+        BrokenFile{
+            "NulInTemplatePath",
+            R"({"objects": [{"components": {"Lot": {"other": {"template": "scenes/a\u0000b.json"}}}}]})",
+            "scenes/a\\u0000b.json: file name holds a NUL character (named at scenes/t.json: "
+            "/objects/0/components/Lot/other)"},
+        BrokenFile{"NulInFieldMessage",
+                   R"({"objects": [{"components": {"Lot": {"treatment": "Pa\u0000int"}}}]})",
+                   "scenes/t.json: /objects/0/components/Lot/treatment: \"Pa\\u0000int\" is not "
+                   "one of Repair (0), Paint (1), Wheels (2)"},
         BrokenFile{"FaultAfterGoodObjects",
                    R"({"objects": [{"name": "fine", "components": {"Lot": {}}},
                                    {"components": {"Lot": {"speed": null}}}]})",
@@ -334,8 +351,9 @@ TEST_F(LoaderTest, AComponentThatRefusesToStartTakesTheWholeLoadBack) {
 
 TEST_F(LoaderTest, DeepNestingIsRefusedNotOverflowed) {
     std::string deep = R"({"objects": [)";
-    for (int i = 0; i < 5000; ++i) deep += R"({"children": [)";
-    for (int i = 0; i < 5000; ++i) deep += "]}";
+    // Deep in objects but within the bound on JSON nesting (kMaxJsonDepth), which comes first.
+    for (int i = 0; i < 200; ++i) deep += R"({"children": [)";
+    for (int i = 0; i < 200; ++i) deep += "]}";
     deep += "]}";
     Write("scenes/deep.json", deep);
     EXPECT_EQ(LoadError("scenes/deep.json").rfind("scenes/deep.json: /objects/0/children/0/", 0),
@@ -357,6 +375,56 @@ TEST_F(LoaderTest, CheckValidatesEachKindOfFileAndKeepsNothing) {
     EXPECT_THROW(loader->Check("assets/data/bad.json"), engine::LoadError);
     scene.FlushDestroyed();
     EXPECT_TRUE(scene.roots().empty());
+}
+
+// Templates naming templates, file after file: the nesting limit holds within one file only, so
+// the chain has a bound of its own, and a chain that comes back round is a cycle.
+TEST_F(LoaderTest, AChainOfTemplatesNamingTemplatesIsBounded) {
+    struct Chain {
+        int length;         // c0 names c1, ..., the last names nothing (or loops back)
+        int loopsTo;        // -1: no loop
+        std::string error;  // its start; "" when it loads
+    };
+    const std::string tooLong =
+        "scenes/templates/c31.json: /root/components/Lot/other/template: template "
+        "\"scenes/templates/c32.json\" would make a chain of 33 templates naming templates (from "
+        "\"scenes/templates/c0.json\"); at most 32 may (named at scenes/templates/c30.json: "
+        "/root/components/Lot/other) (named at scenes/templates/c29.json: ";
+    for (const Chain& c : {
+             Chain{32, -1, ""},
+             Chain{33, -1, tooLong},
+             Chain{800, -1, tooLong},
+             Chain{2, 0,
+                   "scenes/templates/c1.json: /root/components/Lot/other/template: template "
+                   "\"scenes/templates/c0.json\" contains itself (named at "
+                   "scenes/templates/c0.json: /root/components/Lot/other) (named at "
+                   "scenes/t.json: /objects/0/components/Lot/other)"},
+         }) {
+        SCOPED_TRACE(c.length);
+        loader = std::make_unique<engine::SceneLoader>(scene, root);
+        const auto name = [](int i) { return "scenes/templates/c" + std::to_string(i) + ".json"; };
+        const auto naming = [](const std::string& path) {
+            return R"({"components": {"Lot": {"other": {"template": ")" + path + R"("}}}})";
+        };
+        for (int i = 0; i < c.length; ++i) {
+            const int next = i + 1 < c.length ? i + 1 : c.loopsTo;
+            Write(name(i), next < 0 ? R"({"root": {"components": {"Lot": {}}}})"
+                                    : R"({"root": )" + naming(name(next)) + "}");
+        }
+        Write("scenes/t.json", R"({"objects": [)" + naming(name(0)) + "]}");
+        const std::string error = LoadError("scenes/t.json");
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(LiveObjects(), 1u);
+        } else {
+            EXPECT_EQ(LiveObjects(), 0u);
+            EXPECT_NE(error, "") << "loaded";
+        }
+        const auto roots = scene.roots();
+        for (engine::GameObject* r : roots) scene.Destroy(r);
+        scene.FlushDestroyed();
+    }
 }
 
 }  // namespace loader_test
