@@ -23,8 +23,8 @@ bool IsInside(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-// `path` under `root`, refused when it leaves it; `folder` names the root in messages and `from`
-// says where names start ("the data folder").
+// `path` under `root`, refused when it leaves it; `folder` names the root in messages ("data
+// folder").
 fs::path ResolveUnder(const fs::path& root, std::string_view path, const std::string& folder) {
     const std::string name(path);
     if (name.empty()) throw LoadError(name, "", "empty file name");
