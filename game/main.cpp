@@ -16,6 +16,7 @@
 #include "engine/app/application.h"
 #include "engine/app/play_script.h"
 #include "engine/assets/asset_library.h"
+#include "engine/core/data_path.h"
 #include "engine/core/load_error.h"
 #include "engine/core/random.h"
 #include "engine/fx/audio_device.h"
@@ -30,9 +31,9 @@
 #include "engine/scene/state_hash.h"
 #include "engine/ui/ui_drawer.h"
 #include "game/autoplay/autoplay_bot.h"
-#include "game/garage/garage_manager.h"
 #include "game/game_types.h"
 #include "game/garage/developer_tools.h"
+#include "game/garage/garage_manager.h"
 
 namespace {
 
@@ -50,20 +51,6 @@ fs::path DataRoot() {
     return fs::path(GARAGE_SOURCE_DIR);
 }
 
-// A file named on the command line, as a path in the data folder. A name that exists from the
-// working folder is taken from there, like any command's; others are read from the data folder
-// ("scenes/yard.json" works from anywhere). Either way it must lie inside the data folder.
-std::string DataPathOf(const fs::path& root, const std::string& arg) {
-    std::error_code error;
-    if (fs::path(arg).is_relative() && !fs::exists(arg, error)) return arg;
-    const fs::path absolute = fs::weakly_canonical(fs::absolute(arg, error), error);
-    const fs::path base = fs::weakly_canonical(root, error);
-    const fs::path relative = absolute.lexically_relative(base);
-    if (error || relative.empty() || *relative.begin() == "..")
-        throw engine::LoadError(arg, "", "not inside the data folder " + base.string());
-    return relative.generic_string();
-}
-
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() &&
            s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -76,14 +63,24 @@ void CheckFile(engine::SceneLoader& loader, engine::AssetLibrary& assets, const 
     } else if (EndsWith(path, ".png")) {
         assets.TextureAsset(path);
     } else {
+        // The kind is what the file holds: a mistyped scene must not get a material's error.
         const engine::Json doc = engine::ReadJsonFile(assets.root(), path);
         const bool sceneData = doc.is_object() && (doc.contains("objects") ||
                                                    doc.contains("root") || doc.contains("asset"));
-        // Anything else of JSON is a material file.
+        bool material = false;
+        if (doc.is_object() && !sceneData)
+            for (const char* key : {"name", "color", "texture", "specular", "emission"})
+                material = material || doc.contains(key);
         if (sceneData)
             loader.Check(path);
-        else
+        else if (material)
             assets.MaterialAsset(path);
+        else
+            throw engine::LoadError(
+                path, "",
+                "is none of the kinds of data file: expected a scene (\"objects\"), a template "
+                "(\"root\"), a data asset (\"asset\") or a material (\"name\", \"color\", "
+                "\"texture\", \"specular\", \"emission\")");
     }
 }
 
@@ -94,9 +91,16 @@ int CheckFiles(const engine::AppOptions& options, const fs::path& root) {
     bool allGood = true;
     for (const std::string& arg : options.checkFiles) {
         try {
-            const std::string path = DataPathOf(root, arg);
-            CheckFile(loader, assets, path);
-            std::printf("%s: ok\n", path.c_str());
+            const engine::CommandLineFile file = engine::LocateCommandLineFile(root, arg);
+            if (file.root == root) {
+                CheckFile(loader, assets, file.path);
+            } else {
+                // A file of another data folder: what it names is looked up there.
+                engine::AssetLibrary ownAssets(file.root);
+                engine::SceneLoader ownLoader(scene, file.root, &ownAssets);
+                CheckFile(ownLoader, ownAssets, file.path);
+            }
+            std::printf("%s: ok\n", file.path.c_str());
         } catch (const engine::LoadError& e) {
             std::printf("%s\n", e.what());
             allGood = false;
@@ -118,7 +122,7 @@ int ListTypes() {
 
 // The dump carries the state hash; the run's last one also prints it, for comparing runs.
 bool WriteDump(const engine::Scene& scene, engine::AssetLibrary& assets,
-               const engine::SceneLoader& loader, const std::string& path, bool printHash = false) {
+               const engine::SceneLoader& loader, const fs::path& path, bool printHash = false) {
     const engine::AssetNamer name = [&](const void* asset, std::string_view kind) -> engine::Json {
         std::string ref;
         if (kind == "Mesh")
@@ -138,7 +142,7 @@ bool WriteDump(const engine::Scene& scene, engine::AssetLibrary& assets,
     out << dump.dump(1) << '\n';
     out.flush();
     if (!out) {
-        PrintError("cannot write the dump to " + path);
+        PrintError("cannot write the dump to " + path.string());
         return false;
     }
     if (printHash) std::printf("state hash: %s\n", hash.c_str());
@@ -175,15 +179,27 @@ int main(int argc, char** argv) {
     // Before anything of the scene wakes, so that whatever rolls first rolls the same each run.
     if (options.seed || options.deterministic)
         engine::random::Seed(options.seed.value_or(engine::kDefaultReplaySeed));
+    // The user's own --dump may go anywhere but over the game's data.
+    if (!options.dumpPath.empty() && engine::IsGameDataFile(root, options.dumpPath)) {
+        PrintError("cannot write the dump to " + options.dumpPath +
+                   ": it is a data file of the game (below scenes/ or assets/)");
+        return 1;
+    }
+    // A scene of another data folder (named on the command line) loads what it names from there.
+    const engine::CommandLineFile sceneFile =
+        engine::LocateCommandLineFile(root, options.scenePath);
     engine::Scene scene;
-    engine::AssetLibrary assets(root);
-    engine::SceneLoader loader(scene, root, &assets);
+    engine::AssetLibrary assets(sceneFile.root);
+    engine::SceneLoader loader(scene, sceneFile.root, &assets);
     engine::PlayScript script;
     engine::UiDrawer ui;
     try {
-        loader.LoadScene(DataPathOf(root, options.scenePath));
-        ui.LoadFont(assets);
-        if (!options.playScript.empty()) script = engine::PlayScript::Load(options.playScript);
+        loader.LoadScene(sceneFile.path);
+        ui.LoadFont(engine::AssetLibrary(root));  // the game's own, whatever the scene's folder
+        if (!options.playScript.empty()) {
+            script = engine::PlayScript::Load(options.playScript);
+            script.ExpectWithin(static_cast<std::uint64_t>(*options.frames));
+        }
     } catch (const engine::LoadError& e) {
         PrintError(e.what());
         return 1;
@@ -210,7 +226,8 @@ int main(int argc, char** argv) {
     app.AddFrameStartCallback([&](int) { ui.PrepareFrame(); });
     bool scriptFailed = false;
     if (!options.playScript.empty()) {
-        script.writeDump = [&](const std::string& path) {
+        script.dataRoot = root;  // dumps land in the working folder, never on the game's data
+        script.writeDump = [&](const fs::path& path) {
             if (!WriteDump(scene, assets, loader, path)) throw std::runtime_error("dump failed");
         };
         app.AddFrameStartCallback([&](int frame) {

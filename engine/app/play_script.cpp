@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <glm/geometric.hpp>
 #include <initializer_list>
-#include <sstream>
 #include <utility>
 
 #include "engine/character/character_movement.h"
+#include "engine/core/data_path.h"
 #include "engine/core/load_error.h"
 #include "engine/input/input.h"
 #include "engine/input/move_input.h"
@@ -155,11 +154,8 @@ void PlayScript::Touch(Scene& scene, PointerId finger, glm::vec2 at, TouchAction
 
 PlayScript PlayScript::Load(const std::filesystem::path& file) {
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(name, "", "cannot open the play script");
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const Json script = ParseJson(bytes.str(), name);
+    const std::string bytes = ReadRegularFile(file, name, kMaxFileBytes);
+    const Json script = ParseJson(bytes, name);
     return FromJson(script, name);
 }
 
@@ -285,6 +281,18 @@ PlayScript PlayScript::FromJson(const Json& script, std::string name) {
 
 std::int64_t PlayScript::lastFrame() const {
     return steps_.empty() ? -1 : static_cast<std::int64_t>(steps_.back().frame);
+}
+
+void PlayScript::ExpectWithin(std::uint64_t frameCount) const {
+    // Steps are sorted by frame, file order kept within one: the first past the end is the one
+    // to name.
+    const auto late = std::find_if(steps_.begin(), steps_.end(),
+                                   [&](const Step& step) { return step.frame >= frameCount; });
+    if (late == steps_.end()) return;
+    throw LoadError(name_, late->place,
+                    "the step's frame " + std::to_string(late->frame) +
+                        " is past the run's last frame " + std::to_string(frameCount - 1) +
+                        " (--frames " + std::to_string(frameCount) + "): it would never be played");
 }
 
 bool PlayScript::Fail(const Step& step, const std::string& message) {
@@ -443,7 +451,14 @@ void PlayScript::ApplyStep(Scene& scene, const Step& step) {
         walks_.push_back(std::move(walk));
     } else if (s.contains("dump")) {
         if (!writeDump) throw DataError("", "this run cannot write dumps");
-        writeDump(StringAt(s, "dump"));
+        const std::string path = StringAt(s, "dump");
+        std::filesystem::path file;
+        try {
+            file = ResolveOutputPath(outputFolder, dataRoot.empty() ? "." : dataRoot, path);
+        } catch (const LoadError& e) {
+            throw DataError("", "cannot dump to \"" + path + "\": " + e.message());
+        }
+        writeDump(file);
     }
 }
 

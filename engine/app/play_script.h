@@ -17,11 +17,14 @@
 //     {"frame": 85, "touch": [150, 600], "finger": 1, "action": "press"},  press, move,
 //     {"frame": 86, "touch": "Interface/Throw Button", "finger": 2},        release or tap
 //     {"frame": 88, "walkTo": "Yard/Bench", "walker": "Worker", "within": 0.4, "frames": 300},
-//     {"frame": 90, "dump": "build/yard-90.json"}]}
+//     {"frame": 90, "dump": "yard-90.json"}]}
 //
 // A walkTo holds the controller's stick toward the target, relative to the walker's view as a
 // person would, every frame until the walker stands within `within` metres of it (on the
 // ground plane) or `frames` frames have passed; then the stick is centred.
+//
+// A dump lands in the run's output folder: the path is relative to it and may not leave it (no
+// absolute path, no ".." above it, no link out of it), nor land on the game's data.
 //
 // The whole script is checked when it is read (LoadError at the first bad step); a step that
 // cannot be applied when its frame comes (no such object, component, operation; arguments
@@ -44,8 +47,12 @@ class Scene;
 
 class PlayScript {
 public:
-    /// Reads and checks a script file (a path on the command line, not scene data).
-    /// Throws LoadError.
+    /// Largest script file read, bytes: scripts are short lists of steps.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
+    /// Reads and checks a script file (a path on the command line, not scene data). Throws
+    /// LoadError: not a regular file (looked at before it is opened), larger than kMaxFileBytes,
+    /// unreadable, not a script.
     static PlayScript Load(const std::filesystem::path& file);
     /// The same from a parsed script; `name` is used in messages.
     static PlayScript FromJson(const Json& script, std::string name);
@@ -54,8 +61,18 @@ public:
     /// sets error() when a step cannot be applied; later calls then do nothing.
     bool Apply(Scene& scene, std::uint64_t frame);
 
-    /// Writes a dump (`dump` steps); set by the game, which knows how to name its assets.
-    std::function<void(const std::string& path)> writeDump;
+    /// Throws LoadError naming the first step on frame `frameCount` or later: a run of that
+    /// many frames would end before it, and a play that silently skips steps proves nothing.
+    void ExpectWithin(std::uint64_t frameCount) const;
+
+    /// Writes a dump (`dump` steps) to a file already checked against outputFolder; set by the
+    /// game, which knows how to name its assets.
+    std::function<void(const std::filesystem::path& file)> writeDump;
+    /// Where dumps land; relative to the working folder.
+    std::filesystem::path outputFolder = ".";
+    /// The game's data folder, whose scenes/ and assets/ no dump overwrites; empty: the working
+    /// folder.
+    std::filesystem::path dataRoot;
 
     const std::string& error() const { return error_; }
     /// The last frame that has a step, or -1 for an empty script.

@@ -23,9 +23,9 @@ bool IsInside(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-}  // namespace
-
-fs::path ResolveDataPath(const fs::path& root, std::string_view path) {
+// `path` under `root`, refused when it leaves it; `folder` names the root in messages ("data
+// folder").
+fs::path ResolveUnder(const fs::path& root, std::string_view path, const std::string& folder) {
     const std::string name(path);
     if (name.empty()) throw LoadError(name, "", "empty file name");
     if (name.find('\0') != std::string::npos)
@@ -33,23 +33,36 @@ fs::path ResolveDataPath(const fs::path& root, std::string_view path) {
     const fs::path written(name);
     if (written.is_absolute() || written.has_root_name() || name.front() == '/' ||
         name.front() == '\\')
-        throw LoadError(name, "",
-                        "absolute paths are not allowed; name files from the data folder");
+        throw LoadError(name, "", "absolute paths are not allowed; name files from the " + folder);
     std::error_code error;
     const fs::path base = fs::weakly_canonical(fs::absolute(root, error), error);
-    if (error) throw LoadError(name, "", "data folder not found: " + root.string());
+    if (error) throw LoadError(name, "", folder + " not found: " + root.string());
     const fs::path lexical = (base / written).lexically_normal();
-    if (!IsInside(lexical, base)) throw LoadError(name, "", "path leads out of the data folder");
+    if (!IsInside(lexical, base)) throw LoadError(name, "", "path leads out of the " + folder);
     // Links are followed as the system would follow them when opening the file.
     const fs::path real = fs::weakly_canonical(lexical, error);
     if (error || !IsInside(real, base))
-        throw LoadError(name, "", "path leads out of the data folder");
+        throw LoadError(name, "", "path leads out of the " + folder);
     return real;
 }
 
+fs::path Canonical(const fs::path& path) {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(fs::absolute(path, error), error);
+    return error ? fs::absolute(path).lexically_normal() : real;
+}
+
+}  // namespace
+
+fs::path ResolveDataPath(const fs::path& root, std::string_view path) {
+    return ResolveUnder(root, path, "data folder");
+}
+
 std::string ReadDataFile(const fs::path& root, std::string_view path, std::size_t maxBytes) {
-    const std::string name(path);
-    const fs::path file = ResolveDataPath(root, path);
+    return ReadRegularFile(ResolveDataPath(root, path), std::string(path), maxBytes);
+}
+
+std::string ReadRegularFile(const fs::path& file, const std::string& name, std::size_t maxBytes) {
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
     if (error || !fs::exists(status)) throw LoadError(name, "", "file not found");
@@ -68,6 +81,40 @@ std::string ReadDataFile(const fs::path& root, std::string_view path, std::size_
     if (static_cast<std::size_t>(in.gcount()) != bytes.size())
         throw LoadError(name, "", "cannot read the whole file");
     return bytes;
+}
+
+fs::path ResolveOutputPath(const fs::path& outputFolder, const fs::path& dataRoot,
+                           std::string_view path) {
+    const fs::path file = ResolveUnder(outputFolder, path, "output folder");
+    if (IsGameDataFile(dataRoot, file))
+        throw LoadError(std::string(path), "",
+                        "it is a data file of the game (below scenes/ or assets/), which a run "
+                        "never writes over");
+    return file;
+}
+
+bool IsGameDataFile(const fs::path& dataRoot, const fs::path& file) {
+    const fs::path real = Canonical(file);
+    const fs::path root = Canonical(dataRoot);
+    return IsInside(real, root / "scenes") || IsInside(real, root / "assets");
+}
+
+CommandLineFile LocateCommandLineFile(const fs::path& gameRoot, const std::string& arg) {
+    std::error_code error;
+    if (fs::path(arg).is_relative() && !fs::exists(arg, error)) return {gameRoot, arg};
+    const fs::path file = Canonical(arg);
+    const fs::path base = Canonical(gameRoot);
+    if (IsInside(file, base)) return {gameRoot, file.lexically_relative(base).generic_string()};
+    fs::path root = file.parent_path();
+    for (fs::path folder = root; !folder.empty(); folder = folder.parent_path()) {
+        if (fs::is_directory(folder / "scenes", error) ||
+            fs::is_directory(folder / "assets", error)) {
+            root = folder;
+            break;
+        }
+        if (folder == folder.parent_path()) break;  // the file system's root
+    }
+    return {root, file.lexically_relative(root).generic_string()};
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// A short sound effect: the bytes of a WAV file, checked when loaded and handed to the mixer on
-// first play. Loading needs no audio device, so scenes load and check the same with or without
-// one. Main thread only.
+// A short sound effect: the bytes of a WAV file, checked whole (decoded once) when loaded and
+// handed to the mixer on first play. Loading needs no audio device, so scenes load and check the
+// same with or without one. Main thread only.
 
 #include <memory>
 #include <string>
@@ -16,7 +16,9 @@ class AssetLibrary;
 class Sound {
 public:
     /// A sound from WAV bytes; `path` names it in errors and dumps. Throws LoadError(path, "",
-    /// ...) when the bytes are not a RIFF/WAVE file.
+    /// ...) when the bytes are not a RIFF/WAVE file or its body is broken (chunks past the end of
+    /// the file, a block size that does not fit the format, anything the decoder refuses): a
+    /// sound that loads also plays.
     Sound(std::string path, std::string bytes);
     ~Sound();
     Sound(const Sound&) = delete;

@@ -23,14 +23,33 @@ function(play_run frames)
     endif()
 endfunction()
 
-# Runs SCRIPT again for `frames` frames at `size` (WxH) into OUT, for the picture of its last
+# Writes SCRIPT's steps before frame `frames` to the script file `out`: the game refuses a
+# script with steps past the end of its run.
+function(play_script_until frames out)
+    file(READ "${SCRIPT}" script)
+    string(JSON count LENGTH "${script}" steps)
+    math(EXPR i "${count} - 1")
+    while(i GREATER_EQUAL 0)
+        string(JSON frame GET "${script}" steps ${i} frame)
+        if(frame GREATER_EQUAL frames)
+            string(JSON script REMOVE "${script}" steps ${i})
+        endif()
+        math(EXPR i "${i} - 1")
+    endwhile()
+    file(WRITE "${out}" "${script}")
+endfunction()
+
+# Runs SCRIPT's first `frames` frames again at `size` (WxH) into OUT, for the picture of its last
 # frame, `png`; only that frame is drawn.
 function(play_picture frames size png)
     file(REMOVE "${png}")
+    get_filename_component(name "${png}" NAME_WE)
+    set(prefix "${OUT}/${name}-script.json")
+    play_script_until(${frames} "${prefix}")
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
                 ASAN_OPTIONS=detect_leaks=0
-                "${GARAGE}" --frames ${frames} --play "${SCRIPT}" --size ${size}
+                "${GARAGE}" --frames ${frames} --play "${prefix}" --size ${size}
                 --draw-every ${frames} --screenshot "${png}"
         WORKING_DIRECTORY "${OUT}"
         RESULT_VARIABLE code)

@@ -5,6 +5,7 @@
 #include "engine/app/play_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -250,6 +251,127 @@ TEST_F(PlayScriptTest, AScriptFileThatIsNotJsonIsALoadErrorNamingIt) {
     }
     std::filesystem::remove(file);
     EXPECT_THROW(PlayScript::Load(file), LoadError);  // and a missing one
+}
+
+// A script is outside input: its dumps land in the output folder only, and never on the game's
+// data, however the path is written.
+TEST_F(PlayScriptTest, ADumpLandsOnlyInTheOutputFolderAndNeverOnTheGameData) {
+    namespace fs = std::filesystem;
+    const fs::path out = fs::path(::testing::TempDir()) / "play_dumps";
+    const fs::path away = fs::path(::testing::TempDir()) / "play_dumps_away";
+    fs::remove_all(out);
+    fs::remove_all(away);
+    fs::create_directories(out / "scenes/templates");
+    fs::create_directories(out / "assets");
+    fs::create_directories(out / "sub");
+    fs::create_directories(away);
+    fs::create_symlink(away, out / "link");
+    struct Case {
+        const char* path;
+        const char* written;  // below out; empty: refused
+        const char* why;
+    };
+    const Case cases[] = {
+        {"end.json", "end.json", ""},
+        {"sub/../sub/end.json", "sub/end.json", ""},
+        {"/tmp/end.json", "", "absolute paths are not allowed; name files from the output folder"},
+        {"../end.json", "", "path leads out of the output folder"},
+        {"sub/../../end.json", "", "path leads out of the output folder"},
+        {"link/end.json", "", "path leads out of the output folder"},
+        {"scenes/templates/ball.json", "",
+         "it is a data file of the game (below scenes/ or assets/), which a run never writes over"},
+        {"./sub/../assets/x.json", "",
+         "it is a data file of the game (below scenes/ or assets/), which a run never writes over"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        PlayScript play = PlayScript::FromJson(
+            Json{{"steps", Json::array({Json{{"frame", 0u}, {"dump", c.path}}})}}, "play.json");
+        play.outputFolder = out;
+        play.dataRoot = out;
+        fs::path written;
+        play.writeDump = [&](const fs::path& file) { written = file; };
+        const bool ok = play.Apply(scene, 0);
+        if (*c.written) {
+            EXPECT_TRUE(ok) << play.error();
+            EXPECT_EQ(written, fs::weakly_canonical(out / c.written));
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(written.empty()) << written;
+            EXPECT_EQ(play.error(), "play.json: /steps/0 (frame 0): cannot dump to \"" +
+                                        std::string(c.path) + "\": " + c.why);
+        }
+    }
+    fs::remove_all(out);
+    fs::remove_all(away);
+}
+
+// A run of N frames plays frames 0 to N-1; a step after that would be dropped without a word.
+TEST_F(PlayScriptTest, AStepPastTheRunsLastFrameIsNamed) {
+    struct Case {
+        std::uint64_t frames;
+        const char* error;  // empty: the script fits
+    };
+    const Case cases[] = {
+        {9, ""},
+        {100, ""},
+        {8,
+         "play.json: /steps/0: the step's frame 8 is past the run's last frame 7 (--frames 8): "
+         "it would never be played"},
+        {3,
+         "play.json: /steps/2: the step's frame 3 is past the run's last frame 2 (--frames 3): "
+         "it would never be played"},
+        {1,
+         "play.json: /steps/1: the step's frame 1 is past the run's last frame 0 (--frames 1): "
+         "it would never be played"},
+    };
+    const PlayScript play = PlayScript::FromJson(Json::parse(R"({"steps": [
+        {"frame": 8, "key": "Space"}, {"frame": 1, "key": "Space"},
+        {"frame": 3, "key": "Space"}, {"frame": 0, "key": "Space"}]})"),
+                                                 "play.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        try {
+            play.ExpectWithin(c.frames);
+            EXPECT_STREQ(c.error, "");
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.what(), std::string(c.error));
+        }
+    }
+}
+
+// The script file is looked at before it is opened: a device or a FIFO would never end, and a
+// script is small.
+TEST_F(PlayScriptTest, AScriptFileThatIsNotARegularFileOfAScriptsSizeIsRefusedUnread) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "play_files";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.json");
+    ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.json").put('{');
+    fs::resize_file(dir / "huge.json", PlayScript::kMaxFileBytes + 1);
+    struct Case {
+        fs::path file;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {dir / "folder.json", "not a regular file"},
+        {dir / "fifo.json", "not a regular file"},
+        {dir / "huge.json", "file is too large (16777217 bytes, at most 16777216)"},
+        {dir / "missing.json", "file not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            PlayScript::Load(c.file);
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.file(), c.file.string());
+            EXPECT_EQ(e.message(), c.why);
+        }
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

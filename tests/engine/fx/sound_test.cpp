@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
@@ -144,6 +145,103 @@ TEST_F(SoundTest, OneFileIsLoadedOnceWhileInUse) {
     auto a = Sound::Load(assets, "assets/sounds/ok.wav");
     auto b = Sound::Load(assets, "assets/sounds/./ok.wav");
     EXPECT_EQ(a, b);
+}
+
+// A WAV whose header is fine but whose body the mixer would refuse when it first plays is a load
+// error naming the file, as a broken sound is: --check and the load find it, not the player.
+TEST_F(SoundTest, ABrokenBodyBehindAGoodHeaderIsALoadErrorNamingIt) {
+    auto u32 = [](std::string& s, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) s[at + i] = char((v >> (8 * i)) & 0xff);
+    };
+    auto u16 = [](std::string& s, std::size_t at, std::uint16_t v) {
+        s[at] = char(v & 0xff);
+        s[at + 1] = char(v >> 8);
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    };
+    std::vector<Case> cases;
+    {
+        std::string b = Wav(441);
+        u32(b, 40, 1u << 30);  // the data chunk claims a gigabyte
+        cases.push_back({"long_data", b, "the \"data\" chunk says 1073741824 bytes"});
+    }
+    {
+        std::string b = Wav(441);
+        b.resize(b.size() - 100);  // cut short
+        cases.push_back({"cut", b, "the \"data\" chunk says 882 bytes, the file holds 782"});
+    }
+    {
+        std::string b = Wav(441);
+        u16(b, 32, 3);  // three bytes a frame of mono 16-bit samples
+        cases.push_back(
+            {"align", b, "block alignment (3 bytes) does not fit 1 channels of 16 bits"});
+    }
+    {
+        std::string b = Wav(441);
+        u16(b, 22, 0);
+        cases.push_back({"no_channels", b, "it has 0 channels"});
+    }
+    {
+        std::string b = Wav(441);
+        u32(b, 24, 0);
+        cases.push_back({"no_rate", b, "its sample rate is 0 Hz"});
+    }
+    {
+        std::string b = Wav(441);
+        u32(b, 40, 881);
+        b.resize(b.size() - 1);
+        cases.push_back({"half_frame", b, "not a whole number of 2-byte frames"});
+    }
+    {
+        std::string b = Wav(441);
+        u32(b, 16, 8);  // a format chunk too short to say the format
+        cases.push_back({"short_fmt", b, "the format chunk is too short"});
+    }
+    {
+        std::string b = Wav(441).substr(0, 36);
+        cases.push_back({"no_data", b, "no data chunk"});
+    }
+    {
+        std::string b = Wav(441);
+        b.replace(12, 4, "junk");  // the format chunk is gone: the samples come first
+        b.replace(36, 4, "data");
+        cases.push_back({"no_fmt", b, "the data chunk comes before the format chunk"});
+    }
+    {
+        std::string b = Wav(441);
+        u16(b, 20, 0x55);  // MP3 in a WAV: no decoder for it
+        cases.push_back({"mp3", b, "it cannot be decoded"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("assets/sounds/") + c.name + ".wav";
+        Write(path, c.bytes);
+        Scene scene;
+        AssetLibrary assets(root);
+        SceneLoader loader(scene, root, &assets);
+        try {
+            loader.LoadScene(SceneNaming(path));
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            const std::string said = e.what();
+            EXPECT_NE(said.find(path + ": broken WAV file: "), std::string::npos) << said;
+            EXPECT_NE(said.find(c.why), std::string::npos) << said;
+        }
+        scene.FlushDestroyed();
+        EXPECT_TRUE(scene.roots().empty());
+    }
+}
+
+// The game's own sounds pass the whole check.
+TEST_F(SoundTest, TheGamesSoundsLoad) {
+    AssetLibrary assets(GARAGE_SOURCE_DIR);
+    for (const char* name : {"chime", "hit", "throw"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(Sound::Load(assets, std::string("assets/sounds/") + name + ".wav"));
+    }
 }
 
 }  // namespace
