@@ -179,13 +179,12 @@ TEST_F(FeedbackPlayerTest, RunningEffectsSurviveTheirListBeingShortenedOrReplace
         player->Play();
         StepFrames(10);
         ASSERT_NE(box->transform().localPosition(), restPosition);
-        PlayScript script = PlayScript::FromJson(
-            Json{{"steps", Json::array({{{"frame", 0},
-                                         {"set", "Feedback"},
-                                         {"component", "FeedbackPlayer"},
-                                         {"field", "effects"},
-                                         {"value", Json::parse(c.effects)}}})}},
-            "play.json");
+        Json step = {{"frame", 0u},
+                     {"set", "Feedback"},
+                     {"component", "FeedbackPlayer"},
+                     {"field", "effects"},
+                     {"value", Json::parse(c.effects)}};
+        PlayScript script = PlayScript::FromJson(Json{{"steps", Json::array({step})}}, "play.json");
         ASSERT_TRUE(script.Apply(scene, 0)) << script.error();
         StepFrames(3);
         switch (c.end) {
