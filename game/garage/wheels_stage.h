@@ -17,7 +17,7 @@ public:
     /// Counts wheels fitted another way (a pick-up's end point).
     void SetCount(int wheels) { count = wheels; }
     /// Per wheel slot, by wheel PartType: a wheel is fitted.
-    std::vector<bool> Fitted() const { return {fitted.begin(), fitted.end()}; }
+    std::vector<bool> Fitted() const { return std::vector<bool>(fitted.begin(), fitted.end()); }
     /// Whether a wheel was fitted in that slot; false for other values.
     bool IsFitted(PartType wheel) const;
 
