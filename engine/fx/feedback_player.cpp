@@ -67,16 +67,22 @@ void FeedbackPlayer::Update() { Advance(time().deltaTime); }
 void FeedbackPlayer::Advance(float dt) {
     if (!playing_) return;
     if (dt > 0.0f && std::isfinite(dt)) elapsed_ += dt;
-    // The list may have been edited while playing; effects added after Play wait for the next.
-    const std::size_t n = std::min(running_.size(), effects.size());
+    // The list may have been edited while playing: effects added after Play wait for the next,
+    // effects gone before they began are dropped, begun ones run on from their own copy. An
+    // effect's call may play or stop us again, so nothing is held across Begin.
     bool left = false;
-    for (std::size_t i = 0; i < n && playing_; ++i) {
+    for (std::size_t i = 0; i < running_.size() && playing_; ++i) {
+        if (running_[i].phase == Phase::Waiting) {
+            if (i >= effects.size())
+                running_[i].phase = Phase::Done;
+            else if (elapsed_ >= Delay(effects[i]))
+                Begin(i);
+        }
+        if (i >= running_.size()) break;
         Running& r = running_[i];
-        const FeedbackEffect& e = effects[i];
-        if (r.phase == Phase::Waiting && elapsed_ >= Delay(e)) Begin(i);
         if (r.phase == Phase::Running) {
-            const float t = elapsed_ - Delay(e);
-            if (t >= Length(e))
+            const float t = elapsed_ - Delay(r.effect);
+            if (t >= Length(r.effect))
                 Finish(i);
             else
                 Apply(i, t);
@@ -88,10 +94,10 @@ void FeedbackPlayer::Advance(float dt) {
 }
 
 void FeedbackPlayer::Begin(std::size_t index) {
-    Running& r = running_[index];
-    const FeedbackEffect& e = effects[index];
+    // A copy: the calls below may reach scripts or players that edit the list or play us.
+    const FeedbackEffect e = effects[index];
     ++begun_;
-    r.phase = Spans(e.kind) ? Phase::Running : Phase::Done;
+    running_[index].phase = Spans(e.kind) ? Phase::Running : Phase::Done;
     switch (e.kind) {
         case FeedbackKind::SetActive:
             engine::SetActive(e.target, e.active);
@@ -110,6 +116,7 @@ void FeedbackPlayer::Begin(std::size_t index) {
         case FeedbackKind::ScalePunch:
         case FeedbackKind::PositionShake:
         case FeedbackKind::CameraShake: {
+            Running& r = running_[index];
             GameObject* target = e.target.get();
             if (!target && e.kind == FeedbackKind::CameraShake)
                 if (Camera* main = Camera::FindMain(scene())) target = &main->gameObject();
@@ -117,6 +124,7 @@ void FeedbackPlayer::Begin(std::size_t index) {
                 r.phase = Phase::Done;
                 break;
             }
+            r.effect = e;
             r.moved = target;
             r.rest = e.kind == FeedbackKind::ScalePunch ? target->transform().localScale()
                                                         : target->transform().localPosition();
@@ -128,7 +136,7 @@ void FeedbackPlayer::Begin(std::size_t index) {
 
 void FeedbackPlayer::Apply(std::size_t index, float t) {
     Running& r = running_[index];
-    const FeedbackEffect& e = effects[index];
+    const FeedbackEffect& e = r.effect;
     GameObject* target = r.moved.get();
     if (!target) {
         r.phase = Phase::Done;
@@ -155,7 +163,7 @@ void FeedbackPlayer::Apply(std::size_t index, float t) {
 
 void FeedbackPlayer::Finish(std::size_t index) {
     Running& r = running_[index];
-    const FeedbackEffect& e = effects[index];
+    const FeedbackEffect& e = r.effect;
     r.phase = Phase::Done;
     GameObject* target = r.moved.get();
     if (!target) return;

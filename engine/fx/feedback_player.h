@@ -113,8 +113,11 @@ public:
 
 private:
     enum class Phase { Waiting, Running, Done };
+    // A begun effect keeps its own copy: a script may shorten or replace the list while it
+    // runs, and its end must still put back what it moved.
     struct Running {
         Phase phase = Phase::Waiting;
+        FeedbackEffect effect;    // as it was when it began
         Ref<GameObject> moved;    // what a punch or shake moves
         glm::vec3 rest{0.0f};     // its scale or local position when the effect began
         glm::vec3 applied{0.0f};  // camera shake: the offset added last frame

@@ -1,6 +1,12 @@
 #include "engine/scene/scene_event.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <stdexcept>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 
@@ -16,6 +22,86 @@ BoundCall BindCall(Component& target, std::string_view operation, std::vector<Va
     return BoundCall{Ref<Component>(&target), method, std::move(arguments)};
 }
 
+namespace detail {
+namespace {
+
+struct EventBeingRaised {
+    const void* event;
+    const std::vector<BoundCall>* calls;
+};
+
+// The events being raised now, outermost first.
+std::vector<EventBeingRaised>& EventsBeingRaised() {
+    static std::vector<EventBeingRaised> raising;
+    return raising;
+}
+
+// The component and field that hold `calls`: the field whose references lie inside them.
+std::string FindEventField(Scene& scene, const std::vector<BoundCall>& calls) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(calls.data());
+    const auto end = begin + calls.size() * sizeof(BoundCall);
+    std::vector<GameObject*> stack = scene.roots();
+    while (!stack.empty()) {
+        GameObject& object = *stack.back();
+        stack.pop_back();
+        for (const auto& component : object.components())
+            for (const FieldInfo& field : component->type().fields()) {
+                if (!field.visitRefs) continue;
+                bool holds = false;
+                field.visitRefs(*component, [&](RefBase& ref) {
+                    const auto at = reinterpret_cast<std::uintptr_t>(&ref);
+                    holds = holds || (at >= begin && at < end);
+                });
+                if (holds)
+                    return component->type().name() + "." + field.name + " on '" + object.name() +
+                           "'";
+            }
+        for (Transform* child : object.transform().children())
+            stack.push_back(&child->gameObject());
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string NameOfEvent(const std::vector<BoundCall>& calls) {
+    for (const BoundCall& call : calls)
+        if (Component* target = call.target.get()) {
+            std::string found = FindEventField(target->scene(), calls);
+            if (!found.empty()) return found;
+            return "calling " + target->type().name() + "." +
+                   (call.method ? call.method->name : std::string("?")) + " on '" +
+                   target->gameObject().name() + "'";
+        }
+    return "with no bound calls";
+}
+
+EventRaise::EventRaise(const void* event, const std::vector<BoundCall>& calls, bool& warned) {
+    std::vector<EventBeingRaised>& raising = EventsBeingRaised();
+    std::size_t first = 0;
+    while (first < raising.size() && raising[first].event != event) ++first;
+    if (first == raising.size()) {
+        raising.push_back({event, &calls});
+        return;
+    }
+    refused_ = true;
+    if (warned) return;
+    warned = true;
+    std::string chain;
+    for (std::size_t i = first; i < raising.size(); ++i)
+        chain += NameOfEvent(*raising[i].calls) + " -> ";
+    const std::string name = NameOfEvent(calls);
+    std::fprintf(stderr,
+                 "warning: scene event %s raised again while it is being raised (%s%s); the "
+                 "repeat is refused\n",
+                 name.c_str(), chain.c_str(), name.c_str());
+}
+
+EventRaise::~EventRaise() {
+    if (!refused_) EventsBeingRaised().pop_back();
+}
+
+}  // namespace detail
 }  // namespace engine
 
 namespace engine {

@@ -5,6 +5,13 @@
 //
 // Copying an event (as template copies do) copies its bound calls, not its code listeners,
 // which belong to whoever added them.
+//
+// An event raised again while it is being raised (a particle system whose OnPlay plays it, two
+// players that play each other) is refused: the raise under way goes on, the repeat does
+// nothing, and the first refusal of each event is told on stderr with the chain that led back.
+// A bound call has fixed arguments, so a repeat would do what the raise under way is doing
+// and would again, until the stack ran out; a bounded depth would only play one effect a
+// few times over in one frame.
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +53,30 @@ Json ValueToJson(const Value& value, DataWriter& writer);
 
 using ListenerId = std::uint64_t;
 
+namespace detail {
+
+/// Marks an event as being raised for its lifetime, or refuses it (refused()) when the same
+/// event is being raised already; the first refusal of each event is warned about (`warned`
+/// records it). Main thread only, like the events.
+class EventRaise {
+public:
+    EventRaise(const void* event, const std::vector<BoundCall>& calls, bool& warned);
+    ~EventRaise();
+    EventRaise(const EventRaise&) = delete;
+    EventRaise& operator=(const EventRaise&) = delete;
+    bool refused() const { return refused_; }
+
+private:
+    bool refused_ = false;
+};
+
+/// How warnings name an event: "ParticleSystem.OnPlay on 'Sparks'", found through the scene
+/// of its bound calls' targets; one not found there is named by its first live call
+/// ("calling ParticleSystem.Play on 'Sparks'"), one without any as "with no bound calls".
+std::string NameOfEvent(const std::vector<BoundCall>& calls);
+
+}  // namespace detail
+
 template <class... Args>
 class SceneEvent {
 public:
@@ -69,8 +100,11 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
 
     /// Calls every bound call whose target still exists, then every listener. Listeners added
-    /// or removed while it runs take effect from the next raise.
+    /// or removed while it runs take effect from the next raise. A raise from inside its own
+    /// raise does nothing (see above).
     void Invoke(Args... args) const {
+        const detail::EventRaise raise(this, boundCalls_, warnedReentry_);
+        if (raise.refused()) return;
         const auto calls = boundCalls_;
         for (const BoundCall& call : calls)
             if (Component* target = call.target.get()) call.method->invoke(*target, call.arguments);
@@ -91,6 +125,7 @@ private:
     std::vector<BoundCall> boundCalls_;
     std::vector<std::pair<ListenerId, std::function<void(Args...)>>> listeners_;
     ListenerId nextId_ = 0;
+    mutable bool warnedReentry_ = false;  // a copy is a new event and warns on its own
 };
 
 /// A scene event in data: the list of its bound calls.

@@ -74,7 +74,11 @@ void CarDeal::DeclineDeal() {
 }
 
 void CarDeal::OnDealFinished() {
-    if (isDeclined || isFinished_ || isDeleted_) return;
+    // Only the car's return ends a deal: a script may call this on any deal, at any time.
+    const WaitingCar* car = Car.get();
+    if (isDeclined || isFinished_ || isDeleted_ || !IsApproved() || !car ||
+        !car->IsReturnedToOwner())
+        return;
     isFinished_ = true;
     if (Workshop* workshop = Workshop::Current()) workshop->OnDealFinished(this);
     ScheduleDelete();

@@ -46,8 +46,8 @@ public:
     /// Refuses the job: hides the deal, frees its lot now and deletes it later. Only while on
     /// offer.
     void DeclineDeal();
-    /// Reports the finished job to the garage manager and deletes the deal later. Once, and
-    /// never for a declined deal.
+    /// Reports the finished job to the garage manager and deletes the deal later. Once, only
+    /// for an accepted deal whose car is back with its owner (so never for a declined one).
     void OnDealFinished();
     /// Target of a delayed call by name: frees the lot of a deal that was not declined, then
     /// destroys the owner's, the car's and the deal's objects. Once.

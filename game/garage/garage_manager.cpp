@@ -68,7 +68,11 @@ void GarageManager::OnParkingPurchase() {
 
 void GarageManager::OnDealFinished(engine::Ref<CarDeal> carDeal) {
     CarDeal* deal = carDeal.get();
-    if (!deal) return;
+    if (!deal || !deal->IsFinished()) return;
+    std::erase_if(dealsCounted_, [](const engine::Ref<CarDeal>& counted) { return !counted; });
+    if (std::find(dealsCounted_.begin(), dealsCounted_.end(), carDeal) != dealsCounted_.end())
+        return;
+    dealsCounted_.push_back(carDeal);
     lastDealPrice_ = deal->Price;
     SetText(txtMoneyGained, std::to_string(lastDealPrice_));
     if (numOfDealsDone < std::numeric_limits<int>::max()) ++numOfDealsDone;

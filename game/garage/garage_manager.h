@@ -67,7 +67,9 @@ public:
     int TryGetMoneyFor(int money, LedgerKind kind, std::string_view source);
     void OnParkingPurchase();
     /// Counts the deal, unlocks lots at 1, 10 and 30 deals, writes its price into
-    /// txtMoneyGained and schedules its payout after delayGainMoney. A null deal does nothing.
+    /// txtMoneyGained and schedules its payout after delayGainMoney. Only for a finished deal
+    /// (accepted, its car returned) and once per deal: a null, unfinished or already counted
+    /// deal does nothing, as scripts may call it with any deal.
     void OnDealFinished(engine::Ref<CarDeal> carDeal);
     /// Passes player control to `character`: the current one is frozen, its movement forbidden,
     /// its model hidden when `toHideCurrent`, its worker told it got into a car; the new one's
@@ -211,6 +213,9 @@ private:
         std::string deal;  // the deal's name, for the ledger: the deal may be gone by then
     };
     std::deque<PendingPayout> pendingPrices_;  // one per scheduled payout, oldest first
+    // The deals counted and still alive, by identity (names repeat: every copy of a template
+    // has its deal's name); a gone deal cannot be passed in again, so it is dropped.
+    std::vector<engine::Ref<CarDeal>> dealsCounted_;
 };
 
 }  // namespace garage

@@ -396,10 +396,9 @@ bool GarageRoom::IsWheelFitted(PartType wheel) const {
     return wheels && wheels->IsFitted(wheel);
 }
 
-const std::vector<bool>& GarageRoom::WheelsState() const {
-    static const std::vector<bool> kNone(4, false);
+std::vector<bool> GarageRoom::WheelsState() const {
     const WheelsStage* wheels = StageOf<WheelsStage>(Upgrades::Wheels);
-    return wheels ? wheels->Fitted() : kNone;
+    return wheels ? wheels->Fitted() : std::vector<bool>(kWheelSlots, false);
 }
 
 int GarageRoom::DeformsRepaired() const {

@@ -260,7 +260,7 @@ private:
     // Read-only views of the stages' state, for the registration.
     const std::vector<engine::Ref<PartInfo>>& CurrentPartInfos() const;
     bool CalledFinishPaintCar() const;
-    const std::vector<bool>& WheelsState() const;
+    std::vector<bool> WheelsState() const;
 
     using MadeStages = std::vector<std::pair<Upgrades, std::unique_ptr<BayStage>>>;
     /// One stage of each kind, made with the bay.

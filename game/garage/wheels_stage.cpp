@@ -1,5 +1,7 @@
 #include "game/garage/wheels_stage.h"
 
+#include <utility>
+
 #include "engine/scene/transform.h"
 #include "game/business/wheel_target.h"
 
@@ -12,9 +14,19 @@ constexpr PartType kWheelSlotOrder[] = {PartType::WheelFrontRight, PartType::Whe
 
 }  // namespace
 
-bool WheelsStage::IsFitted(PartType wheel) const {
+const bool* WheelsStage::SlotOf(PartType wheel) const {
     const int index = WheelIndex(wheel);
-    return index >= 0 && fitted[static_cast<std::size_t>(index)];
+    if (index < 0 || static_cast<std::size_t>(index) >= fitted.size()) return nullptr;
+    return &fitted[static_cast<std::size_t>(index)];
+}
+
+bool* WheelsStage::SlotOf(PartType wheel) {
+    return const_cast<bool*>(std::as_const(*this).SlotOf(wheel));
+}
+
+bool WheelsStage::IsFitted(PartType wheel) const {
+    const bool* slot = SlotOf(wheel);
+    return slot && *slot;
 }
 
 void WheelsStage::ShowPickupTargets(const BayContext& bay, bool shown) const {
@@ -32,7 +44,7 @@ void WheelsStage::Clear(const BayContext& bay) {
 void WheelsStage::Enter(const BayContext& bay) {
     engine::SetActive(bay.parentPutWheelTools, true);
     count = 0;
-    fitted.assign(4, false);
+    fitted.fill(false);
     if (CarInfo* info = bay.car.get()) info->DisableWheels();
     ShowPickupTargets(bay, true);
     engine::PlayIfSet(bay.feedbackWheelStart);
@@ -51,11 +63,10 @@ void WheelsStage::Done(const BayContext& bay) {
 }
 
 bool WheelsStage::FitWheel(const BayContext& bay, PartType slot, GarageCharacter& fitter) {
-    const int index = WheelIndex(slot);
-    if (!fitter.IsHoldingWheel() || index < 0) return false;
-    const auto at = static_cast<std::size_t>(index);
-    if (fitted[at]) return false;
-    fitted[at] = true;
+    bool* fittedHere = SlotOf(slot);
+    if (!fitter.IsHoldingWheel() || !fittedHere || *fittedHere) return false;
+    *fittedHere = true;
+    const auto at = static_cast<std::size_t>(WheelIndex(slot));
     ++count;
     const GarageCharacter* worker = bay.worker.get();
     const bool isPlayer = worker && &worker->gameObject() == &fitter.gameObject();
@@ -75,8 +86,7 @@ bool WheelsStage::FitWheel(const BayContext& bay, PartType slot, GarageCharacter
 void WheelsStage::OnWheelGrabbed(const BayContext& bay, bool byPlayer) {
     if (WaitingCar* car = bay.waitingCar.get())
         for (PartType slot : kWheelSlotOrder)
-            if (!fitted[static_cast<std::size_t>(WheelIndex(slot))])
-                car->ShowWheelTargets(slot, byPlayer);
+            if (!IsFitted(slot)) car->ShowWheelTargets(slot, byPlayer);
     if (!byPlayer) return;
     ShowPickupTargets(bay, false);
     engine::PlayIfSet(bay.feedbackPutWheel);

@@ -3,6 +3,7 @@
 // car's slot markers show the grabber the empty slots, and each slot takes one wheel; the
 // fourth ends the stage.
 
+#include <array>
 #include <vector>
 
 #include "game/garage/bay_stage.h"
@@ -16,7 +17,7 @@ public:
     /// Counts wheels fitted another way (a pick-up's end point).
     void SetCount(int wheels) { count = wheels; }
     /// Per wheel slot, by wheel PartType: a wheel is fitted.
-    const std::vector<bool>& Fitted() const { return fitted; }
+    std::vector<bool> Fitted() const { return std::vector<bool>(fitted.begin(), fitted.end()); }
     /// Whether a wheel was fitted in that slot; false for other values.
     bool IsFitted(PartType wheel) const;
 
@@ -39,8 +40,13 @@ public:
 private:
     void ShowPickupTargets(const BayContext& bay, bool shown) const;
 
+    /// The slot of `wheel` in `fitted`, or null for a value outside the four wheels.
+    bool* SlotOf(PartType wheel);
+    const bool* SlotOf(PartType wheel) const;
+
     int count = 0;
-    std::vector<bool> fitted = std::vector<bool>(4, false);
+    // One flag per slot, never resized: nothing outside the stage can shorten it.
+    std::array<bool, kWheelSlots> fitted{};
 };
 
 }  // namespace garage

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/play_script.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
@@ -151,6 +152,112 @@ TEST_F(FeedbackPlayerTest, DisablingThePlayerStopsItAndPutsTargetsBack) {
     player->SetEnabled(false);
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_EQ(box->transform().localPosition(), rest);
+}
+
+TEST_F(FeedbackPlayerTest, RunningEffectsSurviveTheirListBeingShortenedOrReplaced) {
+    enum class End { Stop, RunOut, Disable, PlayAgain };
+    struct Case {
+        const char* name;
+        const char* effects;  // the list a play script sets half-way
+        End end;
+    };
+    const Case cases[] = {
+        {"emptied, then stopped", "[]", End::Stop},
+        {"emptied, then run out", "[]", End::RunOut},
+        {"shortened, then disabled", R"([{"kind": "PositionShake", "duration": 5}])", End::Disable},
+        {"replaced by other kinds, then stopped", R"([{"kind": "SetActive"}, {"kind": "Sound"}])",
+         End::Stop},
+        {"replaced, then played again", R"([{"kind": "Vibration"}])", End::PlayAgain},
+    };
+    const glm::vec3 restPosition = box->transform().localPosition();
+    const glm::vec3 restScale = box->transform().localScale();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->SetEnabled(true);
+        player->effects = {Effect(FeedbackKind::PositionShake, 0.0f, 0.5f),
+                           Effect(FeedbackKind::ScalePunch, 0.0f, 0.5f)};
+        player->Play();
+        StepFrames(10);
+        ASSERT_NE(box->transform().localPosition(), restPosition);
+        Json step = {{"frame", 0u},
+                     {"set", "Feedback"},
+                     {"component", "FeedbackPlayer"},
+                     {"field", "effects"},
+                     {"value", Json::parse(c.effects)}};
+        PlayScript script = PlayScript::FromJson(Json{{"steps", Json::array({step})}}, "play.json");
+        ASSERT_TRUE(script.Apply(scene, 0)) << script.error();
+        StepFrames(3);
+        switch (c.end) {
+            case End::Stop:
+                player->Stop();
+                break;
+            case End::RunOut:
+                StepFrames(40);
+                break;
+            case End::Disable:
+                player->SetEnabled(false);
+                break;
+            case End::PlayAgain:
+                player->Play();
+                break;
+        }
+        EXPECT_EQ(box->transform().localPosition(), restPosition);
+        EXPECT_EQ(box->transform().localScale(), restScale);
+        StepFrames(40);
+        EXPECT_FALSE(player->IsPlaying());
+        EXPECT_EQ(box->transform().localPosition(), restPosition) << "and stays there";
+    }
+}
+
+// The game's own events that a scene can bind to calls that raise them again.
+TEST_F(FeedbackPlayerTest, PlayersAndParticlesThatPlayEachOtherPlayOnceAndSaySo) {
+    struct Case {
+        const char* name;
+        bool sparksPlayItself;  // Sparks.OnPlay plays Sparks
+        bool sparksPlayPlayer;  // Sparks.OnPlay plays Feedback, which plays Sparks
+        bool otherPlaysPlayer;  // Feedback -> Other's particles -> Feedback
+        int timesPlayed;        // Feedback's, after one Play from outside
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"particles that play themselves", true, false, false, 1,
+         "warning: scene event ParticleSystem.OnPlay on 'Sparks' raised again while it is being "
+         "raised (ParticleSystem.OnPlay on 'Sparks' -> ParticleSystem.OnPlay on 'Sparks')"},
+        {"a player its particles play", false, true, false, 2,
+         "warning: scene event ParticleSystem.OnPlay on 'Sparks' raised again"},
+        {"two players that play each other", false, false, true, 2,
+         "warning: scene event ParticleSystem.OnPlay on 'Sparks' raised again while it is being "
+         "raised (ParticleSystem.OnPlay on 'Sparks' -> ParticleSystem.OnPlay on 'Other Sparks' "
+         "-> ParticleSystem.OnPlay on 'Sparks')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene local;
+        ParticleSystem& own = local.CreateObject("Sparks").AddComponent<ParticleSystem>();
+        FeedbackPlayer& first = local.CreateObject("Feedback").AddComponent<FeedbackPlayer>();
+        ParticleSystem& otherSparks =
+            local.CreateObject("Other Sparks").AddComponent<ParticleSystem>();
+        FeedbackPlayer& second = local.CreateObject("Other").AddComponent<FeedbackPlayer>();
+        FeedbackEffect play;
+        play.kind = FeedbackKind::PlayParticles;
+        play.particles = &own;
+        first.effects = {play};
+        if (c.sparksPlayItself) own.OnPlay.AddBoundCall(BindCall(own, "Play", {}));
+        if (c.sparksPlayPlayer) own.OnPlay.AddBoundCall(BindCall(first, "Play", {}));
+        if (c.otherPlaysPlayer) {
+            play.particles = &otherSparks;
+            second.effects = {play};
+            own.OnPlay.AddBoundCall(BindCall(second, "Play", {}));
+            otherSparks.OnPlay.AddBoundCall(BindCall(first, "Play", {}));
+        }
+        ::testing::internal::CaptureStderr();
+        first.Play();
+        first.Play();  // told once, not at every play
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first.timesPlayed(), 2 * c.timesPlayed);
+        EXPECT_EQ(told.rfind(c.warning, 0), 0u) << told;
+        EXPECT_EQ(told.find("warning", 1), std::string::npos) << told;
+    }
 }
 
 }  // namespace

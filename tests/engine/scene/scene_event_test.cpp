@@ -100,6 +100,96 @@ TEST_F(SceneEventTest, BindingAnUnknownOperationOrWrongArgumentsFails) {
     EXPECT_THROW(wrongKind.method->invoke(panel, wrongKind.arguments), std::invalid_argument);
 }
 
+// Counts its raises and raises its event from inside, as ParticleSystem.Play raises OnPlay.
+struct Relay : Component {
+    SceneEvent<> OnRaise;
+    int raised = 0;
+    void Raise() {
+        ++raised;
+        OnRaise.Invoke();
+    }
+    static void Reflect(auto& r) {
+        r.Field("OnRaise", &Relay::OnRaise);
+        r.Method("Raise", &Relay::Raise);
+    }
+};
+
+TEST_F(SceneEventTest, AnEventRaisedFromInsideItsOwnRaiseIsRefusedAndToldOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> binds;  // relay i's event calls relay j's Raise
+        int raises;                              // of relay 0, from outside
+        std::vector<int> raised;                 // per relay, after all the raises
+        std::string warning;                     // empty: none
+    };
+    const std::string refused = " raised again while it is being raised (";
+    const Case cases[] = {
+        {"its own call",
+         {{0, 0}},
+         1,
+         {2},
+         "Relay.OnRaise on 'r0'" + refused +
+             "Relay.OnRaise on 'r0' -> Relay.OnRaise on 'r0'); the repeat is refused\n"},
+        {"through another",
+         {{0, 1}, {1, 0}},
+         1,
+         {2, 1},
+         "Relay.OnRaise on 'r0'" + refused +
+             "Relay.OnRaise on 'r0' -> Relay.OnRaise on 'r1' -> Relay.OnRaise on 'r0')"},
+        {"entered through the second",
+         {{0, 1}, {1, 2}, {2, 1}},
+         1,
+         {1, 2, 1},
+         "Relay.OnRaise on 'r1'" + refused +
+             "Relay.OnRaise on 'r1' -> Relay.OnRaise on 'r2' -> Relay.OnRaise on 'r1')"},
+        {"told once however often", {{0, 0}}, 50, {100}, "the repeat is refused\n"},
+        {"a chain that ends", {{0, 1}, {1, 2}}, 3, {3, 3, 3}, ""},
+        {"one event raised twice in a row", {{0, 1}, {0, 1}, {1, 2}}, 1, {1, 2, 2}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene local;
+        std::vector<Relay*> relays;
+        for (std::size_t i = 0; i < c.raised.size(); ++i)
+            relays.push_back(&local.CreateObject("r" + std::to_string(i)).AddComponent<Relay>());
+        for (const auto& [from, to] : c.binds)
+            relays[static_cast<std::size_t>(from)]->OnRaise.AddBoundCall(
+                BindCall(*relays[static_cast<std::size_t>(to)], "Raise", {}));
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < c.raises; ++i) relays[0]->Raise();
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        std::vector<int> raised;
+        for (const Relay* relay : relays) raised.push_back(relay->raised);
+        EXPECT_EQ(raised, c.raised);
+        if (c.warning.empty()) {
+            EXPECT_EQ(told, "");
+        } else {
+            EXPECT_EQ(told.rfind("warning: scene event ", 0), 0u) << told;
+            EXPECT_NE(told.find(c.warning), std::string::npos) << told;
+            EXPECT_EQ(told.find("warning", 1), std::string::npos) << "told once: " << told;
+        }
+    }
+}
+
+TEST_F(SceneEventTest, AListenerThatRaisesItsEventAgainIsRefusedToo) {
+    Relay& relay = scene.CreateObject("coded").AddComponent<Relay>();
+    int heard = 0;
+    relay.OnRaise.AddListener([&] {
+        ++heard;
+        relay.Raise();
+    });
+    ::testing::internal::CaptureStderr();
+    relay.Raise();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(relay.raised, 2);
+    EXPECT_EQ(heard, 1);
+    EXPECT_NE(told.find("scene event with no bound calls raised again"), std::string::npos) << told;
+
+    relay.Raise();  // the event is free again once its raise is over
+    EXPECT_EQ(relay.raised, 4);
+    EXPECT_EQ(heard, 2);
+}
+
 struct Manager : Singleton<Manager> {};
 struct Keeper : PersistentSingleton<Keeper> {};
 

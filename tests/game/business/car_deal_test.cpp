@@ -20,12 +20,12 @@
 #include "engine/scene/transform.h"
 #include "game/business/car_owner.h"
 #include "game/business/car_owner_detector.h"
-#include "game/garage/garage_manager.h"
 #include "game/business/job_request_panel.h"
 #include "game/business/parking_lot.h"
-#include "game/business/waiting_car.h"
 #include "game/business/point_towards.h"
+#include "game/business/waiting_car.h"
 #include "game/game_types.h"
+#include "game/garage/garage_manager.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
@@ -189,8 +189,8 @@ TEST_F(CarDealTest, OwnerOpensThePanelOnlyForADealOnOfferAndClosesOnlyItsOwn) {
     EXPECT_EQ(Played("Lot/Deal/Owner/Returned"), 1);
 
     // A deal declined from the panel: once deleted, the panel's reference reads as none.
-    deal->OnDealFinished();
-    StepFrames(150);  // deleted, and the lot counts down to the next car
+    deal->Car->ReturnToOwner();  // which finishes the deal
+    StepFrames(150);             // deleted, and the lot counts down to the next car
     while (!Lot().IsOccupied) StepFrames(1);
     StepFrames(1);
     CarOwner& next = *Lot().CurrentDeal->CarOwner.get();
@@ -277,7 +277,12 @@ TEST_F(CarDealTest, DeclineFreesTheLotAtOnceAndFinishOnlyAtDeletion) {
         const engine::Ref<engine::GameObject> dealObject(&deal->gameObject());
 
         const bool freedAtOnce = c.decline;
-        c.decline ? deal->DeclineDeal() : deal->OnDealFinished();
+        if (c.decline) {
+            deal->DeclineDeal();
+        } else {  // a deal finishes with its car back, after it was accepted
+            deal->ApproveCarDeal();
+            deal->Car->ReturnToOwner();
+        }
         EXPECT_EQ(!lot.IsOccupied, freedAtOnce);
         EXPECT_EQ(dealObject->activeSelf(), !freedAtOnce) << "a declined deal hides at once";
         if (freedAtOnce) {
@@ -337,6 +342,8 @@ TEST_F(CarDealTest, ADealIsTakenOrRefusedOnlyWhileOnOffer) {
     ASSERT_NE(Find("Lot/Deal"), nullptr) << "and never deleted under the player";
 
     deal->OnDealFinished();
+    EXPECT_FALSE(deal->IsFinished()) << "not while its car is still out";
+    deal->Car->ReturnToOwner();
     deal->OnDealFinished();
     StepFrames(300);
     EXPECT_EQ(manager->numOfDealsDone, 1) << "finished, counted and paid once";

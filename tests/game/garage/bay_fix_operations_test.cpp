@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/play_script.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/offscreen_indicator.h"
-#include "game/garage/garage_manager.h"
 #include "game/business/waiting_car.h"
 #include "game/data/part_info.h"
 #include "game/game_types.h"
 #include "game/garage/garage_character.h"
+#include "game/garage/garage_manager.h"
 #include "game/garage/garage_room.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
@@ -163,6 +164,58 @@ TEST_F(BayFixTest, WheelsAreFittedOncePerSlotByAWorkerHoldingOneAndTheFourthEnds
     EXPECT_FALSE(worker().IsHoldingWheel());
     EXPECT_FALSE(bay().AddWheelToCar(PartType::WheelBackLeft, &helper()));
 }
+
+// A script that empties a list the wheels stage or the bay reads by position, half-way
+// through the stage: the stage still runs to its end, or the set is refused.
+struct EmptiedList {
+    const char* object;
+    const char* component;
+    const char* field;
+    bool refused;  // a read-only field
+};
+const EmptiedList kEmptiedLists[] = {
+    {"Bay", "GarageRoom", "wheelsState", true},    {"Car", "WaitingCar", "wheelTargets", false},
+    {"Car", "CarInfo", "objWheels", false},        {"Car", "CarInfo", "wheels", false},
+    {"Bay", "GarageRoom", "targetsWheels", false}, {"Bay", "GarageRoom", "parentLevelProps", false},
+};
+
+class BayWheelsEmptiedTest : public BayFixTest,
+                             public ::testing::WithParamInterface<EmptiedList> {};
+
+TEST_P(BayWheelsEmptiedTest, WheelsAreFittedWhateverListAScriptEmptiedMidStage) {
+    const EmptiedList& c = GetParam();
+    SkipTo(Upgrades::Wheels);
+    helper().StartFix(Upgrades::Wheels);
+    ASSERT_TRUE(bay().AddWheelToCar(PartType::WheelFrontRight, &helper()));
+    engine::Json step = {{"frame", 0u},
+                         {"set", c.object},
+                         {"component", c.component},
+                         {"field", c.field},
+                         {"value", engine::Json::array()}};
+    engine::PlayScript script = engine::PlayScript::FromJson(
+        engine::Json{{"steps", engine::Json::array({step})}}, "play.json");
+    EXPECT_EQ(script.Apply(scene, 0), !c.refused) << script.error();
+    StepFrames(1);
+    EXPECT_TRUE(bay().IsWheelFitted(PartType::WheelFrontRight));
+    EXPECT_FALSE(bay().IsWheelFitted(PartType::WheelBackLeft));
+    for (PartType slot :
+         {PartType::WheelFrontLeft, PartType::WheelBackRight, PartType::WheelBackLeft}) {
+        helper().StartFix(Upgrades::Wheels);  // the co-worker's grab shows his markers
+        worker().StartFix(Upgrades::Wheels);
+        EXPECT_FALSE(bay().AddWheelToCar(PartType::WheelFrontRight, &worker()));
+        EXPECT_TRUE(bay().AddWheelToCar(slot, &worker()));
+        helper().ClearState();
+    }
+    EXPECT_NE(bay().CurrentFix(), Upgrades::Wheels) << "the fourth wheel ends the stage";
+    bay().Upgrade();
+    bay().Upgrade();
+    EXPECT_EQ(bay().Level(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, BayWheelsEmptiedTest, ::testing::ValuesIn(kEmptiedLists),
+                         [](const ::testing::TestParamInfo<EmptiedList>& info) {
+                             return std::string(info.param.component) + "_" + info.param.field;
+                         });
 
 TEST_F(BayFixTest,
        GrabbedWheelsShowTheGrabbersMarkersOverEmptySlotsAndFittingHidesThoseAndTheFilledSlots) {

@@ -7,16 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/app/play_script.h"
 #include "engine/fx/feedback_player.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/offscreen_indicator.h"
-#include "game/garage/garage_manager.h"
 #include "game/data/part_info.h"
 #include "game/game_types.h"
+#include "game/garage/garage_manager.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
@@ -265,6 +267,51 @@ TEST_F(GarageCharacterTest, AWorkerWithNothingSetInTheSceneStillKeepsItsHands) {
     EXPECT_FALSE(bare.IsHoldingHammer());
     EXPECT_FALSE(bare.IsHoldingWheel());
     StepFrames(1);
+}
+
+// A script binds a worker's event to the operation that raises it: the operation runs twice
+// (its own, and once from its event), the repeat of the event is refused and told once.
+TEST_F(GarageCharacterTest, AnEventBoundToTheOperationThatRaisesItRunsItOnceMore) {
+    struct Case {
+        const char* event;
+        const char* operation;
+        const char* argument;  // null: none
+        std::function<void(GarageCharacter&)> raise;
+        const char* feedback;  // played by the operation
+    };
+    const Case cases[] = {
+        {"OnClearState", "ClearState", nullptr, [](GarageCharacter& w) { w.ClearState(); },
+         "Clear"},
+        {"OnPaintStart", "StartFix", "Paint",
+         [](GarageCharacter& w) { w.StartFix(Upgrades::Paint); }, "Paint"},
+        {"OnGrabWheelStart", "StartFix", "Wheels",
+         [](GarageCharacter& w) { w.StartFix(Upgrades::Wheels); }, "Grab Wheel"},
+        {"OnRepairStart", "StartFix", "Repair",
+         [](GarageCharacter& w) { w.StartFix(Upgrades::Repair); }, "Repair"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        engine::Json call = {{"target", "Worker"}, {"operation", c.operation}};
+        call["arguments"] = c.argument ? engine::Json::array({c.argument}) : engine::Json::array();
+        engine::Json step = {{"frame", 0u},
+                             {"set", "Worker"},
+                             {"component", "GarageCharacter"},
+                             {"field", c.event},
+                             {"value", engine::Json::array({call})}};
+        engine::PlayScript script = engine::PlayScript::FromJson(
+            engine::Json{{"steps", engine::Json::array({step})}}, "play.json");
+        ASSERT_TRUE(script.Apply(scene, 0)) << script.error();
+        const int before = Played(c.feedback);
+        ::testing::internal::CaptureStderr();
+        c.raise(*worker);
+        c.raise(*worker);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Played(c.feedback) - before, 4);
+        EXPECT_EQ(told, "warning: scene event GarageCharacter." + std::string(c.event) +
+                            " on 'Worker' raised again while it is being raised (GarageCharacter." +
+                            c.event + " on 'Worker' -> GarageCharacter." + c.event +
+                            " on 'Worker'); the repeat is refused\n");
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
+#include "game/business/waiting_car.h"
 #include "game/game_types.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
@@ -100,7 +101,19 @@ protected:
     T& Get(const char* path) {
         return *Object(path).GetComponent<T>();
     }
-    void FinishDeal(const char* path) { manager->OnDealFinished(&Get<CarDeal>(path)); }
+    // A deal finished as the game finishes one: accepted, then its car back with its owner.
+    CarDeal& FinishDeal(CarDeal& deal) {
+        if (!deal.Car) {
+            WaitingCar& car =
+                scene.CreateObject(deal.gameObject().name() + " Car").AddComponent<WaitingCar>();
+            car.CarDeal = &deal;
+            deal.Car = &car;
+        }
+        deal.ApproveCarDeal();
+        deal.Car->ReturnToOwner();
+        return deal;
+    }
+    CarDeal& FinishDeal(const char* path) { return FinishDeal(Get<CarDeal>(path)); }
     bool Shown(const char* path) { return Object(path).activeSelf(); }
     bool Played(const char* path) { return Get<engine::FeedbackPlayer>(path).timesPlayed() > 0; }
 
@@ -159,7 +172,7 @@ TEST_F(GarageManagerTest, UnlocksExactlyAtTheFirstTenthAndThirtiethDeal) {
     const char* lots[] = {"Lot 2", "Lot 3", "Lot 4"};
     const int thresholds[] = {1, 10, 30};
     for (int deal = 1; deal <= 31; ++deal) {
-        FinishDeal("Deal");
+        FinishDeal(scene.CreateObject("Deal " + std::to_string(deal)).AddComponent<CarDeal>());
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Get<ParkingLot>(lots[i]).IsLocked(), deal < thresholds[i])
                 << lots[i] << " after deal " << deal;
@@ -177,15 +190,54 @@ TEST_F(GarageManagerTest, PayoutComesAfterTheDelayAndSurvivesItsDeal) {
     StepFrames(130);
     EXPECT_EQ(manager->money(), 300);
 
-    // Two deals within one delay are both paid, each its own price.
-    FinishDeal("Deal 2");
+    // A deal is paid once, however often the manager is told of it.
+    CarDeal& second = FinishDeal("Deal 2");
     StepFrames(60);
     manager->OnDealFinished(engine::Ref<CarDeal>());  // no deal: nothing counted or paid
     FinishDeal("Deal 2");
+    manager->OnDealFinished(&second);
     StepFrames(400);
-    EXPECT_EQ(manager->money(), 700);
-    EXPECT_EQ(manager->numOfDealsDone, 3);
+    EXPECT_EQ(manager->money(), 500);
+    EXPECT_EQ(manager->numOfDealsDone, 2);
     EXPECT_EQ(manager->pendingPayouts(), 0);
+}
+
+TEST_F(GarageManagerTest, ADealIsCountedAndPaidOnceAndOnlyWhenAcceptedAndReturned) {
+    struct Case {
+        const char* name;
+        bool accept;
+        bool returnCar;
+        int tellings;  // of the manager, straight, after the deal's own way
+        int deals;
+        int money;
+    };
+    const Case cases[] = {
+        {"finished the game's way", true, true, 0, 1, 300},
+        {"then told again and again", true, true, 3, 1, 300},
+        {"never accepted, told straight", false, false, 2, 0, 0},
+        {"accepted, car not back yet", true, false, 2, 0, 0},
+    };
+    int deals = 0;
+    int money = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarDeal& deal =
+            scene.CreateObject(std::string("Deal of ") + c.name).AddComponent<CarDeal>();
+        deal.Price = 300;
+        WaitingCar& car = scene.CreateObject("Car").AddComponent<WaitingCar>();
+        car.CarDeal = &deal;
+        deal.Car = &car;
+        if (c.accept) deal.ApproveCarDeal();
+        if (c.returnCar) car.ReturnToOwner();
+        deal.OnDealFinished();
+        for (int i = 0; i < c.tellings; ++i) manager->OnDealFinished(&deal);
+        EXPECT_EQ(deal.IsFinished(), c.deals == 1);
+        StepFrames(400);  // the payout falls due; a finished deal deletes itself
+        deals += c.deals;
+        money += c.money;
+        EXPECT_EQ(manager->numOfDealsDone, deals);
+        EXPECT_EQ(manager->money(), money);
+    }
 }
 
 TEST_F(GarageManagerTest, LotPurchasesCountOutOfFour) {
@@ -374,7 +426,9 @@ TEST_F(GarageManagerTest, EveryPurseChangeIsBookedWithItsSignedAmount) {
          [&] { EXPECT_EQ(manager->TryGetMoney(5000), 800); }, LedgerKind::MoneyTaken, -800, ""},
         {"two payouts within one delay, each its own",
          [&] {
-             FinishDeal("Deal 2");
+             CarDeal& other = scene.CreateObject("Deal 3").AddComponent<CarDeal>();
+             other.Price = 200;
+             FinishDeal(other);
              FinishDeal("Deal 2");
              StepFrames(200);
          },
