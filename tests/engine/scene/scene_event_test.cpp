@@ -151,7 +151,9 @@ TEST_F(SceneEventTest, AnEventRaisedFromInsideItsOwnRaiseIsRefusedAndToldOnce) {
         Scene local;
         std::vector<Relay*> relays;
         for (std::size_t i = 0; i < c.raised.size(); ++i)
-            relays.push_back(&local.CreateObject("r" + std::to_string(i)).AddComponent<Relay>());
+            // Appended: g++ 12 warns falsely (-Wrestrict) on a literal + string.
+            relays.push_back(&local.CreateObject(std::string("r").append(std::to_string(i)))
+                                  .AddComponent<Relay>());
         for (const auto& [from, to] : c.binds)
             relays[static_cast<std::size_t>(from)]->OnRaise.AddBoundCall(
                 BindCall(*relays[static_cast<std::size_t>(to)], "Raise", {}));
