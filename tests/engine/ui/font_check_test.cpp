@@ -13,6 +13,7 @@
 #include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
 #include "engine/ui/ui_drawer.h"
+#include "tests/support/data_folder.h"
 
 namespace engine {
 namespace {
@@ -66,17 +67,14 @@ struct DamageCase {
 
 class DamagedFont : public ::testing::TestWithParam<DamageCase> {
 protected:
-    // A data folder holding the damaged font where the game looks for it.
+    // A data folder holding the damaged font where the game looks for it, one per case: the
+    // cases run side by side in processes of their own.
     void Write(const std::string& bytes) {
-        fs::create_directories(root / "assets/fonts");
-        std::ofstream(root / std::string(UiDrawer::kDefaultFont), std::ios::binary) << bytes;
+        files.Write(std::string(UiDrawer::kDefaultFont), bytes);
     }
-    void TearDown() override { fs::remove_all(root); }
 
-    fs::path root =
-        fs::temp_directory_path() /
-        ("font_check_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    engine::testing::DataFolder files{"font_check"};
+    const fs::path& root = files.root();
 };
 
 // Every damage is a load error naming the file, before any byte reaches the rasteriser.
