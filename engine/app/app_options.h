@@ -44,8 +44,9 @@ struct AppOptions {
     /// driven by the frame count and background work finished within its frame, so that the
     /// same scene, script and seed end in the same state on any machine and build.
     bool deterministic = false;
-    /// Seed for engine::random before the scene starts (and for the yard's demo controls);
-    /// unset: a random one, or kDefaultReplaySeed in a deterministic run.
+    /// Seed for engine::random before the scene starts (and for the yard's developer tools,
+    /// which reseed as they start); unset: a random one, or kDefaultReplaySeed in a
+    /// deterministic run.
     std::optional<std::uint32_t> seed;
 };
 
