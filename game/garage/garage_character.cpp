@@ -62,9 +62,7 @@ void GarageCharacter::GrabPart(engine::Ref<PartInfo> partInfo) {
     if (info == nullptr || anchor == nullptr) return;
     const engine::GameObject* original = info->PartTemplate.get();
     if (original == nullptr) return;
-    // One part in the hand at a time: a second one would be lost when the first is fitted.
-    if (isHoldingPart) ReleasePart();
-
+    // A part already carried stays under the anchor too; ReleasePart() lets go of both.
     isHoldingPart = true;
     grabbedPartInfo = partInfo;
     engine::GameObject& carried = scene().Instantiate(*original, anchor);
@@ -86,7 +84,9 @@ void GarageCharacter::ReleasePart() {
 void GarageCharacter::ClearState() {
     isHoldingWheel = false;
     isHoldingHammer = false;
-    if (isHoldingPart) ReleasePart();
+    // Only the flag: slots stop taking the part, which stays in the hand, named, until
+    // ReleasePart().
+    isHoldingPart = false;
     engine::SetActive(hammer, false);
     engine::PlayIfSet(feedbackClearState);
     OnClearState.Invoke();

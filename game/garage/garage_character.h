@@ -44,14 +44,15 @@ public:
     /// (OnGrabbedHammer) when there is one.
     void PickUpHammer();
     /// Carries a copy of the part's template under parentGrab, active, with its first child
-    /// switched on. A part already carried is let go first, so the hand shows one part and
-    /// GrabbedPartInfo names it. Refused (nothing changes) without a part, its template or
-    /// parentGrab, since nothing could show it or let go of it later.
+    /// switched on. A part already carried stays under the anchor beside it; GrabbedPartInfo
+    /// names the new one and ReleasePart() destroys both. Refused (nothing changes) without a part,
+    /// its template or parentGrab, since nothing could show it or let go of it later.
     void GrabPart(engine::Ref<PartInfo> partInfo);
     /// GrabbedPartInfo becomes null, every child of parentGrab is destroyed, no part is held.
     void ReleasePart();
-    /// Empties the hands: no wheel, hammer or part (a carried part is let go, so no stale part
-    /// stays in the hand), hides the hammer, plays feedbackClearState, raises OnClearState.
+    /// Empties the hands: no wheel, hammer or part held, hides the hammer, plays
+    /// feedbackClearState, raises OnClearState. A carried part only stops counting as held:
+    /// it stays shown under parentGrab and GrabbedPartInfo still names it until ReleasePart().
     void ClearState();
 
     bool IsHoldingWheel() const { return isHoldingWheel; }

@@ -139,8 +139,10 @@ void GarageRoom::EnterNewCar(std::shared_ptr<const BrokenCarInfo> carInfo,
     currentCarAnimator = waitCar->animator;
     ShowPaintCounter(carPaintCounter, info ? info->totalPaintCount : 1.0f);
 
-    UpdateNextFix();
+    // Hidden before the first stage: an empty treatment list finishes the car at once, and a
+    // finished car leaves the upgrade spot shown.
     SetUpgradeButton(false);
+    UpdateNextFix();
     GarageManager* manager = Manager();
     if (manager && manager->CurrentFocusedGarage.get() == this) {
         manager->SetFixPanel(true);

@@ -15,12 +15,12 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/offscreen_indicator.h"
-#include "game/garage/garage_manager.h"
 #include "game/business/waiting_car.h"
 #include "game/data/car_info.h"
 #include "game/game_types.h"
 #include "game/garage/choice_panel.h"
 #include "game/garage/garage_character.h"
+#include "game/garage/garage_manager.h"
 #include "game/garage/garage_room.h"
 #include "game/garage/spray_paint_colors.h"
 #include "tests/support/data_folder.h"
@@ -281,15 +281,21 @@ TEST_F(BayPaintTest, TheFinishedBodyTakesTheMaterialOfTheSprayedColour) {
 }
 
 TEST_F(BayPaintTest, APaintRestartInsideTheDelayDoesNotEndTheNextStageToo) {
+    // The worker is inside the bay, so its paint-start event reaches the bay's listener.
+    bay().OnCharacterEnterRoom();
     Choose(PaintColor::Red);
+    ASSERT_EQ(Played("Paint Start"), 1) << "the bay hears the worker start painting";
     info().totalPaintCount = 0.25f;
     PaintTexels(total, red);
     StepPhysics(1);
     ASSERT_TRUE(bay().IsPaintEndPending());
+    ASSERT_EQ(Played("Paint End"), 1);
     // The worker starts painting again inside the delay: the bay's flag clears, the paint is
     // still above the share, but the end already pending is the only one.
     GarageManager::Instance()->mainCharacter->StartFix(Upgrades::Paint);
+    ASSERT_EQ(Played("Paint Start"), 2);
     StepPhysics(5);
+    EXPECT_EQ(Played("Paint End"), 1) << "the end's feedback plays once";
     StepFrames(40);
     ASSERT_EQ(bay().CurrentFix(), Upgrades::Wheels);
     StepFrames(60);

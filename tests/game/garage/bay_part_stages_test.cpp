@@ -10,6 +10,7 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "game/business/waiting_car.h"
+#include "game/data/car_info.h"
 #include "game/data/part_info.h"
 #include "game/game_types.h"
 #include "game/garage/garage_character.h"
@@ -30,8 +31,8 @@ std::string PartObject(const std::string& name, bool onCar) {
 }
 
 std::string PartsScene() {
-    const std::vector<std::string> names{"Front 1", "Front 2", "Front 3",
-                                         "Back 1",  "Back 2",  "Spoiler 1"};
+    const std::vector<std::string> names{"Front 1", "Front 2",   "Front 3",   "Back 1",
+                                         "Back 2",  "Spoiler 1", "Spoiler 2", "Spoiler 3"};
     std::string onCar, loose;
     for (const std::string& name : names) {
         // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on a literal + string.
@@ -59,7 +60,7 @@ std::string PartsScene() {
      "WaitingCar": {"carInf": "car", "chanceRepair": 0,
                     "partTreatments": ["BumperFront", "BumperBack", "Spoiler"]},
      "CarInfo": {"frontBumpers": ["carFront 1", "carFront 2", "carFront 3"],
-                 "backBumpers": ["carBack 1", "carBack 2"], "spoilers": ["carSpoiler 1"]}},
+                 "backBumpers": ["carBack 1", "carBack 2"], "spoilers": ["carSpoiler 1", "carSpoiler 2", "carSpoiler 3"]}},
    "children": [)" +
            onCar + R"(]},
   {"name": "Loose Parts", "children": [)" +
@@ -116,7 +117,7 @@ TEST_F(BayPartStageTest, EachPartStageOffersAndFitsOnlyItsOwnListOfTheCarsVarian
     const Case cases[] = {
         {Upgrades::BumperFront, {true, true, true}, "Back 1", "Front 3"},
         {Upgrades::BumperBack, {true, false, false}, "Front 1", "Back 2"},
-        {Upgrades::Spoiler, {true, false, false}, "Back 1", "Spoiler 1"},
+        {Upgrades::Spoiler, {true, true, true}, "Back 1", "Spoiler 3"},
     };
     bay().FinishCurrentFix();  // paint
     bay().FinishCurrentFix();  // wheels
@@ -134,6 +135,20 @@ TEST_F(BayPartStageTest, EachPartStageOffersAndFitsOnlyItsOwnListOfTheCarsVarian
     }
     EXPECT_TRUE(bay().IsCurrentCarFinished());
     EXPECT_EQ(bay().FixesExecuted().size(), 5u);
+}
+
+TEST_F(BayPartStageTest, AFrontBumperListOfTwoOffersTwoOptionsAndAnEmptyThird) {
+    Object("Car").GetComponent<CarInfo>()->frontBumpers.resize(2);
+    bay().FinishCurrentFix();  // paint
+    bay().FinishCurrentFix();  // wheels
+    ASSERT_EQ(bay().CurrentFix(), Upgrades::BumperFront);
+    EXPECT_EQ(OptionsShown(), (std::vector{true, true, false}));
+    Offer("Front 3");  // no longer one of the car's variants
+    EXPECT_TRUE(worker().IsHoldingPart());
+    EXPECT_EQ(bay().CurrentFix(), Upgrades::BumperFront);
+    Offer("Front 2");
+    EXPECT_TRUE(Object("Car/Front 2").activeSelf());
+    EXPECT_EQ(bay().CurrentFix(), Upgrades::BumperBack);
 }
 
 }  // namespace

@@ -212,13 +212,15 @@ TEST_F(GarageCharacterTest, APartIsCarriedAsACopyUnderTheHandUntilLetGo) {
     EXPECT_FALSE(Object("Bumper Model").activeSelf());
     EXPECT_FALSE(Object("Bumper Model/Shell").activeSelf());
 
-    // A second part replaces the first: one part shows and it is the one named.
+    // A second part is added beside the first, and it is the one named.
     worker->GrabPart(Part("Spoiler"));
-    EXPECT_EQ(InHand(), std::vector<std::string>{"Spoiler Model"});
+    EXPECT_EQ(InHand(), (std::vector<std::string>{"Bumper Model", "Spoiler Model"}));
     EXPECT_EQ(worker->GrabbedPartInfo().get(), Part("Spoiler").get());
     StepFrames(1);
+    EXPECT_TRUE(Object("Worker/Hand/Bumper Model").activeInHierarchy());
     EXPECT_TRUE(Object("Worker/Hand/Spoiler Model").activeInHierarchy());
 
+    // Letting go destroys both.
     worker->ReleasePart();
     EXPECT_FALSE(worker->IsHoldingPart());
     EXPECT_FALSE(worker->GrabbedPartInfo());
@@ -226,11 +228,15 @@ TEST_F(GarageCharacterTest, APartIsCarriedAsACopyUnderTheHandUntilLetGo) {
     EXPECT_EQ(Object("Worker/Hand").transform().childCount(), 0u);
 }
 
-TEST_F(GarageCharacterTest, EmptiedHandsLetGoOfTheCarriedPart) {
+TEST_F(GarageCharacterTest, EmptiedHandsStopHoldingTheCarriedPartButKeepItShownAndNamed) {
     worker->GrabPart(Part("Spoiler"));
     worker->ClearState();
     EXPECT_FALSE(worker->IsHoldingPart());
-    EXPECT_FALSE(worker->GrabbedPartInfo());
+    EXPECT_EQ(worker->GrabbedPartInfo().get(), Part("Spoiler").get());
+    StepFrames(1);
+    EXPECT_EQ(InHand(), std::vector<std::string>{"Spoiler Model"});
+    EXPECT_TRUE(Object("Worker/Hand/Spoiler Model").activeInHierarchy());
+    worker->ReleasePart();
     StepFrames(1);
     EXPECT_TRUE(InHand().empty());
 }

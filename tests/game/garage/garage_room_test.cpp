@@ -16,10 +16,10 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/offscreen_indicator.h"
-#include "game/garage/garage_manager.h"
 #include "game/business/waiting_car.h"
 #include "game/data/car_info.h"
 #include "game/game_types.h"
+#include "game/garage/garage_manager.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
@@ -288,6 +288,29 @@ TEST_F(BayWorkTest, OnlyTheFocusedBayReportsAndTheReportFollowsTheWorkerIn) {
     for (int i = 0; i < 3; ++i) other.FinishCurrentFix();
     other.OnCharacterEnterRoom();
     EXPECT_FALSE(manager->fixPanelShown());
+}
+
+TEST_F(BayWorkTest, TheUpgradeSpotHidesWhileACarIsWorkedOnAndShowsOnceItIsFinished) {
+    GarageRoom& bay = Bay();
+    Object("Bay/Upgrade Spot").SetActive(true);  // as the car before left it
+    Enter("Repair Paint", bay);
+    EXPECT_FALSE(Shown("Bay/Upgrade Spot"));
+    bay.FinishCurrentFix();
+    EXPECT_FALSE(Shown("Bay/Upgrade Spot"));
+    bay.FinishCurrentFix();
+    ASSERT_TRUE(bay.IsCurrentCarFinished());
+    EXPECT_TRUE(Shown("Bay/Upgrade Spot"));
+
+    // A car with nothing to do (its treatments never rolled) is finished as it enters, and
+    // like every finished car it leaves the spot shown.
+    WaitingCar& idle = *Object("All").GetComponent<WaitingCar>();
+    ASSERT_TRUE(idle.CarTreatments().empty());
+    Object("Bay/Upgrade Spot").SetActive(false);
+    bay.EnterNewCar(nullptr, &idle, &Object("All/Model"));
+    EXPECT_TRUE(bay.IsCurrentCarFinished());
+    EXPECT_TRUE(bay.FixesExecuted().empty());
+    EXPECT_TRUE(Shown("Bay/Upgrade Spot"));
+    EXPECT_FALSE(Shown("Manager/Upgrade Button"));
 }
 
 TEST_F(BayWorkTest, TheUpgradeSpotOffersTheButtonBelowLevel3Only) {

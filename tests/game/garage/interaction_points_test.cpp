@@ -15,10 +15,11 @@
 #include "engine/physics/box_collider.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
-#include "game/garage/garage_manager.h"
 #include "game/business/waiting_car.h"
+#include "game/data/part_info.h"
 #include "game/game_types.h"
 #include "game/garage/garage_character.h"
+#include "game/garage/garage_manager.h"
 #include "game/garage/garage_room.h"
 #include "game/garage/interactable_point.h"
 #include "game/garage/trigger_info.h"
@@ -32,7 +33,8 @@ constexpr const char* kInteractionPointsScene = R"({"objects": [
   {"name": "Manager", "components": {"GarageManager": {
      "mainCharacter": "worker", "CurrentFocusedGarage": "bay"}}},
   {"id": "worker", "name": "Worker",
-   "components": {"Character": {}, "GarageCharacter": {}, "BoxCollider": {}}},
+   "components": {"Character": {}, "GarageCharacter": {"parentGrab": "hand"}, "BoxCollider": {}},
+   "children": [{"id": "hand", "name": "Hand"}]},
   {"id": "ai", "name": "AI", "components": {"GarageCharacter": {}, "BoxCollider": {}}},
   {"name": "Probe", "components": {"GarageCharacter": {}}},
   {"name": "Crate", "components": {"BoxCollider": {}}},
@@ -56,7 +58,20 @@ constexpr const char* kInteractionPointsScene = R"({"objects": [
   {"id": "slotWheel", "name": "Slot Wheel", "active": false},
   {"id": "slotFx", "name": "Slot Fx", "components": {"FeedbackPlayer": {}}},
   {"name": "Car", "components": {"WaitingCar": {"chanceRepair": 1, "chanceWheels": 1}},
-   "children": [{"name": "Model", "components": {"CarInfo": {}}}]}
+   "children": [{"name": "Model", "components": {"CarInfo": {}}}]},
+  {"name": "Part Car", "components": {"WaitingCar": {
+     "chanceRepair": 0, "chanceWheels": 1, "partTreatments": ["Spoiler"]}},
+   "children": [{"name": "Model", "components": {"CarInfo": {
+       "spoilers": ["spoiler1", "spoiler2", "spoiler3"]}}, "children": [
+     {"id": "spoiler1", "name": "Spoiler 1", "active": false,
+      "components": {"PartInfo": {"Id": "Spoiler 1"}}},
+     {"id": "spoiler2", "name": "Spoiler 2", "active": false,
+      "components": {"PartInfo": {"Id": "Spoiler 2"}}},
+     {"id": "spoiler3", "name": "Spoiler 3", "active": false,
+      "components": {"PartInfo": {"Id": "Spoiler 3"}}}]}]},
+  {"name": "Loose Spoiler", "components": {"PartInfo": {"Id": "Spoiler 2",
+     "PartTemplate": "partModel"}}},
+  {"id": "partModel", "name": "Part Model", "active": false}
 ]})";
 
 class InteractionPointsTest : public engine::testing::SceneFixture {
@@ -107,6 +122,16 @@ protected:
         car->InitTreatments();
         Bay().EnterNewCar(nullptr, car, &Object("Car/Model"));
         Bay().FinishCurrentFix();
+        Bay().FinishCurrentFix();
+        ASSERT_EQ(Bay().CurrentFix(), Upgrades::Wheels);
+    }
+    /// Takes in the car whose Wheels stage is followed by a Spoiler stage, at its Wheels stage.
+    void PartCarAtWheelsStage() {
+        auto* car = Object("Part Car").GetComponent<WaitingCar>();
+        car->InitTreatments();
+        ASSERT_EQ(car->CarTreatments(),
+                  (std::vector{Upgrades::Paint, Upgrades::Wheels, Upgrades::Spoiler}));
+        Bay().EnterNewCar(nullptr, car, &Object("Part Car/Model"));
         Bay().FinishCurrentFix();
         ASSERT_EQ(Bay().CurrentFix(), Upgrades::Wheels);
     }
@@ -182,6 +207,37 @@ TEST_F(InteractionPointsTest, WheelEndPointFinishesTheWheelsStageAtExactlyTheFou
     }
 }
 
+TEST_F(InteractionPointsTest, AWheelAfterTheFourthDoesNotEndThePartStageThatFollowsWheels) {
+    if (!handsWork) GTEST_SKIP() << "a worker cannot pick up a wheel yet";
+    PartCarAtWheelsStage();
+    for (int wheel = 1; wheel <= 5; ++wheel) {
+        SCOPED_TRACE(wheel);
+        Point("Wheels Point").OnCollisionWithMainCharacter();
+        Point("End Point").OnCollisionWithMainCharacter();
+        EXPECT_EQ(Bay().CurrentFix(), wheel >= 4 ? Upgrades::Spoiler : Upgrades::Wheels);
+        EXPECT_EQ(Bay().FixesExecuted().size(), wheel >= 4 ? 2u : 1u);
+        EXPECT_FALSE(Bay().IsCurrentCarFinished()) << "the spoiler is still to fit";
+    }
+    for (const char* variant : {"Spoiler 1", "Spoiler 2", "Spoiler 3"})
+        EXPECT_FALSE(Object((std::string("Part Car/Model/") + variant).c_str()).activeSelf());
+}
+
+TEST_F(InteractionPointsTest, ABodyPartSlotAsksTheBayToFitTheCarriedPart) {
+    PartCarAtWheelsStage();
+    Bay().FinishCurrentFix();
+    ASSERT_EQ(Bay().CurrentFix(), Upgrades::Spoiler);
+    Worker("Worker").GrabPart(Object("Loose Spoiler").GetComponent<PartInfo>());
+    ASSERT_TRUE(Worker("Worker").IsHoldingPart());
+    Enter("Back Left Slot", "Worker");  // a part does not go into a wheel slot
+    EXPECT_TRUE(Worker("Worker").IsHoldingPart());
+    EXPECT_EQ(Bay().CurrentFix(), Upgrades::Spoiler);
+
+    Enter("Bumper Slot", "Worker");
+    EXPECT_TRUE(Object("Part Car/Model/Spoiler 2").activeSelf());
+    EXPECT_FALSE(Worker("Worker").IsHoldingPart());
+    EXPECT_TRUE(Bay().IsCurrentCarFinished());
+}
+
 TEST_F(InteractionPointsTest, SlotKeepsTheLastWorkerInAndIgnoresOtherCollidersAndEmptyHands) {
     Enter("Back Left Slot", "Crate");
     EXPECT_EQ(Slot("Back Left Slot").CurrentCharacter(), nullptr);
@@ -206,14 +262,17 @@ TEST_F(InteractionPointsTest, WheelSlotShowsItsWheelOnlyWhenTheBayFitsItAndOnlyO
     EXPECT_EQ(Bay().NumOfWheels(), 0);
 
     Enter("Back Left Slot", "Worker");
-    const bool fitted = Bay().NumOfWheels() == 1;
-    EXPECT_EQ(Object("Slot Wheel").activeSelf(), fitted);
-    EXPECT_EQ(Played("Slot Fx"), fitted ? 1 : 0);
+    EXPECT_TRUE(Bay().IsWheelFitted(PartType::WheelBackLeft));
+    EXPECT_EQ(Bay().NumOfWheels(), 1);
+    EXPECT_FALSE(Worker("Worker").IsHoldingWheel());
+    EXPECT_TRUE(Object("Slot Wheel").activeSelf());
+    EXPECT_EQ(Played("Slot Fx"), 1);
 
     Point("Wheels Point").OnCollisionWithMainCharacter();
     Enter("Back Left Slot", "Worker");  // that slot is filled now
-    EXPECT_EQ(Played("Slot Fx"), fitted ? 1 : 0);
-    EXPECT_EQ(Bay().NumOfWheels(), fitted ? 1 : 0);
+    EXPECT_TRUE(Worker("Worker").IsHoldingWheel());
+    EXPECT_EQ(Played("Slot Fx"), 1);
+    EXPECT_EQ(Bay().NumOfWheels(), 1);
 }
 
 }  // namespace
