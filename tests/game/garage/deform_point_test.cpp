@@ -20,12 +20,12 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/offscreen_indicator.h"
 #include "engine/ui/ui_slider.h"
-#include "game/garage/garage_manager.h"
 #include "game/business/waiting_car.h"
+#include "game/data/mesh_deform_points.h"
 #include "game/game_types.h"
 #include "game/garage/garage_character.h"
+#include "game/garage/garage_manager.h"
 #include "game/garage/garage_room.h"
-#include "game/data/mesh_deform_points.h"
 #include "tests/engine/deform/deformer_access.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
@@ -252,6 +252,35 @@ TEST_F(DentPointTest, ProgressSurvivesAPauseAndTheNextStepComesAFullStepAfterThe
     Play(0.2f);
     EXPECT_EQ(Steps(Dent("Car/Dent 1")), 2);
     EXPECT_GE(Slider("Car/Dent 1").value, value);
+}
+
+// The slider closes its share of the gap to the steps done each frame, the share held to 0..1:
+// a designer's 5 must not throw it past the steps, nor a -1 run it backwards.
+TEST_F(DentPointTest, TheSlidersShareOfTheGapIsHeldBetweenNothingAndAll) {
+    struct Case {
+        float speed;
+        float low, high;  // where the slider stands after the first step and a few frames
+    };
+    const Case cases[] = {
+        {5.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}, {0.1f, 0.05f, 0.95f}};
+    CarInRepair();
+    Worker().PickUpHammer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        DeformPoint& dent = Dent("Car/Dent 1");
+        dent.speedSlider = c.speed;
+        const int before = Steps(dent);
+        const float start = Slider("Car/Dent 1").value;
+        Enter("Car/Dent 1", "Worker");
+        Play(1.1f);
+        Exit("Car/Dent 1", "Worker");
+        ASSERT_EQ(Steps(dent), before + 1);
+        const float moved = Slider("Car/Dent 1").value - start;
+        EXPECT_GE(moved, c.low);
+        EXPECT_LE(moved, c.high);
+        // Back to where this case found it, so each case starts level with its steps.
+        Slider("Car/Dent 1").value = static_cast<float>(Steps(dent));
+    }
 }
 
 TEST_F(DentPointTest, ADentTakesItsDurationOfHammeringAndOneFrame) {
