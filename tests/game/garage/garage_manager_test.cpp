@@ -39,10 +39,13 @@ constexpr const char* kGarageManagerScene = R"({"objects": [
      "speedMoney": 0.5, "delayGainMoney": 3}}},
   {"id": "coins", "name": "Coins", "components": {"FeedbackPlayer": {"effects": [{"kind": "ScalePunch", "duration": 1}]}}},
   {"id": "showPanel", "name": "Show Panel", "components": {"FeedbackPlayer": {"effects": [{"kind": "ScalePunch", "duration": 1}]}}},
+  {"id": "enterCar", "name": "Enter Car", "components": {"FeedbackPlayer": {"effects": [{"kind": "ScalePunch", "duration": 1}]}}},
+  {"id": "exitCar", "name": "Exit Car", "components": {"FeedbackPlayer": {"effects": [{"kind": "ScalePunch", "duration": 1}]}}},
   {"id": "hidePanel", "name": "Hide Panel", "components": {"FeedbackPlayer": {"effects": [{"kind": "ScalePunch", "duration": 1}]}}},
   {"id": "worker", "name": "Worker", "transform": {"position": [0, 0, 0]},
    "components": {"Character": {"model": "workerModel"}, "CharacterMovement": {},
-                  "GarageCharacter": {}, "CapsuleCollider": {}},
+                  "GarageCharacter": {"feedbackOnEnterCar": "enterCar", "feedbackOnExitCar": "exitCar"},
+                  "CapsuleCollider": {}},
    "children": [{"id": "workerModel", "name": "Model"}]},
   {"id": "car", "name": "Car", "transform": {"position": [10, 0, 0]},
    "components": {"Character": {"model": "carModel"}, "CharacterMovement": {}},
@@ -116,6 +119,7 @@ protected:
     CarDeal& FinishDeal(const char* path) { return FinishDeal(Get<CarDeal>(path)); }
     bool Shown(const char* path) { return Object(path).activeSelf(); }
     bool Played(const char* path) { return Get<engine::FeedbackPlayer>(path).timesPlayed() > 0; }
+    int TimesPlayed(const char* path) { return Get<engine::FeedbackPlayer>(path).timesPlayed(); }
 
     engine::testing::DataFolder files{"manager"};
     const std::filesystem::path& root = files.root();
@@ -336,6 +340,8 @@ TEST_F(GarageManagerTest, SwitchControlToTheCarAndBack) {
     EXPECT_FALSE(Get<engine::CharacterMovement>("Worker").permitted);
     EXPECT_FALSE(Shown("Worker/Model"));
     EXPECT_FALSE(Get<engine::CapsuleCollider>("Worker").enabled()) << "no invisible obstacle";
+    EXPECT_EQ(TimesPlayed("Enter Car"), 1) << "the worker left is told he got in";
+    EXPECT_EQ(TimesPlayed("Exit Car"), 0);
     EXPECT_FALSE(car.frozen());
     EXPECT_TRUE(Get<engine::CharacterMovement>("Car").permitted);
     EXPECT_EQ(car.transform().position(), carAt);
@@ -351,6 +357,8 @@ TEST_F(GarageManagerTest, SwitchControlToTheCarAndBack) {
     EXPECT_FALSE(worker.frozen());
     EXPECT_TRUE(Shown("Worker/Model"));
     EXPECT_TRUE(Get<engine::CapsuleCollider>("Worker").enabled());
+    EXPECT_EQ(TimesPlayed("Exit Car"), 1) << "the worker taken is told he got out";
+    EXPECT_EQ(TimesPlayed("Enter Car"), 1);
     EXPECT_TRUE(Get<engine::CharacterMovement>("Worker").permitted);
     EXPECT_LT(glm::distance(worker.transform().position(), glm::vec3(3, 0, 4)), 1e-5f);
     EXPECT_EQ(Get<engine::FollowCamera>("Camera").target.get(), &Object("Worker"));
