@@ -22,9 +22,12 @@ endif()
 # sanitizer instruments (ASan's own advice) and compiles in about half the time of -O2, and the
 # line tables of -g1 are all that a report's stack trace needs. They come after the build type's
 # flags, so they win over RelWithDebInfo's -O2 -g.
+# The standard library's own checks come with them: an index past a std::array or a vector, or
+# front() of an empty one, stops the test that does it, where ASan may see only memory that
+# happens to belong to the same object.
 set(GARAGE_CHECKED_BUILD_FLAGS "")
 if(NOT GARAGE_SANITIZE_FLAGS STREQUAL "")
-    set(GARAGE_CHECKED_BUILD_FLAGS -O1 -g1)
+    set(GARAGE_CHECKED_BUILD_FLAGS -O1 -g1 -D_GLIBCXX_ASSERTIONS)
 endif()
 
 # Warnings and sanitizers for one of our own targets. Static libraries ignore link options, so
