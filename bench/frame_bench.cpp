@@ -37,9 +37,9 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_drawer.h"
 #include "game/autoplay/autoplay_bot.h"
-#include "game/garage/garage_manager.h"
 #include "game/game_types.h"
 #include "game/garage/developer_tools.h"
+#include "game/garage/garage_manager.h"
 #include "game/garage/paint_pump.h"
 
 namespace {

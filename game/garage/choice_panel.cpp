@@ -5,8 +5,8 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "game/garage/garage_manager.h"
 #include "game/garage/garage_character.h"
+#include "game/garage/garage_manager.h"
 #include "game/garage/garage_room.h"
 #include "game/garage/spray_paint_colors.h"
 

@@ -4,10 +4,10 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "game/garage/garage_manager.h"
-#include "game/garage/garage_character.h"
-#include "game/garage/garage_room.h"
 #include "game/data/mesh_deform_points.h"
+#include "game/garage/garage_character.h"
+#include "game/garage/garage_manager.h"
+#include "game/garage/garage_room.h"
 
 namespace garage {
 

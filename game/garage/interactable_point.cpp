@@ -1,7 +1,7 @@
 #include "game/garage/interactable_point.h"
 
-#include "game/garage/garage_manager.h"
 #include "game/garage/garage_character.h"
+#include "game/garage/garage_manager.h"
 #include "game/garage/garage_room.h"
 
 namespace garage {

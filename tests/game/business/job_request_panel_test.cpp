@@ -16,9 +16,9 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/transform.h"
 #include "game/business/car_deal.h"
-#include "game/garage/garage_manager.h"
 #include "game/business/waiting_car.h"
 #include "game/game_types.h"
+#include "game/garage/garage_manager.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 

@@ -20,9 +20,9 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/transform.h"
-#include "game/garage/garage_manager.h"
 #include "game/business/wheel_target.h"
 #include "game/game_types.h"
+#include "game/garage/garage_manager.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 

@@ -14,11 +14,11 @@
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/transform.h"
-#include "game/garage/garage_manager.h"
+#include "game/business/point_towards.h"
 #include "game/characters/face_camera.h"
 #include "game/characters/particle_to_target.h"
-#include "game/business/point_towards.h"
 #include "game/game_types.h"
+#include "game/garage/garage_manager.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
 
