@@ -165,6 +165,30 @@ TEST_F(BayFixTest, WheelsAreFittedOncePerSlotByAWorkerHoldingOneAndTheFourthEnds
     EXPECT_FALSE(bay().AddWheelToCar(PartType::WheelBackLeft, &helper()));
 }
 
+// A wheel in hand counts only in the Wheels stage: not before it, not in the stage after it,
+// not once the car is finished.
+TEST_F(BayFixTest, AWheelIsRefusedOutsideTheWheelsStage) {
+    bay().OnCharacterEnterRoom();
+    ASSERT_EQ(bay().CurrentFix(), Upgrades::Repair);
+    worker().StartFix(Upgrades::Wheels);
+    ASSERT_TRUE(worker().IsHoldingWheel());
+    EXPECT_FALSE(bay().AddWheelToCar(PartType::WheelFrontRight, &worker()));
+    EXPECT_FALSE(bay().IsWheelFitted(PartType::WheelFrontRight));
+    EXPECT_TRUE(worker().IsHoldingWheel());
+
+    SkipTo(Upgrades::Spoiler);
+    helper().StartFix(Upgrades::Wheels);
+    EXPECT_FALSE(bay().AddWheelToCar(PartType::WheelFrontRight, &helper()));
+    EXPECT_EQ(bay().CurrentFix(), Upgrades::Spoiler);
+    EXPECT_EQ(bay().NumOfWheels(), 0);
+
+    bay().FinishCurrentFix();
+    ASSERT_TRUE(bay().IsCurrentCarFinished());
+    helper().StartFix(Upgrades::Wheels);
+    EXPECT_FALSE(bay().AddWheelToCar(PartType::WheelFrontRight, &helper()));
+    EXPECT_EQ(bay().NumOfWheels(), 0);
+}
+
 // A script that empties a list the wheels stage or the bay reads by position, half-way
 // through the stage: the stage still runs to its end, or the set is refused.
 struct EmptiedList {
