@@ -206,6 +206,22 @@ TEST_F(GarageManagerTest, PayoutComesAfterTheDelayAndSurvivesItsDeal) {
     EXPECT_EQ(manager->pendingPayouts(), 0);
 }
 
+// Two deals of different prices finished within one payout delay are each paid their own
+// price, in the order they finished.
+TEST_F(GarageManagerTest, TwoDealsWithinOneDelayArePaidTheirOwnPricesInOrder) {
+    FinishDeal("Deal");  // 300
+    StepFrames(10);
+    FinishDeal("Deal 2");  // 200
+    EXPECT_EQ(manager->pendingPayouts(), 2);
+    StepFrames(400);
+    EXPECT_EQ(manager->money(), 500);
+    EXPECT_EQ(manager->pendingPayouts(), 0);
+    std::vector<std::pair<std::string, int>> paid;
+    for (const LedgerEntry& entry : manager->ledger().recent())
+        if (entry.kind == LedgerKind::Payout) paid.emplace_back(entry.source, entry.amount);
+    EXPECT_EQ(paid, (std::vector<std::pair<std::string, int>>{{"Deal", 300}, {"Deal 2", 200}}));
+}
+
 TEST_F(GarageManagerTest, ADealIsCountedAndPaidOnceAndOnlyWhenAcceptedAndReturned) {
     struct Case {
         const char* name;
