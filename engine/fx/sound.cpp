@@ -65,11 +65,11 @@ std::string WavFault(const std::string& bytes) {
         at += 8 + size + (size & 1);  // chunks are padded to an even length
         if (at > bytes.size()) return "the \"" + id + "\" chunk's padding byte is missing";
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec decoded;
     Uint8* samples = nullptr;
     Uint32 length = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length))
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &decoded, &samples, &length))
         return std::string("it cannot be decoded: ") + SDL_GetError();
     SDL_FreeWAV(samples);
     return "";
