@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 #include "engine/core/clock.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_dump.h"
 
 namespace engine::testing {
 
@@ -27,6 +30,13 @@ protected:
     /// Runs `count` physics steps without a frame between them.
     void StepPhysics(int count = 1) {
         for (int i = 0; i < count; ++i) scene.StepPhysics();
+    }
+
+    /// The object at `path` ("Parent/Child"); a missing one fails the test.
+    GameObject& Object(std::string_view path) {
+        GameObject* found = FindObjectByPath(scene, path);
+        EXPECT_NE(found, nullptr) << path;
+        return *found;
     }
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();

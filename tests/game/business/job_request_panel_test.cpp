@@ -75,11 +75,6 @@ protected:
         for (const char* deal : {"Deal A", "Deal B", "Deal C"}) Car(deal)->InitTreatments();
     }
 
-    engine::GameObject& Object(const std::string& path) {
-        engine::GameObject* found = engine::FindObjectByPath(scene, path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     CarDeal* Deal(const char* path) { return Object(path).GetComponent<CarDeal>(); }
     WaitingCar* Car(const char* dealPath) {
         return Object(std::string(dealPath) + "/Car").GetComponent<WaitingCar>();

@@ -90,11 +90,6 @@ protected:
         StepPhysics(1);
     }
 
-    engine::GameObject& Object(const char* path) {
-        engine::GameObject* found = engine::FindObjectByPath(scene, path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     ParkingLot& Lot(const char* name) { return *Object(name).GetComponent<ParkingLot>(); }
     engine::Collider& ColliderOf(const char* path) {
         return *Object(path).GetComponent<engine::Collider>();

@@ -33,11 +33,6 @@ protected:
         engine::SceneLoader(scene, root).LoadScene("scenes/scene.json");
     }
 
-    engine::GameObject& Object(const std::string& path) {
-        engine::GameObject* found = engine::FindObjectByPath(scene, path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     /// Degrees between two directions.
     static float AngleBetween(glm::vec3 a, glm::vec3 b) {
         const float c = glm::dot(glm::normalize(a), glm::normalize(b));

@@ -77,11 +77,6 @@ protected:
         StepFrames(1);
     }
 
-    engine::GameObject& Object(const char* path) {
-        engine::GameObject* found = engine::FindObjectByPath(scene, path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     template <class T>
     T& On(const char* path, std::size_t index = 0) {
         auto all = Object(path).GetComponents<T>();

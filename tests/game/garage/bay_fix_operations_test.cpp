@@ -95,11 +95,6 @@ protected:
         bay().EnterNewCar(nullptr, &car(), &Object("Car"));
     }
 
-    engine::GameObject& Object(const char* path) {
-        engine::GameObject* found = engine::FindObjectByPath(scene, path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     GarageRoom& bay() { return *Object("Bay").GetComponent<GarageRoom>(); }
     WaitingCar& car() { return *Object("Car").GetComponent<WaitingCar>(); }
     GarageCharacter& worker() { return *Object("Worker").GetComponent<GarageCharacter>(); }

@@ -99,11 +99,6 @@ protected:
         ASSERT_GT(total, 100);
     }
 
-    engine::GameObject& Object(const char* path) {
-        engine::GameObject* found = engine::FindObjectByPath(scene, path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     GarageRoom& bay() { return *Object("Bay").GetComponent<GarageRoom>(); }
     WaitingCar& car() { return *Object("Car").GetComponent<WaitingCar>(); }
     CarInfo& info() { return *Object("Car").GetComponent<CarInfo>(); }

@@ -74,11 +74,6 @@ protected:
         ASSERT_NE(panel, nullptr);
     }
 
-    engine::GameObject& Object(const std::string& path) {
-        engine::GameObject* found = engine::FindObjectByPath(scene, path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     engine::Ref<PartInfo> Part(const char* name) { return Object(name).GetComponent<PartInfo>(); }
     int Played(const char* name) {
         return Object(std::string("Panel/") + name)

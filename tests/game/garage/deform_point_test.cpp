@@ -116,11 +116,6 @@ public:  // the ownership cases arrange the scene through these
         Worker().OnRepairStart.AddListener([this] { ++repairStarts; });
     }
 
-    engine::GameObject& Object(const std::string& path) {
-        engine::GameObject* found = engine::FindObjectByPath(scene, path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     DeformPoint& Dent(const std::string& path) { return *Object(path).GetComponent<DeformPoint>(); }
     MeshDeformPoints& Dents(const char* car = "Car") {
         return *Object(car).GetComponent<MeshDeformPoints>();

@@ -76,11 +76,6 @@ protected:
         ASSERT_NE(worker, nullptr);
     }
 
-    engine::GameObject& Object(const std::string& path) {
-        engine::GameObject* found = engine::FindObjectByPath(scene, path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     engine::FeedbackPlayer& Feedback(const std::string& name) {
         return *Object("Worker/Feedbacks/" + name).GetComponent<engine::FeedbackPlayer>();
     }

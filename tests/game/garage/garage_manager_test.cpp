@@ -92,11 +92,6 @@ protected:
         StepPhysics(1);
     }
 
-    engine::GameObject& Object(const char* path) {
-        engine::GameObject* found = engine::FindObjectByPath(scene, path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     std::string Text(const char* path) {
         return Object(path).GetComponent<engine::UiLabel>()->text;
     }

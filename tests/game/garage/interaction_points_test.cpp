@@ -97,11 +97,6 @@ protected:
         handsWork = probe.IsHoldingWheel();
     }
 
-    engine::GameObject& Object(const char* path) {
-        engine::GameObject* found = engine::FindObjectByPath(scene, path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     GarageCharacter& Worker(const char* name) {
         return *Object(name).GetComponent<GarageCharacter>();
     }

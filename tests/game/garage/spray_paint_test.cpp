@@ -75,11 +75,6 @@ protected:
         ASSERT_TRUE(paint().Ready()) << paint().error();
     }
 
-    engine::GameObject& Object(const char* path) {
-        engine::GameObject* found = engine::FindObjectByPath(scene, path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     SprayPaintColors& spray() { return *Object("Spray").GetComponent<SprayPaintColors>(); }
     PaintPump& pump(const char* colour) { return *Object(colour).GetComponent<PaintPump>(); }
     engine::PaintableTexture& paint() {
