@@ -42,6 +42,12 @@ std::string Collider::error() const {
     return world_->state_->ErrorOf(*entry_);
 }
 
+void Collider::SetAside(bool aside) {
+    if (aside_ == aside) return;
+    aside_ = aside;
+    if (entry_) world_->state_->SetAside(*entry_, aside);
+}
+
 void Collider::OnEnable() { PhysicsWorld::Of(scene()).AddCollider(*this); }
 
 void Collider::OnDisable() {

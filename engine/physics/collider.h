@@ -65,6 +65,12 @@ public:
     /// concave mesh in a dynamic body (see MeshCollider). One bad collider never moves another.
     std::string error() const;
 
+    /// Set aside: out of the world like a disabled collider (nothing touches or finds it), but
+    /// the triggers it was inside keep it as inside, without a leave. Once back, a trigger it is
+    /// then outside of hears it leave at the next step. For a character hidden in place.
+    void SetAside(bool aside);
+    bool isAside() const { return aside_; }
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -86,6 +92,7 @@ private:
     friend class detail::WorldState;
     PhysicsWorld* world_ = nullptr;
     detail::ColliderEntry* entry_ = nullptr;
+    bool aside_ = false;
 };
 
 }  // namespace engine

@@ -39,7 +39,7 @@ void WorldState::RebuildCollider(ColliderEntry& e, BodyEntry* body) {
     e.placed = false;
     e.built = true;
     e.shapeProblem.clear();
-    if (!e.rejected && e.problem.empty()) e.shape = BuildShape(e.desc, e.scale);
+    if (!e.rejected && !e.aside && e.problem.empty()) e.shape = BuildShape(e.desc, e.scale);
     if (e.shape && !HasFiniteBox(*e.shape)) {
         // Finite values whose product is not (a huge size at a huge scale).
         e.shapeProblem = LeftOut(*e.collider, "its shape is too large to be finite");

@@ -339,8 +339,10 @@ void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
     std::map<PairKey, TriggerPair> crossed;
     SweepMovingBodies(crossed);
 
+    auto setAside = [](const Ref<Collider>& c) { return c && c.get()->isAside(); };
     for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-        if (isFound(it->first)) {
+        // A side set aside is still inside: it left nothing.
+        if (isFound(it->first) || setAside(it->second.a) || setAside(it->second.b)) {
             ++it;
             continue;
         }

@@ -298,6 +298,27 @@ void WorldState::RemoveCollider(Collider& collider) {
     EndTriggerPairsOf(collider);
 }
 
+void WorldState::SetAside(ColliderEntry& e, bool aside) {
+    if (aside) {
+        // Out of Bullet at once, as a collider switched off is, so that nothing meets it from
+        // now on; its trigger pairs stay (see CollectTriggers).
+        if (e.inWorld) {
+            RemoveObject(*e.object);
+            e.inWorld = false;
+        }
+        if (e.solidPartOfBody()) {
+            TakeOutBody(*e.body);
+            e.body->dirty = true;
+        }
+        ForgetTouches(e.handle);
+        return;
+    }
+    // Back after the colliders already there, where a collider switched on again goes.
+    auto it = std::find_if(colliders.begin(), colliders.end(),
+                           [&e](const auto& p) { return p.get() == &e; });
+    if (it != colliders.end()) std::rotate(it, it + 1, colliders.end());
+}
+
 void WorldState::AddBody(PhysicsWorld& owner, Rigidbody& rb) {
     // rb is live already (OnEnable), so the colliders it would take in name it as theirs.
     if (!rb.isKinematic)
@@ -359,6 +380,7 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
         ColliderShapeDesc desc = c.DescribeShape();
         const glm::vec3 scale = c.transform().lossyScale();
         const bool trigger = c.isTrigger;
+        const bool aside = c.isAside();
         // The solid parts of a body share one broad-phase entry, on the body's layer.
         const int layer =
             want && !trigger ? want->rigidbody->gameObject().layer() : c.gameObject().layer();
@@ -372,7 +394,7 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
         // While a value is refused the others are not compared: a NaN never equals itself.
         const bool changed =
             !e.built || want != e.body || trigger != e.trigger || layer != e.layer ||
-            reject != e.rejected || problem != e.problem ||
+            reject != e.rejected || aside != e.aside || problem != e.problem ||
             (problem.empty() && (desc != e.desc || scale != e.scale || c.center != e.center ||
                                  c.friction != e.friction || c.bounciness != e.bounciness));
         if (changed) {
@@ -386,6 +408,7 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
             e.friction = c.friction;
             e.bounciness = c.bounciness;
             e.rejected = reject;
+            e.aside = aside;
             RebuildCollider(e, want);
         } else if (e.solidPartOfBody() && !e.body->dirty && e.body->inWorld) {
             // A part may have moved within its body (its own object moved relative to the body's).

@@ -58,6 +58,7 @@ struct ColliderEntry {
     float bounciness = 0.0f;
     BodyEntry* body = nullptr;     // the body it is part of, solid or trigger
     bool rejected = false;         // a concave mesh in a dynamic body: kept out of the world
+    bool aside = false;            // set aside: out of the world, its trigger pairs kept
     bool rejectionUntold = false;  // rejected since the last step, which has not reported it yet
     // Why a value of the collider keeps it out of the world (not finite), or empty; and why the
     // shape built from finite values is kept out anyway (its size overflowed).
@@ -227,6 +228,9 @@ public:
     // Registration.
     void AddCollider(PhysicsWorld& owner, Collider& collider);
     void RemoveCollider(Collider& collider);
+    /// Takes the collider out of Bullet now (aside) or puts its entry after all others, where
+    /// a collider switched on again goes (back); the next Sync builds what changed.
+    void SetAside(ColliderEntry& entry, bool aside);
     void AddBody(PhysicsWorld& owner, Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void CheckConcave(const Collider& collider, bool concaveMesh) const;

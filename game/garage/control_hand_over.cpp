@@ -35,9 +35,11 @@ void ControlHandOver::SwitchTo(engine::Scene& scene, engine::Ref<engine::Charact
         PermitMovement(*current, false);
         if (toHideCurrent) {
             if (engine::GameObject* model = current->model.get()) model->SetActive(false);
+            // Set aside, not switched off: nothing bumps into where he stood, and the triggers
+            // he stands in hear no leave he did not make.
             for (auto* collider : current->gameObject().GetComponents<engine::Collider>())
-                if (collider->enabled()) {
-                    collider->SetEnabled(false);
+                if (!collider->isAside()) {
+                    collider->SetAside(true);
                     hiddenColliders_.emplace_back(collider);
                 }
         }
@@ -49,7 +51,7 @@ void ControlHandOver::SwitchTo(engine::Scene& scene, engine::Ref<engine::Charact
     std::erase_if(hiddenColliders_, [next](const engine::Ref<engine::Collider>& collider) {
         engine::Collider* c = collider.get();
         if (c && &c->gameObject() != &next->gameObject()) return false;
-        if (c) c->SetEnabled(true);
+        if (c) c->SetAside(false);
         return true;
     });
     next->Unfreeze();

@@ -1,8 +1,9 @@
 #pragma once
 // Player control passed between the worker and a car: which character the player steers, the
 // move input it holds and the follow camera on it. The one it leaves is frozen with its
-// movement forbidden, and may be hidden: its model off and its colliders with it (so nothing
-// bumps into where the worker stood), both back on when it takes control again. Main thread only.
+// movement forbidden, and may be hidden: its model off and its colliders set aside (nothing
+// bumps into where the worker stood, and the triggers he stands in do not hear him leave), both
+// back when it takes control again. Main thread only.
 
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
 
 private:
     engine::Ref<engine::Character> current_;
-    std::vector<engine::Ref<engine::Collider>> hiddenColliders_;  // switched off with a model
+    std::vector<engine::Ref<engine::Collider>> hiddenColliders_;  // set aside with a model
 };
 
 }  // namespace garage

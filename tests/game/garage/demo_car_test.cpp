@@ -75,7 +75,7 @@ TEST_F(DemoCarTest, EBesideTheCarDrivesItAndEAgainPutsTheWorkerBesideTheDoor) {
     Tap(engine::Key::E);
     ASSERT_TRUE(controls->driving());
     EXPECT_FALSE(engine::FindObjectByPath(scene, "Worker/Worker Model")->activeSelf());
-    EXPECT_FALSE(worker->GetComponent<engine::CapsuleCollider>()->enabled());
+    EXPECT_TRUE(worker->GetComponent<engine::CapsuleCollider>()->isAside());
     EXPECT_EQ(engine::MoveInput::Of(scene).holder(), car);
     EXPECT_EQ(follow->target.get(), car);
     EXPECT_TRUE(worker->GetComponent<engine::Character>()->frozen());
@@ -89,7 +89,7 @@ TEST_F(DemoCarTest, EBesideTheCarDrivesItAndEAgainPutsTheWorkerBesideTheDoor) {
     Tap(engine::Key::E);
     EXPECT_FALSE(controls->driving());
     EXPECT_TRUE(engine::FindObjectByPath(scene, "Worker/Worker Model")->activeSelf());
-    EXPECT_TRUE(worker->GetComponent<engine::CapsuleCollider>()->enabled());
+    EXPECT_FALSE(worker->GetComponent<engine::CapsuleCollider>()->isAside());
     EXPECT_EQ(engine::MoveInput::Of(scene).holder(), worker);
     EXPECT_EQ(follow->target.get(), worker);
     EXPECT_TRUE(car->GetComponent<engine::Character>()->frozen());

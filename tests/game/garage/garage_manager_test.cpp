@@ -16,6 +16,8 @@
 #include "engine/input/move_input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/trigger_events.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
 #include "game/business/waiting_car.h"
@@ -350,7 +352,7 @@ TEST_F(GarageManagerTest, SwitchControlToTheCarAndBack) {
     EXPECT_TRUE(worker.frozen());
     EXPECT_FALSE(Get<engine::CharacterMovement>("Worker").permitted);
     EXPECT_FALSE(Shown("Worker/Model"));
-    EXPECT_FALSE(Get<engine::CapsuleCollider>("Worker").enabled()) << "no invisible obstacle";
+    EXPECT_TRUE(Get<engine::CapsuleCollider>("Worker").isAside()) << "no invisible obstacle";
     EXPECT_EQ(TimesPlayed("Enter Car"), 1) << "the worker left is told he got in";
     EXPECT_EQ(TimesPlayed("Exit Car"), 0);
     EXPECT_FALSE(car.frozen());
@@ -367,7 +369,7 @@ TEST_F(GarageManagerTest, SwitchControlToTheCarAndBack) {
     EXPECT_TRUE(Shown("Car/Model")) << "not hidden without toHideCurrent";
     EXPECT_FALSE(worker.frozen());
     EXPECT_TRUE(Shown("Worker/Model"));
-    EXPECT_TRUE(Get<engine::CapsuleCollider>("Worker").enabled());
+    EXPECT_FALSE(Get<engine::CapsuleCollider>("Worker").isAside());
     EXPECT_EQ(TimesPlayed("Exit Car"), 1) << "the worker taken is told he got out";
     EXPECT_EQ(TimesPlayed("Enter Car"), 1);
     EXPECT_TRUE(Get<engine::CharacterMovement>("Worker").permitted);
@@ -380,6 +382,46 @@ TEST_F(GarageManagerTest, SwitchControlToTheCarAndBack) {
     EXPECT_TRUE(Shown("Worker/Model"));
     manager->SwitchControlTo(engine::Ref<engine::Character>(), nullptr, true);
     EXPECT_EQ(manager->currentCharacter(), &worker) << "no character: nothing happens";
+}
+
+// Hidden in a car, the worker is no obstacle, yet a trigger he stood in hears no leave: he
+// leaves it only by stepping out of the car somewhere else.
+TEST_F(GarageManagerTest, AHiddenWorkerIsNoObstacleAndLeavesNoTrigger) {
+    engine::Character& worker = Get<engine::Character>("Worker");
+    engine::Character& car = Get<engine::Character>("Car");
+    engine::GameObject& zone = scene.CreateObject("Zone");
+    engine::BoxCollider& box = zone.AddComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {2.0f, 2.0f, 2.0f};
+    zone.AddComponent<engine::Rigidbody>().isKinematic = true;
+    int entered = 0, left = 0;
+    auto& events = zone.AddComponent<engine::TriggerEvents>();
+    events.onTriggerEnter.AddListener([&entered](engine::Collider&) { ++entered; });
+    events.onTriggerExit.AddListener([&left](engine::Collider&) { ++left; });
+    StepPhysics(2);
+    ASSERT_EQ(entered, 1);
+    const glm::vec3 workerAt = worker.transform().position();
+    ASSERT_FALSE(car.FitsAt(workerAt));
+
+    manager->SwitchControlTo(&car, nullptr, true);
+    StepPhysics(3);
+    EXPECT_EQ(left, 0) << "getting into the car is no leave";
+    EXPECT_TRUE(car.FitsAt(workerAt)) << "no invisible obstacle where he stood";
+
+    // Out where he got in: still inside, nothing heard.
+    manager->SwitchControlTo(&worker, nullptr, false);
+    StepPhysics(2);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(entered, 1);
+    EXPECT_FALSE(car.FitsAt(workerAt));
+
+    // Out at the spawn point, outside the zone: the leave he made is heard once.
+    manager->SwitchControlTo(&car, nullptr, true);
+    StepPhysics(1);
+    manager->SwitchControlTo(&worker, &Object("Spawn"), false);
+    StepPhysics(2);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(entered, 1);
 }
 
 // A car left with its door against a wall: the worker steps out beside the car, on its side of
