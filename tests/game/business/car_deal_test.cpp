@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/fx/feedback_player.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
@@ -25,6 +26,7 @@
 #include "game/business/point_towards.h"
 #include "game/business/waiting_car.h"
 #include "game/game_types.h"
+#include "game/garage/garage_character.h"
 #include "game/garage/garage_manager.h"
 #include "tests/support/data_folder.h"
 #include "tests/support/scene_fixture.h"
@@ -53,7 +55,9 @@ constexpr const char* kCarDealScene = R"({"objects": [
   {"name": "Manager", "components": {"GarageManager": {
      "mainCharacter": "worker", "parkingLots": ["lot", "lot2", "lot3", "lot4"],
      "jobRequestPanel": "panel", "mainGarage": "bay"}}},
-  {"id": "worker", "name": "Worker", "components": {"Character": {}, "GarageCharacter": {}}},
+  {"id": "worker", "name": "Worker",
+   "components": {"Character": {}, "GarageCharacter": {"feedbackOnCarApprove": "workerApprove"}},
+   "children": [{"id": "workerApprove", "name": "Approve", "components": {"FeedbackPlayer": {}}}]},
   {"id": "panel", "name": "Panel", "components": {"JobRequestPanel": {
      "feedbackShowPanel": "panelShow", "feedbackHidePanel": "panelHide"}},
    "children": [{"id": "panelShow", "name": "Show", "components": {"FeedbackPlayer": {}}},
@@ -356,6 +360,8 @@ TEST_F(CarDealTest, ADealIsTakenOrRefusedOnlyWhileOnOffer) {
     ASSERT_NE(deal, nullptr);
     deal->DeclineDeal();
     const engine::Ref<CarDeal> declined(deal);
+    deal->CarOwner->OnInteractionWithPlayerStart();
+    EXPECT_EQ(Played("Panel/Show"), 0) << "a declined deal's owner opens no panel";
     deal->ApproveCarDeal();
     deal->OnDealFinished();
     EXPECT_FALSE(deal->IsApproved());
@@ -363,6 +369,38 @@ TEST_F(CarDealTest, ADealIsTakenOrRefusedOnlyWhileOnOffer) {
     EXPECT_EQ(manager->numOfDealsDone, 1);
     StepFrames(150);
     EXPECT_FALSE(declined) << "deleted on the decline's own schedule";
+}
+
+// Accepting tells the worker first, then the car, then the owner: each feedback below switches
+// off a flag the worker's switched on, so a flag left on was told before the worker.
+TEST_F(CarDealTest, AcceptingTellsTheWorkerBeforeTheCarAndTheOwner) {
+    engine::GameObject& toldCar = scene.CreateObject("Car Told");
+    engine::GameObject& toldOwner = scene.CreateObject("Owner Told");
+    const auto sets = [](engine::FeedbackPlayer& player,
+                         std::vector<std::pair<engine::GameObject*, bool>> flags) {
+        for (auto [target, active] : flags) {
+            engine::FeedbackEffect e;
+            e.target = target;
+            e.active = active;
+            player.effects.push_back(e);
+        }
+        return engine::Ref<engine::FeedbackPlayer>(&player);
+    };
+    const auto made = [&](const char* name) -> engine::FeedbackPlayer& {
+        return scene.CreateObject(name).AddComponent<engine::FeedbackPlayer>();
+    };
+    sets(*Object("Worker/Approve").GetComponent<engine::FeedbackPlayer>(),
+         {{&toldCar, true}, {&toldOwner, true}});
+    deal->Car->feedbackOnPlayerEnter = sets(made("Car Enter"), {{&toldCar, false}});
+    deal->CarOwner->feedbackOnCarApprove = sets(made("Owner Approve"), {{&toldOwner, false}});
+    toldCar.SetActive(false);
+    toldOwner.SetActive(false);
+
+    deal->ApproveCarDeal();
+    ASSERT_TRUE(deal->IsApproved());
+    EXPECT_FALSE(toldCar.activeSelf()) << "the car was told before the worker";
+    EXPECT_FALSE(toldOwner.activeSelf()) << "the owner was told before the worker";
+    EXPECT_EQ(Played("Worker/Approve"), 1);
 }
 
 TEST_F(CarDealTest, DetectorCarriedOntoAnOwnerOpensItsPanel) {
