@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <set>
 #include <string>
 
@@ -26,7 +28,8 @@
 namespace garage {
 namespace {
 
-constexpr const char* kDealA = R"({"root": {"name": "Deal A", "components": {"CarDeal": {}}}})";
+constexpr const char* kDealA = R"({"root": {"name": "Deal A",
+  "transform": {"position": [1, 0, 2], "rotation": [0, 90, 0]}, "components": {"CarDeal": {}}}})";
 constexpr const char* kDealB = R"({"root": {"name": "Deal B", "components": {"CarDeal": {}}}})";
 
 constexpr const char* kParkingLotScene = R"({"objects": [
@@ -343,6 +346,20 @@ TEST_F(ParkingLotTest, EveryTemplateCanComeAndNothingElse) {
         EXPECT_EQ(lot.CurrentDeal->ParkingLot.get(), &lot);
     }
     EXPECT_EQ(names, (std::set<std::string>{"Deal A", "Deal B"}));
+}
+
+// A template is made under the lot where it stands in its own file, relative to the lot.
+TEST_F(ParkingLotTest, ADealStandsWhereItsTemplatePutsItRelativeToTheLot) {
+    Object("Shop").transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    Lot("Shop").EnterNewCar();
+    ASSERT_NE(Lot("Shop").CurrentDeal.get(), nullptr);
+    const engine::Transform& deal = Lot("Shop").CurrentDeal->transform();
+    EXPECT_EQ(deal.parent(), &Object("Shop").transform());
+    EXPECT_LT(glm::distance(deal.localPosition(), glm::vec3(1, 0, 2)), 1e-5f);
+    EXPECT_LT(glm::distance(deal.position(), glm::vec3(22, 0, -1)), 1e-4f)
+        << "placed in the lot's own frame";
+    const glm::vec3 facing = deal.rotation() * glm::vec3(0, 0, 1);
+    EXPECT_LT(glm::distance(facing, glm::vec3(0, 0, -1)), 1e-4f) << "its own turn on the lot's";
 }
 
 // Bought unit by unit, over two visits with a payout between: the ledger reads one purchase per
