@@ -243,6 +243,17 @@ TEST_F(ChoicePanelTest, OnlyAClickOnAnOptionOnOfferHandsItOver) {
     }
 }
 
+// Colours offered after a parts choice take the clicks: the part once in that option is no
+// longer on offer.
+TEST_F(ChoicePanelTest, ColoursOfferedAfterPartsAreWhatAClickPicks) {
+    GarageCharacter& worker = *GarageManager::Instance()->mainCharacter;
+    panel->ShowPartsChoice(Part("Part A"), {}, {});
+    panel->ShowColorChoice({Blue});
+    panel->OnChoiceClick(0);
+    EXPECT_EQ(worker.sprayPaintColors->SelectedColor(), Blue);
+    EXPECT_FALSE(worker.IsHoldingPart()) << "no part handed over from the old list";
+}
+
 TEST_F(ChoicePanelTest, AColourClickWithNoSprayToHoldItDoesNothing) {
     panel->ShowColorChoice({Red});
     GarageManager::Instance()->mainCharacter->sprayPaintColors = {};
