@@ -160,6 +160,21 @@ TEST_F(BayPaintTest, TheSpotOffersTheColoursTheLevelAllowsCappedByTheCarsList) {
     }
 }
 
+// A car object that carries no car (no CarInfo) lists no colours: the spot offers none, not
+// the ones offered for the car before it, and no click can choose one.
+TEST_F(BayPaintTest, ACarObjectWithoutACarOffersNoColour) {
+    bay().SetLevel(3);
+    bay().OnPlayerEnterPaintCollider();
+    ASSERT_EQ(bay().PaintColors().size(), 3u);
+    bay().EnterNewCar(nullptr, &car(), &scene.CreateObject("Bare"));
+    ASSERT_EQ(bay().CurrentFix(), Upgrades::Paint);
+    bay().OnPlayerEnterPaintCollider();
+    EXPECT_TRUE(bay().PaintColors().empty());
+    EXPECT_TRUE(panel().CurrentColors().empty());
+    panel().OnChoiceClick(0);
+    EXPECT_FALSE(bay().IsChosedPaint());
+}
+
 TEST_F(BayPaintTest, TheSpotOffersOnlyInAPaintStageBeforeAColourIsChosenAndLeavingAlwaysHides) {
     const int shown = Played("Panel/Show");
     const int hidden = Played("Panel/Hide");
