@@ -8,6 +8,7 @@
 // with the same three lots bought and empty.
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "engine/assets/asset_library.h"
+#include "engine/physics/mesh_bake_cache.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_dump.h"
 #include "engine/scene/scene_loader.h"
@@ -105,15 +107,20 @@ void BM_ArrivalFrame(benchmark::State& state) {
     Guarded(state, [&] {
         std::unique_ptr<Yard> yard;
         int lot = kLastLot + 1;
+        std::uint64_t bakes = 0;
         for (auto _ : state) {
             if (lot > kLastLot) {
                 yard.reset();  // the old yard goes before the new one loads
                 yard = std::make_unique<Yard>();
                 lot = kFirstLot;
             }
+            const std::uint64_t before = engine::MeshBakeCache::Shared().bakesStarted();
             state.SetIterationTime(yard->ArrivalFrame(lot++));
+            bakes += engine::MeshBakeCache::Shared().bakesStarted() - before;
             yard->Frames(kSettleFrames);
         }
+        // Mesh collider bakes the arrivals started (the yard baked the body mesh at load: none).
+        state.counters["bakes"] = static_cast<double>(bakes);
     });
 }
 
