@@ -14,7 +14,9 @@
 // the physics world's next look at its shape once it is done) the collider has no shape and
 // takes no part, like one without a mesh. Colliders that are there before the first frame (a
 // loaded level) and scenes that want background work finished within its frame (replays) bake
-// at once. Main thread only.
+// at once. A body whose only solid part waits has no shape meanwhile, as one without colliders:
+// a copy that must collide from its first step needs its mesh baked before (by an object of the
+// loaded level, or by SetSharedMesh on the template). Main thread only.
 
 #include <memory>
 
@@ -36,7 +38,8 @@ public:
     void SetConvex(bool convex);
 
     const std::shared_ptr<Mesh>& sharedMesh() const { return sharedMesh_; }
-    /// Takes `mesh` (null: no shape) and bakes it at once, on this thread. Throws
+    /// Takes `mesh` (null: no shape) and bakes it at once, on this thread, unless its current
+    /// version was baked for this convexity already (then takes that bake). Throws
     /// std::invalid_argument, changing nothing, for a concave mesh on a dynamic body.
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
     /// Takes `mesh` with collision data already baked from it (by BakeMeshShape); falls back to
@@ -46,7 +49,7 @@ public:
 
     /// The collision data in use, or null without a mesh (or while its bake is under way).
     const std::shared_ptr<const BakedMeshShape>& bakedShape() const { return baked_; }
-    /// Its mesh's bake is under way on another thread.
+    /// Its mesh's bake runs on another thread and has not been handed over yet.
     bool waitingForShape() const { return pending_ != nullptr; }
 
     ColliderShapeDesc DescribeShape() const override;
