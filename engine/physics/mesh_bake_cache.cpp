@@ -7,15 +7,17 @@
 
 namespace engine {
 
-PendingBake::PendingBake(MeshBakeInput input)
+PendingBake::PendingBake(MeshBakeInput input, std::function<void()> first)
     : meshId_(input.meshId),
       convex_(input.convex),
-      thread_([this, input = std::move(input)](std::stop_token stop) mutable {
-          // A stopped bake is never read: its owners are gone.
-          shape_ = BakeMeshShape(std::move(input), stop);
-          ready_.store(true, std::memory_order_release);
-          ready_.notify_all();
-      }) {}
+      thread_(
+          [this, input = std::move(input), first = std::move(first)](std::stop_token stop) mutable {
+              if (first) first();
+              // A stopped bake is never read: its owners are gone.
+              shape_ = BakeMeshShape(std::move(input), stop);
+              ready_.store(true, std::memory_order_release);
+              ready_.notify_all();
+          }) {}
 
 MeshBakeCache& MeshBakeCache::Shared() {
     static MeshBakeCache cache;
@@ -62,7 +64,8 @@ MeshBakeCache::Found MeshBakeCache::GetOrStart(const std::shared_ptr<Mesh>& mesh
     }
     DropDeadMeshes();
     ++bakesStarted_;
-    auto pending = std::make_shared<const PendingBake>(MakeBakeInput(*mesh, convex));
+    auto pending =
+        std::make_shared<const PendingBake>(MakeBakeInput(*mesh, convex), beforeBackgroundBake);
     entries_[Key{mesh->GetInstanceID(), convex}] = Entry{mesh, mesh->version(), nullptr, pending};
     return {false, nullptr, pending};
 }

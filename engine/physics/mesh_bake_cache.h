@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -25,7 +26,8 @@ class Mesh;
 /// A bake running on its own thread. Dropping the last owner asks it to stop and waits for it.
 class PendingBake {
 public:
-    explicit PendingBake(MeshBakeInput input);
+    /// Starts baking `input`; `first` (may be empty) runs on the thread before the bake.
+    explicit PendingBake(MeshBakeInput input, std::function<void()> first = {});
     PendingBake(const PendingBake&) = delete;
     PendingBake& operator=(const PendingBake&) = delete;
 
@@ -69,6 +71,8 @@ public:
     std::size_t size();
     /// Bakes started so far, on this thread or another: for tests and benchmarks.
     std::uint64_t bakesStarted() const { return bakesStarted_; }
+    /// Tests: runs on each background bake's thread before it bakes, to hold it up.
+    std::function<void()> beforeBackgroundBake;
 
 private:
     struct Entry {

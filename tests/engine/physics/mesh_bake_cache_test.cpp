@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 
 #include "engine/mesh/mesh.h"
@@ -110,6 +111,21 @@ TEST_F(MeshBakeCacheTest, ADeadMeshLeavesTheCacheAndFreesItsBake) {
 }
 
 TEST_F(MeshBakeCacheTest, CopiesMadeInPlayWaitForOneBakeThenCollide) {
+    // The copies' bake is held up until they have been looked at.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    cache.beforeBackgroundBake = [released] { released.wait(); };
+    struct Unhook {
+        MeshBakeCache& cache;
+        std::promise<void>& release;
+        ~Unhook() {
+            cache.beforeBackgroundBake = nullptr;
+            try {
+                release.set_value();
+            } catch (const std::future_error&) {  // released already
+            }
+        }
+    } unhook{cache, release};
     StepFrames(1);
     const std::shared_ptr<Mesh> mesh = FlatSlab();
     GameObject& tpl = Ground(mesh, false);
@@ -122,6 +138,12 @@ TEST_F(MeshBakeCacheTest, CopiesMadeInPlayWaitForOneBakeThenCollide) {
         EXPECT_TRUE(ColliderOf(*copy).waitingForShape());
         EXPECT_EQ(ColliderOf(*copy).bakedShape(), nullptr);
     }
+    StepPhysics();
+    EXPECT_TRUE(ColliderOf(a).waitingForShape()) << "no shape before the bake is done";
+    RaycastHit hit;
+    EXPECT_FALSE(world().Raycast({0.3f, 10.0f, 0.2f}, {0.0f, -1.0f, 0.0f}, hit))
+        << "a waiting collider takes no part";
+    release.set_value();
     // The copies' bake, waited for rather than baked again.
     const std::shared_ptr<const BakedMeshShape> shape = cache.Get(mesh, false);
     EXPECT_EQ(Bakes(), 2u);
