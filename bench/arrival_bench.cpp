@@ -1,0 +1,160 @@
+// The frame in which a deal's car arrives at a parking lot against a plain frame of the same
+// yard, simulation only (what the main thread does: the lot's EnterNewCar, then scene.Tick).
+// A car arriving copies the deal's template (body mesh, collider, deformer, paint, wheels), so
+// its frame costs more; a hitch is what a player feels, so the goal is at most 3 plain frames.
+//
+// Each arrival is at a freshly bought lot of a yard that has run a second first; a yard gives
+// three (lots 2 to 4), then a new one is loaded, untimed. Plain frames are timed in a yard
+// with the same three lots bought and empty.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bench/ratio_reporter.h"
+#include "engine/assets/asset_library.h"
+#include "engine/physics/mesh_bake_cache.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_dump.h"
+#include "engine/scene/scene_loader.h"
+#include "game/business/parking_lot.h"
+#include "game/game_types.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const fs::path& DataRoot() {
+    static const fs::path root = fs::path(__FILE__).parent_path().parent_path();
+    return root;
+}
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr int kWarmUpFrames = 60;
+// Frames between two arrivals, so one arrival's follow-up work is not in the next one's frame.
+constexpr int kSettleFrames = 30;
+constexpr int kArrivals = 12;
+constexpr int kPlainFrames = 120;
+constexpr int kFirstLot = 2;
+constexpr int kLastLot = 4;
+
+class Yard {
+public:
+    Yard() {
+        loader_.LoadScene("scenes/yard.json");
+        scene_.FlushDestroyed();
+        for (int lot = kFirstLot; lot <= kLastLot; ++lot) {
+            garage::ParkingLot& parking = Lot(lot);
+            parking.Unlock();
+            parking.Purchase();
+        }
+        Frames(kWarmUpFrames);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) scene_.Tick(kFrameSeconds);
+    }
+
+    /// Lot `lot`'s deal car arrives; returns the seconds of that frame.
+    double ArrivalFrame(int lot) {
+        garage::ParkingLot& parking = Lot(lot);
+        const auto start = Clock::now();
+        parking.EnterNewCar();
+        scene_.Tick(kFrameSeconds);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!parking.CurrentDeal) throw std::runtime_error("no deal car arrived");
+        return seconds;
+    }
+
+    double PlainFrame() {
+        const auto start = Clock::now();
+        scene_.Tick(kFrameSeconds);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+private:
+    garage::ParkingLot& Lot(int lot) {
+        const std::string path = "Parking Lots/Parking Lot " + std::to_string(lot);
+        engine::GameObject* object = engine::FindObjectByPath(scene_, path);
+        auto* parking = object ? object->GetComponent<garage::ParkingLot>() : nullptr;
+        if (!parking) throw std::runtime_error("no parking lot at " + path);
+        return *parking;
+    }
+
+    engine::Scene scene_;
+    engine::AssetLibrary assets_{DataRoot()};
+    engine::SceneLoader loader_{scene_, DataRoot(), &assets_};
+};
+
+bool failed = false;
+
+template <class Body>
+void Guarded(benchmark::State& state, Body body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        failed = true;
+        state.SkipWithError(e.what());
+    }
+}
+
+void BM_ArrivalFrame(benchmark::State& state) {
+    Guarded(state, [&] {
+        std::unique_ptr<Yard> yard;
+        int lot = kLastLot + 1;
+        std::uint64_t bakes = 0;
+        for (auto _ : state) {
+            if (lot > kLastLot) {
+                yard.reset();  // the old yard goes before the new one loads
+                yard = std::make_unique<Yard>();
+                lot = kFirstLot;
+            }
+            const std::uint64_t before = engine::MeshBakeCache::Shared().bakesStarted();
+            state.SetIterationTime(yard->ArrivalFrame(lot++));
+            bakes += engine::MeshBakeCache::Shared().bakesStarted() - before;
+            yard->Frames(kSettleFrames);
+        }
+        // Mesh collider bakes the arrivals started (the yard baked the body mesh at load: none).
+        state.counters["bakes"] = static_cast<double>(bakes);
+    });
+}
+
+void BM_PlainFrame(benchmark::State& state) {
+    Guarded(state, [&] {
+        Yard yard;
+        for (auto _ : state) state.SetIterationTime(yard.PlainFrame());
+    });
+}
+
+BENCHMARK(BM_PlainFrame)->Iterations(kPlainFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrivalFrame)->Iterations(kArrivals)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    garage::RegisterGameTypes();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (failed) {
+        std::fprintf(stderr, "the yard could not be set up or played (see above)\n");
+        return 1;
+    }
+    const auto time = [&](const char* name, int iterations) {
+        return reporter.Time(std::string(name) + "/iterations:" + std::to_string(iterations) +
+                             "/manual_time");
+    };
+    const double plain = time("BM_PlainFrame", kPlainFrames);
+    const double arrival = time("BM_ArrivalFrame", kArrivals);
+    std::printf("\nA deal car's arrival (goal: at most 3 plain frames):\n");
+    if (plain > 0 && arrival > 0)
+        std::printf("  arrival frame / plain frame = %.2f\n", arrival / plain);
+    return 0;
+}
