@@ -77,6 +77,7 @@ void MeshDeformer::Init() {
 
 void MeshDeformer::Submit(Job job) {
     if (!Threaded()) {
+        waitingJob.reset();  // of an older state; a running job's results are too old as well
         const std::uint64_t generation = job.bake ? ++bakeGeneration : 0;
         if (job.bake) ++bakesStarted;
         RunJob(std::move(job), generation, {});

@@ -149,8 +149,8 @@ public:
 private:
     friend struct MeshDeformerTestAccess;
 
-    /// What the set-up thread reads, copied on the main thread when the set-up starts, so that
-    /// dents moving currentVertices meanwhile cannot tear its view.
+    /// What a set-up reads, copied on the main thread at the write-back, so that dents moving
+    /// currentVertices meanwhile cannot tear its view.
     struct SetUpInput {
         std::uint64_t generation = 0;
         bool useChunking = true;
@@ -193,7 +193,8 @@ private:
     /// The write-back: mesh data, chunk rebuild and bake, for every change since the last one.
     void UpdateMesh();
     /// Normals and tangents of the written-back vertices, only around those that moved when
-    /// that is cheaper than the whole mesh. `moved` is ascending. Main thread.
+    /// the mesh is as this deformer last wrote it (`known`) and that is cheaper than the whole
+    /// mesh. `moved` is ascending. Main thread.
     void RefreshSurface(engine::Mesh& mesh, const std::vector<std::uint32_t>& moved, bool known);
     /// Bakes the collision data of `input` (the mesh's identity number and convex flag with a
     /// copy of its data) and, unless stopped, sets collisionMeshReady. Any thread.
