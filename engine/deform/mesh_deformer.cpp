@@ -188,9 +188,9 @@ void MeshDeformer::RefreshSurface(engine::Mesh& mesh, const std::vector<std::uin
     if (known && mesh.normals().size() == count && mesh.tangents().size() == count) {
         if (!surfaceRefresh.BuiltFor(indices.size(), count)) surfaceRefresh.Build(indices, count);
         const SurfaceRefresh::Affected affected = surfaceRefresh.AffectedBy(indices, moved);
-        // Each affected corner costs about what one triangle of the full pass does, twice over
-        // (normals, then tangents); past half of the mesh the full pass is as cheap.
-        if (2 * affected.work < indices.size()) {
+        // Each affected triangle corner costs about what one whole triangle of the full pass
+        // does: past as many corners as the mesh has triangles, the full pass is cheaper.
+        if (3 * affected.work < indices.size()) {
             std::vector<glm::vec3> normals = mesh.normals();
             surfaceRefresh.RefreshNormals(mesh.vertices(), indices, affected, normals);
             mesh.SetNormals(normals);

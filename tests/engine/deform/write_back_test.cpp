@@ -101,7 +101,9 @@ TEST_P(RepeatedReturn, SettlesSoonOnOneThreadWithOneWriteBackPerFrame) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    if (kTimed) EXPECT_LT(seconds, 1.0);
+    if (kTimed) {
+        EXPECT_LT(seconds, 1.0);
+    }
     RecordProperty("seconds", std::to_string(seconds));
     // At most one write-back a frame, and only while a return still moves vertices (the
     // chunks it names are looked up in the list its own write-back rebuilt); one bake each.
