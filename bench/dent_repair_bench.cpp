@@ -3,8 +3,9 @@
 // 16.7 ms frame that each piece takes:
 //
 //   push-back/main     the outward dent at a dent point through MeshDeformer::DeformMesh, on a
-//                      deformer without threads: the vertex moves, the mesh written back
-//                      (normals, bounds, tangents) and the chunk set-up, all on this thread
+//                      deformer without threads, and the frame that writes it back: the vertex
+//                      moves, the mesh written back (normals, bounds, tangents) and the chunk
+//                      set-up, all on this thread
 //   setup/chunks       the chunk set-up alone (a worker's job in the game, and the main
 //                      thread's once, when a car is dented before its first chunk list exists)
 //   refit/concave      the collider following the dented mesh: a triangle-mesh bake (a
@@ -84,6 +85,8 @@ struct Body {
         scene.Tick(1.0f / 60.0f);
         point = OnSurface(BodyMesh()->vertices(), near);
     }
+    /// The frame whose Update writes the dents asked for so far back.
+    void WriteBack() { scene.Tick(1.0f / 60.0f); }
     const std::vector<glm::vec3>& Vertices() const {
         return object.GetComponent<engine::MeshFilter>()->mesh()->vertices();
     }
@@ -96,11 +99,14 @@ void PushBack(benchmark::State& state, float depth, float outwardFactor) {
     for (auto _ : state) {
         state.PauseTiming();
         const int dent = body.deformer->DeformMesh(body.point, in, -1);
+        body.WriteBack();
         state.ResumeTiming();
         const int back = body.deformer->DeformMesh(body.point, out, -1);
+        body.WriteBack();
         state.PauseTiming();
         body.deformer->ReturnChunksToOriginal(back);
         body.deformer->ReturnChunksToOriginal(dent);
+        body.WriteBack();
         state.ResumeTiming();
     }
 }
@@ -118,6 +124,7 @@ void ChunkSetUp(benchmark::State& state) {
 void Refit(benchmark::State& state, bool convex) {
     Body body;
     body.deformer->DeformMesh(body.point, Velocity(kCentre - body.point, 0.12f), -1);
+    body.WriteBack();
     const engine::Mesh& dented = *body.object.GetComponent<engine::MeshFilter>()->mesh();
     for (auto _ : state) {
         auto shape = engine::BakeMeshShape(engine::MakeBakeInput(dented, convex));
@@ -132,9 +139,11 @@ void PrintResidual(const glm::vec3& near, float depth, float outwardFactor) {
     Body body(near);
     const std::vector<glm::vec3> original = body.Vertices();
     body.deformer->DeformMesh(body.point, Velocity(kCentre - body.point, depth), -1);
+    body.WriteBack();
     const std::vector<glm::vec3> dented = body.Vertices();
     body.deformer->DeformMesh(body.point, Velocity(body.point - kCentre, depth * outwardFactor),
                               -1);
+    body.WriteBack();
     const std::vector<glm::vec3> after = body.Vertices();
     float dentMax = 0.0f, afterMax = 0.0f;
     double dentSum = 0.0, afterSum = 0.0;

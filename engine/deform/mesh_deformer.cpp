@@ -1,6 +1,7 @@
 #include "engine/deform/mesh_deformer.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <utility>
 
@@ -67,30 +68,56 @@ void MeshDeformer::Init() {
         for (int i = 0; i < deformingMesh->subMeshCount(); ++i)
             submeshes.push_back(deformingMesh->GetSubMesh(i));
     }
-    BeginChunkSetUp();
+    if (deformingMesh)
+        Submit(Job{deformingMesh->bounds(), CaptureSetUpInput(++setUpGeneration), std::nullopt});
     if (useCollisions && !meshColliderToUpdate)
         meshColliderToUpdate = gameObject().GetComponent<engine::MeshCollider>();
     isInitialized = true;
 }
 
-void MeshDeformer::BeginChunkSetUp() {
-    if (!deformingMesh) return;
-    const engine::Bounds box = deformingMesh->bounds();
-    SetUpInput input = CaptureSetUpInput(++setUpGeneration);
-    if (Threaded()) {
-        Retire(chunkThread);
-        chunkThread.Start([this, box, input = std::move(input)](std::stop_token stop) mutable {
-            ChunkSetUp(box, std::move(input), stop);
-        });
-    } else {
-        ChunkSetUp(box, std::move(input), {});
+void MeshDeformer::Submit(Job job) {
+    if (!Threaded()) {
+        waitingJob.reset();  // of an older state; a running job's results are too old as well
+        const std::uint64_t generation = job.bake ? ++bakeGeneration : 0;
+        if (job.bake) ++bakesStarted;
+        RunJob(std::move(job), generation, {});
+        return;
     }
+    // The newest wins: a job still waiting is of an older state. A set-up alone (the first one)
+    // keeps a waiting bake, which is still of the newest state there is.
+    if (waitingJob && !job.bake) job.bake = std::move(waitingJob->bake);
+    waitingJob = std::move(job);
+    StartWaitingJob();
+}
+
+void MeshDeformer::StartWaitingJob() {
+    // Not while a bake waits for its hand-over: the next one started would make it too old.
+    if (!waitingJob || worker.IsAlive() || collisionMeshReady.load(std::memory_order_acquire))
+        return;
+    worker.Join();  // finished: joining is immediate
+    Job job = std::move(*waitingJob);
+    waitingJob.reset();
+    const std::uint64_t generation = job.bake ? ++bakeGeneration : 0;
+    if (job.bake) ++bakesStarted;
+    worker.Start([this, generation, job = std::move(job)](std::stop_token stop) mutable {
+        const int live = liveThreads.fetch_add(1, std::memory_order_relaxed) + 1;
+        int peak = peakLiveThreads.load(std::memory_order_relaxed);
+        while (peak < live && !peakLiveThreads.compare_exchange_weak(peak, live)) {
+        }
+        RunJob(std::move(job), generation, stop);
+        liveThreads.fetch_sub(1, std::memory_order_relaxed);
+    });
+}
+
+void MeshDeformer::RunJob(Job job, std::uint64_t bakeGen, std::stop_token stop) {
+    ChunkSetUp(job.box, std::move(job.setUp), stop);
+    if (job.bake && !stop.stop_requested())
+        UpdateCollisionMesh(std::move(*job.bake), bakeGen, stop);
 }
 
 std::shared_ptr<const ChunkList> MeshDeformer::SetUpChunksNow() {
-    // A set-up still running on its thread is older: it is asked to stop, and would its result
-    // still come, the generation drops it.
-    if (useThreading) Retire(chunkThread);
+    // A set-up still running or waiting is older: would its result still come, the generation
+    // drops it.
     ChunkSetUp(deformingMesh->bounds(), CaptureSetUpInput(++setUpGeneration), {});
     return deformChunks.load();
 }
@@ -123,31 +150,63 @@ void MeshDeformer::ChunkSetUp(engine::Bounds box, SetUpInput input, std::stop_to
 }
 
 void MeshDeformer::UpdateMesh() {
+    meshDirty = false;
+    writeBackPending = false;
     if (!deformingMesh) return;
     engine::Mesh& mesh = *deformingMesh;
+    // The vertices that moved since this deformer's last write-back, while the mesh is still as
+    // it left it (nobody else wrote to it since).
+    std::vector<std::uint32_t> moved;
+    const bool known = surfaceKnown && mesh.version() == surfaceVersion &&
+                       mesh.vertices().size() == currentVertices.size();
+    if (known)
+        for (std::size_t i = 0; i < currentVertices.size(); ++i)
+            // Bit for bit: a zero turning negative changes the normals' bits too.
+            if (std::memcmp(&mesh.vertices()[i], &currentVertices[i], sizeof(glm::vec3)) != 0)
+                moved.push_back(static_cast<std::uint32_t>(i));
+    // Returns of chunks already whole: the mesh, its chunks and its collider are all current.
+    if (known && moved.empty()) return;
+    ++writeBacks;
     mesh.SetVertices(currentVertices);
     mesh.SetTriangles(currentTriangles);
     mesh.SetSubMeshCount(static_cast<int>(submeshes.size()));
     for (std::size_t i = 0; i < submeshes.size(); ++i)
         mesh.SetSubMesh(static_cast<int>(i), submeshes[i]);
+    RefreshSurface(mesh, moved, known);
+    surfaceVersion = mesh.version();
+
+    Job job{mesh.bounds(), CaptureSetUpInput(++setUpGeneration), std::nullopt};
+    if (engine::MeshCollider* collider = meshColliderToUpdate.get())
+        job.bake = engine::MakeBakeInput(mesh, collider->convex());
+    Submit(std::move(job));
+}
+
+void MeshDeformer::RefreshSurface(engine::Mesh& mesh, const std::vector<std::uint32_t>& moved,
+                                  bool known) {
+    const std::vector<std::uint32_t>& indices = mesh.triangles();
+    const std::size_t count = mesh.vertices().size();
+    if (known && mesh.normals().size() == count && mesh.tangents().size() == count) {
+        if (!surfaceRefresh.BuiltFor(indices.size(), count)) surfaceRefresh.Build(indices, count);
+        const SurfaceRefresh::Affected affected = surfaceRefresh.AffectedBy(indices, moved);
+        // Each affected triangle corner costs about what one whole triangle of the full pass
+        // does: past as many corners as the mesh has triangles, the full pass is cheaper.
+        if (3 * affected.work < indices.size()) {
+            std::vector<glm::vec3> normals = mesh.normals();
+            surfaceRefresh.RefreshNormals(mesh.vertices(), indices, affected, normals);
+            mesh.SetNormals(normals);
+            mesh.RecalculateBounds();
+            std::vector<glm::vec4> tangents = mesh.tangents();
+            surfaceRefresh.RefreshTangents(mesh.vertices(), indices, mesh.uv(), normals, affected,
+                                           tangents);
+            mesh.SetTangents(tangents);
+            ++partialRefreshes;
+            return;
+        }
+    }
     mesh.RecalculateNormals();
     mesh.RecalculateBounds();
     mesh.RecalculateTangents();
-
-    BeginChunkSetUp();
-
-    engine::MeshCollider* collider = meshColliderToUpdate.get();
-    if (!collider) return;
-    const std::uint64_t generation = ++bakeGeneration;
-    engine::MeshBakeInput input = engine::MakeBakeInput(mesh, collider->convex());
-    if (Threaded()) {
-        Retire(thread);
-        thread.Start([this, generation, input = std::move(input)](std::stop_token stop) mutable {
-            UpdateCollisionMesh(std::move(input), generation, stop);
-        });
-    } else {
-        UpdateCollisionMesh(std::move(input), generation, {});
-    }
+    surfaceKnown = true;
 }
 
 void MeshDeformer::UpdateCollisionMesh(engine::MeshBakeInput input, std::uint64_t generation,
@@ -160,23 +219,28 @@ void MeshDeformer::UpdateCollisionMesh(engine::MeshBakeInput input, std::uint64_
     collisionMeshReady.store(true, std::memory_order_release);
 }
 
-void MeshDeformer::Update() {
-    ReapRetired();
-    if (meshColliderToUpdate && collisionMeshReady.exchange(false, std::memory_order_acq_rel)) {
-        // Only the newest bake is handed over; an older one that finished late is dropped.
-        std::shared_ptr<const BakeResult> baked = bakedShape.exchange(nullptr);
-        if (baked && baked->generation == bakeGeneration)
-            meshColliderToUpdate->SetSharedMesh(deformingMesh, baked->shape);
+void MeshDeformer::HandOverBake() {
+    if (!collisionMeshReady.exchange(false, std::memory_order_acq_rel)) return;
+    // Only the newest bake started is handed over; an older one that finished late is dropped.
+    std::shared_ptr<const BakeResult> baked = bakedShape.exchange(nullptr);
+    if (meshColliderToUpdate && baked && baked->generation == bakeGeneration) {
+        meshColliderToUpdate->SetSharedMesh(deformingMesh, baked->shape);
+        ++bakesHandedOver;
     }
+}
+
+void MeshDeformer::Update() {
+    // The frame's one write-back, before the hand-over: a bake run on the spot reaches the
+    // collider in this frame, as one run by the dent itself did.
+    if (meshDirty) UpdateMesh();
+    HandOverBake();
     if (deformationsRunning <= 0) {
         deformationsRunning = 0;
         tempIgnoreObjects.clear();
     }
     // After the hand-over above, so that this write-back's collider also arrives a frame later.
-    if (writeBackPending) {
-        writeBackPending = false;
-        UpdateMesh();
-    }
+    if (writeBackPending) UpdateMesh();
+    StartWaitingJob();
 }
 
 void MeshDeformer::OnCollisionEnter(const engine::Collision& collision) {
@@ -266,7 +330,7 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
                 running.changed = true;
         }
     }
-    if (running.changed) UpdateMesh();
+    if (running.changed) meshDirty = true;
     running.finished = true;
 }
 
@@ -282,7 +346,7 @@ void MeshDeformer::ReturnChunksToOriginal(int changeIndex) {
                         initVertices[static_cast<std::size_t>(index)];
         }
     }
-    UpdateMesh();
+    meshDirty = true;
 }
 
 glm::vec3 MeshDeformer::RemapVector3(const glm::vec3& value, float fromMagnitude1,
@@ -347,32 +411,10 @@ const engine::Transform& MeshDeformer::meshTransform() const {
     return transform();
 }
 
-void MeshDeformer::Retire(BackgroundThread& worker) {
-    ReapRetired();
-    if (worker.IsAlive()) {
-        worker.RequestStop();
-        retiredThreads.push_back(std::move(worker));
-    } else {
-        worker.Join();  // finished: joining is immediate
-    }
-}
-
-void MeshDeformer::ReapRetired() {
-    std::erase_if(retiredThreads, [](BackgroundThread& worker) {
-        if (worker.IsAlive()) return false;
-        worker.Join();
-        return true;
-    });
-}
-
 void MeshDeformer::StopThreads() {
-    chunkThread.RequestStop();
-    thread.RequestStop();
-    for (BackgroundThread& worker : retiredThreads) worker.RequestStop();
-    chunkThread.Join();
-    thread.Join();
-    for (BackgroundThread& worker : retiredThreads) worker.Join();
-    retiredThreads.clear();
+    waitingJob.reset();
+    worker.RequestStop();
+    worker.Join();
 }
 
 }  // namespace MeshDeformer

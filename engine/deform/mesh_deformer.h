@@ -6,26 +6,31 @@
 // causing it and a world velocity) or comes from a hard enough collision; it runs as a routine
 // that moves vertices under a budget of 1/120 s of real time per frame (the scene's clock: a
 // clock driven by the frame count stands still within a frame, so there a dent ends in the frame
-// it starts) and, when done, writes the mesh back (normals, bounds, tangents), rebuilds the
-// chunks and rebakes the collider.
+// it starts) and, when done, marks the mesh for writing back. The write-back (normals, bounds,
+// tangents; normals and tangents only around the moved vertices when that is cheaper), the chunk
+// rebuild and the collider rebake then run once in the deformer's next Update, however many
+// dents and returns asked for them since the last one.
 // ReturnChunksToOriginal puts the chunks a dent visited back to the undented shape.
 //
-// Threads: with useThreading, the chunk set-up and the collision bake run on background
-// threads (but a dent asked for before the first chunk list exists builds that list at once,
-// on the main thread, rather than visiting no chunk); everything else, including every public
-// operation, is main thread only. A worker gets a copy of what it reads (taken on the main thread
-// when it starts) and publishes its result whole: the chunk list by an atomic swap of a shared_ptr,
-// the baked shape by a slot plus the collisionMeshReady flag. Starting a new worker asks the older
-// one to stop; a stopped worker publishes nothing, and a generation number drops any result older
-// than the newest request. Destroying the component stops and joins its workers. In a scene
-// that wants background work finished within its frame (replays), that work runs on the main
-// thread where it is asked for, as without useThreading.
+// Threads: with useThreading, the chunk set-up and the collision bake run one after the other
+// on one background thread per deformer (but a dent asked for before the first chunk list
+// exists builds that list at once, on the main thread, rather than visiting no chunk);
+// everything else, including every public operation, is main thread only. A job gets a copy of
+// what it reads (taken on the main thread at the write-back) and publishes its results whole:
+// the chunk list by an atomic swap of a shared_ptr, the baked shape by a slot plus the
+// collisionMeshReady flag. A job is never started while another runs or its bake waits for the
+// hand-over: the newest write-back's job waits instead, replacing any older one waiting, and
+// starts once the running one is done, so every bake started reaches the collider. Generation
+// numbers drop any result older than the newest one started. Destroying the component stops and
+// joins its thread. In a scene that wants background work finished within its frame (replays),
+// the job runs on the main thread at the write-back, as without useThreading.
 
 #include <atomic>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -35,6 +40,7 @@
 #include "engine/deform/deform_chunk.h"
 #include "engine/deform/gizmo.h"
 #include "engine/deform/shared_slot.h"
+#include "engine/deform/surface_refresh.h"
 #include "engine/mesh/mesh.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/physics/mesh_bake.h"
@@ -90,13 +96,14 @@ public:
     /// Starts a dent at a world point along a world velocity (clamped to maxCollisionVelocity,
     /// scaled so that maxCollisionVelocity gives deformationMagnitudeScale); `ignoreSlot` is the
     /// position in the ignore slots that the dent frees when it ends. A dent small enough for
-    /// one frame's budget is complete, mesh written back, on return. Before the first chunk
+    /// one frame's budget has moved its vertices on return; the mesh is written back in the next
+    /// Update. Before the first chunk
     /// list exists, it is built first, on this thread. Returns the change index:
     /// the number of dents asked for before this one. Main thread.
     int DeformMesh(const glm::vec3& point, const glm::vec3& velocity, int ignoreSlot);
     /// Sets every vertex of the chunks that dent `changeIndex` visited back to its undented
-    /// position (whatever moved it) and writes the mesh back at once. Chunk numbers refer to the
-    /// current chunk list. An unknown index does nothing. Main thread.
+    /// position (whatever moved it); the mesh is written back in the next Update. Chunk numbers
+    /// refer to the current chunk list. An unknown index does nothing. Main thread.
     void ReturnChunksToOriginal(int changeIndex);
     /// How many dents have been asked for so far: change indexes run from 0 to this - 1.
     int changeCount() const { return static_cast<int>(currentChanges.size()); }
@@ -142,8 +149,8 @@ public:
 private:
     friend struct MeshDeformerTestAccess;
 
-    /// What the set-up thread reads, copied on the main thread when the set-up starts, so that
-    /// dents moving currentVertices meanwhile cannot tear its view.
+    /// What a set-up reads, copied on the main thread at the write-back, so that dents moving
+    /// currentVertices meanwhile cannot tear its view.
     struct SetUpInput {
         std::uint64_t generation = 0;
         bool useChunking = true;
@@ -156,11 +163,25 @@ private:
         std::uint64_t generation = 0;
         std::shared_ptr<const engine::BakedMeshShape> shape;
     };
+    /// One write-back's background work: the chunk set-up, then the bake when there is a
+    /// collider.
+    struct Job {
+        engine::Bounds box;
+        SetUpInput setUp;
+        std::optional<engine::MeshBakeInput> bake;
+    };
     // Keeps the running count and the ignore slot right however a routine ends.
     struct RunningDeformation;
 
     void Init();
-    void BeginChunkSetUp();
+    /// Runs `job` now (without threading) or hands it to the background thread.
+    void Submit(Job job);
+    /// Starts the waiting job unless one runs or a bake waits for the hand-over. Main thread.
+    void StartWaitingJob();
+    /// Moves a finished bake to the collider. Main thread.
+    void HandOverBake();
+    /// Runs a job's set-up and, when it has one, its bake as generation `bakeGen`. Any thread.
+    void RunJob(Job job, std::uint64_t bakeGen, std::stop_token stop);
     /// Builds and publishes a chunk list of the current vertices on the calling thread, for a
     /// dent that comes before any list exists; returns the list. Main thread.
     std::shared_ptr<const ChunkList> SetUpChunksNow();
@@ -169,7 +190,12 @@ private:
     /// Builds the chunk list for `box` (the mesh's bounding box) and publishes it, unless
     /// `stop` is requested or a newer set-up has published. Any thread.
     void ChunkSetUp(engine::Bounds box, SetUpInput input, std::stop_token stop);
+    /// The write-back: mesh data, chunk rebuild and bake, for every change since the last one.
     void UpdateMesh();
+    /// Normals and tangents of the written-back vertices, only around those that moved when
+    /// the mesh is as this deformer last wrote it (`known`) and that is cheaper than the whole
+    /// mesh. `moved` is ascending. Main thread.
+    void RefreshSurface(engine::Mesh& mesh, const std::vector<std::uint32_t>& moved, bool known);
     /// Bakes the collision data of `input` (the mesh's identity number and convex flag with a
     /// copy of its data) and, unless stopped, sets collisionMeshReady. Any thread.
     void UpdateCollisionMesh(engine::MeshBakeInput input, std::uint64_t generation,
@@ -178,9 +204,6 @@ private:
     engine::Routine RunDeformationOverFrames(std::vector<int> inRange, glm::vec3 localPoint,
                                              glm::vec3 deformation, int ignoreSlot);
 
-    // Hands `worker` over to retiredThreads after asking it to stop; drops finished ones.
-    void Retire(BackgroundThread& worker);
-    void ReapRetired();
     void StopThreads();
     const engine::Transform& meshTransform() const;
     /// useThreading, unless the scene wants background work finished in the frame.
@@ -201,14 +224,28 @@ private:
     SharedSlot<BakeResult> bakedShape;
     int deformationsRunning = 0;
 
-    std::uint64_t setUpGeneration = 0;  // of the newest set-up started
+    std::uint64_t setUpGeneration = 0;  // of the newest set-up captured
     std::uint64_t bakeGeneration = 0;   // of the newest bake started
+    bool meshDirty = false;             // dents or returns moved vertices since the write-back
     bool writeBackPending = false;      // a cut-off dent left moves that were never written back
 
-    // Declared last so that they are stopped and joined before anything they touch goes.
-    std::vector<BackgroundThread> retiredThreads;  // asked to stop, maybe not yet finished
-    BackgroundThread thread;                       // the newest collision bake
-    BackgroundThread chunkThread;                  // the newest chunk set-up
+    // The surface as this deformer last wrote it, for refreshing only what moved: valid while
+    // the mesh's version is still surfaceVersion.
+    SurfaceRefresh surfaceRefresh;
+    std::uint64_t surfaceVersion = 0;
+    bool surfaceKnown = false;
+
+    // Counts for tests and benchmarks (main thread, but liveThreads: its job's thread).
+    int writeBacks = 0;
+    int bakesStarted = 0;
+    int bakesHandedOver = 0;
+    int partialRefreshes = 0;
+    std::atomic<int> liveThreads{0};
+    std::atomic<int> peakLiveThreads{0};
+
+    std::optional<Job> waitingJob;  // the newest write-back's job, while another runs
+    // Declared last so that it is stopped and joined before anything its job touches goes.
+    BackgroundThread worker;
 };
 
 }  // namespace MeshDeformer

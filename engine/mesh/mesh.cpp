@@ -80,6 +80,13 @@ void Mesh::SetNormals(std::span<const glm::vec3> normals) {
     Touch();
 }
 
+void Mesh::SetTangents(std::span<const glm::vec4> tangents) {
+    if (!tangents.empty() && tangents.size() != vertices_.size())
+        throw std::out_of_range("tangents must match the vertex count");
+    tangents_.assign(tangents.begin(), tangents.end());
+    Touch();
+}
+
 void Mesh::SetUV(std::span<const glm::vec2> uv) {
     if (!uv.empty() && uv.size() != vertices_.size())
         throw std::out_of_range("uvs must match the vertex count");

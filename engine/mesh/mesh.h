@@ -53,6 +53,7 @@ public:
     void SetNormals(std::span<const glm::vec3> normals);
     /// xyz tangent, w = ±1 handedness of the bitangent.
     const std::vector<glm::vec4>& tangents() const { return tangents_; }
+    void SetTangents(std::span<const glm::vec4> tangents);
     const std::vector<glm::vec2>& uv() const { return uv_; }
     void SetUV(std::span<const glm::vec2> uv);
 

@@ -28,8 +28,24 @@ struct MeshDeformerTestAccess {
     }
     static int Running(const D& d) { return d.deformationsRunning; }
     static bool CollisionMeshReady(const D& d) { return d.collisionMeshReady.load(); }
-    static bool BakeThreadStarted(const D& d) { return d.thread.joinable(); }
-    static bool SetUpThreadStarted(const D& d) { return d.chunkThread.joinable(); }
+    /// Whether a background thread was ever started (set-ups and bakes share it).
+    static bool ThreadStarted(const D& d) { return d.worker.joinable(); }
+    static int WriteBacks(const D& d) { return d.writeBacks; }
+    static int BakesStarted(const D& d) { return d.bakesStarted; }
+    static int BakesHandedOver(const D& d) { return d.bakesHandedOver; }
+    /// Write-backs that refreshed normals and tangents around the moved vertices only.
+    static int PartialRefreshes(const D& d) { return d.partialRefreshes; }
+    /// The deformer's background threads alive now, and the most ever alive at once.
+    static int LiveThreads(const D& d) { return d.liveThreads.load(); }
+    static int PeakLiveThreads(const D& d) { return d.peakLiveThreads.load(); }
+    /// A change waits for the next Update's write-back.
+    static bool WriteBackDue(const D& d) { return d.meshDirty || d.writeBackPending; }
+    /// Nothing left to do: no change to write back, no job running or waiting, no bake waiting
+    /// for its hand-over.
+    static bool Settled(const D& d) {
+        return !d.meshDirty && !d.writeBackPending && !d.waitingJob && !d.worker.IsAlive() &&
+               !d.collisionMeshReady.load();
+    }
     static const std::shared_ptr<engine::Mesh>& DeformingMesh(const D& d) {
         return d.deformingMesh;
     }
@@ -37,11 +53,14 @@ struct MeshDeformerTestAccess {
 
     static void Init(D& d) { d.Init(); }
     static void UpdateMesh(D& d) { d.UpdateMesh(); }
-    /// Waits for every worker, current and retired.
+    /// Waits for the running job, then runs the waiting one to its end too unless a bake waits
+    /// for its hand-over (which only a frame does).
     static void WaitForThreads(D& d) {
-        d.chunkThread.Join();
-        d.thread.Join();
-        for (auto& worker : d.retiredThreads) worker.Join();
+        for (;;) {
+            d.worker.Join();
+            if (!d.waitingJob || d.collisionMeshReady.load()) return;
+            d.StartWaitingJob();
+        }
     }
     /// Runs one set-up of the current vertices as generation `generation` on this thread.
     static void RunSetUp(D& d, std::uint64_t generation, std::stop_token stop = {}) {

@@ -56,14 +56,27 @@ protected:
         }
     }
 
-    /// Runs frames until no dent is under way (at most `limit`); returns how many ran.
+    /// Runs frames until no dent is under way and the last one's write-back has run (at most
+    /// `limit`); returns how many ran.
     int FramesUntilIdle(const MeshDeformer& deformer, int limit = 10000) {
         int frames = 0;
-        while (Access::Running(deformer) > 0 && frames < limit) {
+        while ((Access::Running(deformer) > 0 || Access::WriteBackDue(deformer)) &&
+               frames < limit) {
             Frames(1);
             ++frames;
         }
         return frames;
+    }
+
+    /// Runs frames, waiting for the background thread between them, until the deformer has
+    /// nothing left to do: every change written back, every job run, every bake handed over.
+    void FramesUntilSettled(MeshDeformer& deformer, int limit = 10000) {
+        for (int frames = 0; frames < limit; ++frames) {
+            Access::WaitForThreads(deformer);
+            if (Access::Settled(deformer)) return;
+            Frames(1);
+        }
+        ADD_FAILURE() << "not settled after " << limit << " frames";
     }
 
     static int MovedCount(const MeshDeformer& deformer) {

@@ -30,6 +30,7 @@ TEST_F(MeshDeformerTest, UnchunkedBodyIsOneChunkWithTheBaseBoxAndChunkZeroIsAlwa
     deformer.useChunking = false;
     Frames(1);  // starts: Init
     deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});
+    Frames(1);  // the write-back and the set-up of the dented mesh
 
     const auto chunks = Access::Chunks(deformer);
     ASSERT_EQ(chunks.size(), 1u);
@@ -88,7 +89,7 @@ TEST_P(ColliderHandOver, WithoutAColliderNothingIsBaked) {
     Frames(1);
     deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});
     Access::WaitForThreads(deformer);
-    EXPECT_FALSE(Access::BakeThreadStarted(deformer));
+    EXPECT_EQ(Access::BakesStarted(deformer), 0);
     EXPECT_FALSE(Access::CollisionMeshReady(deformer));
 }
 
@@ -101,12 +102,16 @@ TEST_P(ColliderHandOver, TheColliderTakesTheDentedMeshOnTheNextFrame) {
     Frames(1);                         // Init finds the collider on the object
     Access::WaitForThreads(deformer);  // the first chunk list: until then a dent finds no chunk
 
-    deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});  // done at once: written back, baked
-    Access::WaitForThreads(deformer);
-    EXPECT_TRUE(Access::CollisionMeshReady(deformer));
+    deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});  // done at once
     EXPECT_EQ(collider.sharedMesh(), mesh);
-
+    // The frame's write-back: baked on the spot and handed over, or baked on the thread...
     Frames(1);
+    if (GetParam()) {
+        Access::WaitForThreads(deformer);
+        EXPECT_TRUE(Access::CollisionMeshReady(deformer));
+        EXPECT_EQ(collider.sharedMesh(), mesh);
+        Frames(1);  // ...and handed over on the next frame
+    }
     EXPECT_EQ(collider.sharedMesh(), Access::DeformingMesh(deformer));
     EXPECT_FALSE(Access::CollisionMeshReady(deformer));
 }

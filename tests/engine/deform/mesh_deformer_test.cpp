@@ -34,6 +34,7 @@ TEST_F(MeshDeformerTest, AMeshThatLostVerticesStillDentsAndIsWrittenBackWhole) {
     Frames(1);
     EXPECT_NO_THROW(deformer.OnCollisionEnter(Hit(other, {0, -30, 0}, {{0, 0, -1}})));
     EXPECT_GT(MovedCount(deformer), 0);
+    Frames(1);  // the write-back
     EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
     EXPECT_TRUE(Access::DeformingMesh(deformer)->triangles().empty());
 
@@ -43,6 +44,7 @@ TEST_F(MeshDeformerTest, AMeshThatLostVerticesStillDentsAndIsWrittenBackWhole) {
     Frames(1);
     Access::DeformingMesh(started)->SetVertices(rows);
     EXPECT_NO_THROW(started.OnCollisionEnter(Hit(other, {0, -30, 0}, {{0, 0, -1}})));
+    Frames(1);
     EXPECT_EQ(Access::DeformingMesh(started)->vertices(), Access::Current(started));
     EXPECT_EQ(Access::DeformingMesh(started)->triangles(), whole->triangles());
     EXPECT_EQ(Access::DeformingMesh(started)->subMeshCount(), whole->subMeshCount());
@@ -57,6 +59,7 @@ TEST_F(MeshDeformerTest, DentFallsOffLinearlyToNothingAtItsLength) {
     EXPECT_EQ(now[1], glm::vec3(0.5f, -0.5f, 0));  // at half the length: half of it
     EXPECT_EQ(now[2], glm::vec3(1, 0, 0));         // at the length: not at all
     EXPECT_EQ(now[3], glm::vec3(0, 0, 1));
+    Frames(1);
     EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), now);  // one frame's work: written back
 }
 
@@ -103,6 +106,8 @@ TEST_F(MeshDeformerTest, TwoDentsOfOneFrameEachWriteTheMeshBackWhenTheyEnd) {
     deformer.AddDeformPoint(small, &other, {0, -9, 0});             // radius 0.3: one chunk
     deformer.AddDeformPoint({0.5f, 0, 0.5f}, &other, {0, -30, 0});  // radius 1: every chunk
     for (int frame = 0; frame < 1000 && Access::Running(deformer) == 2; ++frame) Frames(1);
+    ASSERT_EQ(Access::Running(deformer), 1);
+    Frames(1);  // the small dent's write-back
     ASSERT_EQ(Access::Running(deformer), 1);
 
     // The small dent has ended: its moves are in the mesh while the large one goes on.
@@ -184,12 +189,14 @@ TEST_F(MeshDeformerTest, RestoringAChangePutsBackEveryVertexOfItsChunksAtOnce) {
     for (std::size_t v = 0; v < after.size(); ++v)
         EXPECT_EQ(after[v], restored.count(static_cast<int>(v)) ? initial[v] : before[v])
             << "vertex " << v;
+    Frames(1);
     EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), after);
     EXPECT_EQ(Access::Changes(deformer).size(), 2u);
 
     const auto version = Access::DeformingMesh(deformer)->version();
     deformer.ReturnChunksToOriginal(2);
     deformer.ReturnChunksToOriginal(-1);
+    Frames(1);
     EXPECT_EQ(Access::DeformingMesh(deformer)->version(), version);
 }
 
@@ -214,6 +221,7 @@ TEST_F(MeshDeformerTest, SlowFramesGiveOneVertexPerFrameAfterTheFirst) {
         ASSERT_EQ(MovedCount(deformer), before + 1);
     }
     EXPECT_EQ(frames, 121 - 8);
+    Frames(1);  // the write-back, after the routine's last portion
     EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
 }
 

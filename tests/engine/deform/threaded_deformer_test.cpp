@@ -36,10 +36,11 @@ TEST_F(ThreadedDeformer, OverlappingSetUpsBakesAndDentsEndWithTheNewestResults) 
             deformer.ReturnChunksToOriginal(
                 static_cast<int>(random() % Access::Changes(deformer).size()));
         Frames(1);
+        EXPECT_LE(Access::LiveThreads(deformer), 1);
     }
     FramesUntilIdle(deformer);
-    Access::WaitForThreads(deformer);
-    Frames(1);
+    FramesUntilSettled(deformer);
+    EXPECT_LE(Access::PeakLiveThreads(deformer), 1);
 
     // Whatever order the workers finished in, what stays is the newest set-up's list and bake.
     const auto expected = BuildChunks(Access::DeformingMesh(deformer)->bounds(),
@@ -79,8 +80,8 @@ TEST_F(ThreadedDeformer, DentsAskedForBeforeTheFirstChunkListMoveTheBody) {
 
 // A replay: the scene's clock follows the frame count and background work ends within its
 // frame. A threaded deformer then starts no thread: each dent is whole when asked for (in a
-// frame or between two), its chunk list is that of the dented mesh at once and the collider
-// takes its bake on the next frame, as on every machine whatever its speed.
+// frame or between two), and on the next frame the mesh is written back, the chunk list is that
+// of the dented mesh and the collider has its bake, as on every machine whatever its speed.
 TEST_F(ThreadedDeformer, InAReplayEachDentAndItsResultsLandOnTheFrameThatAskedForThem) {
     scene.SetClock(std::make_shared<engine::FrameClock>(kFrame));
     scene.SetBackgroundWorkInFrame(true);
@@ -113,18 +114,16 @@ TEST_F(ThreadedDeformer, InAReplayEachDentAndItsResultsLandOnTheFrameThatAskedFo
         }
         EXPECT_EQ(Access::Running(deformer), 0) << "the whole dent at once";
         EXPECT_NE(Access::Current(deformer), before);
+        Frames(1);
         EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
         const auto expected = BuildChunks(Access::DeformingMesh(deformer)->bounds(),
                                           Access::Current(deformer), deformer.maxVertsPerChunk);
         ASSERT_TRUE(expected);
         EXPECT_EQ(Access::Chunks(deformer), *expected);
-        EXPECT_NE(Access::PendingBake(deformer), nullptr);
-        Frames(1);
         EXPECT_EQ(collider.sharedMesh(), Access::DeformingMesh(deformer));
         EXPECT_EQ(Access::PendingBake(deformer), nullptr) << "handed over";
     }
-    EXPECT_FALSE(Access::SetUpThreadStarted(deformer));
-    EXPECT_FALSE(Access::BakeThreadStarted(deformer));
+    EXPECT_FALSE(Access::ThreadStarted(deformer));
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ TEST_F(YardTest, SpaceThrowsABallThatDentsTheBodyAndRPutsItBack) {
     EXPECT_GT(dent, 0.1f);
 
     Tap(engine::Key::R);
+    StepFrames(1);  // the deformer writes the restore back in its next Update
     EXPECT_LT(DeepestDent(), 0.25f * dent);
 }
 
