@@ -76,6 +76,10 @@ public:
 
     /// Pairs of colliders whose bounds overlap, as of the last step.
     int overlappingPairs() const;
+    /// Colliders and bodies the last step or query read again from their components. A step
+    /// reads them all; a query only those that moved or changed since, so that its cost does not
+    /// grow with what stands still.
+    int lastSynced() const;
 
     /// World units per second², default (0, -9.81, 0). SetGravity throws std::invalid_argument,
     /// changing nothing, for a value that is not finite.

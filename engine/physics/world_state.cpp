@@ -279,11 +279,13 @@ void WorldState::AddCollider(PhysicsWorld& owner, Collider& collider) {
     collider.entry_ = e.get();
     collider.world_ = &owner;
     colliders.push_back(std::move(e));
+    readAll_ = true;
 }
 
 void WorldState::RemoveCollider(Collider& collider) {
     ColliderEntry* e = collider.entry_;
     if (!e) return;
+    readAll_ = true;
     if (e->inWorld) RemoveObject(*e->object);
     if (e->solidPartOfBody()) {
         // The compound still names this shape: keep the body out until it is rebuilt.
@@ -310,11 +312,13 @@ void WorldState::AddBody(PhysicsWorld& owner, Rigidbody& rb) {
     rb.entry_ = b.get();
     rb.world_ = &owner;
     bodies.push_back(std::move(b));
+    readAll_ = true;  // colliders below it now belong to it
 }
 
 void WorldState::RemoveBody(Rigidbody& rb) {
     BodyEntry* b = rb.entry_;
     if (!b) return;
+    readAll_ = true;
     if (b->body && b->dynamic()) {
         // Kept for when the body comes back.
         rb.pending_.velocity = ToGlm(b->body->getLinearVelocity());
@@ -340,8 +344,32 @@ void WorldState::RemoveBody(Rigidbody& rb) {
 
 // --- taking up changes -----------------------------------------------------------------------
 
+bool WorldState::Unchanged(const ColliderEntry& e, std::uint64_t stamp) const {
+    // A refused value is read again each time, as a NaN never compares equal.
+    if (!e.built || !e.problem.empty()) return false;
+    const Collider& c = *e.collider;
+    if (c.transform().ChangedSince(stamp)) return false;
+    // Its body is found by registration and by the parent chain, both covered above.
+    const int layer =
+        e.body && !c.isTrigger ? e.body->rigidbody->gameObject().layer() : c.gameObject().layer();
+    return c.isTrigger == e.trigger && layer == e.layer && c.center == e.center &&
+           c.friction == e.friction && c.bounciness == e.bounciness && c.DescribeShape() == e.desc;
+}
+
 std::vector<std::string> WorldState::Sync(bool forStep) {
+    bool all = readAll_;
+    const std::uint64_t since = syncedStamp_;
+    // Anything set from here on, Sync's own moves included, is read again next time.
+    syncedStamp_ = Transform::LatestStamp();
+    readAll_ = false;
+    lastSynced_ = 0;
+
     for (auto& b : bodies) {
+        const Rigidbody& rb = *b->rigidbody;
+        if (!all && !b->dirty && b->problem.empty() && !rb.transform().ChangedSince(since) &&
+            ReadConfig(rb) == b->config)
+            continue;
+        ++lastSynced_;
         std::string problem = ValueProblem(*b->rigidbody);
         if (problem != b->problem) {
             if (!problem.empty()) Warn(problem);
@@ -350,10 +378,14 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
         } else if (b->problem.empty() && ReadConfig(*b->rigidbody) != b->config) {
             b->dirty = true;
         }
+        // Its colliders read whether it is kinematic, and its layer.
+        if (b->dirty) all = true;
     }
 
     for (auto& up : colliders) {
         ColliderEntry& e = *up;
+        if (!all && Unchanged(e, since)) continue;
+        ++lastSynced_;
         const Collider& c = *e.collider;
         BodyEntry* want = FindBody(c);
         ColliderShapeDesc desc = c.DescribeShape();
@@ -396,8 +428,10 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
     for (auto& b : bodies)
         if (b->dirty) RebuildBody(*b);
     for (auto& e : colliders)
-        if (e->inWorld) PlaceCollider(*e);
-    for (auto& b : bodies) PlaceBody(*b, forStep);
+        if (e->inWorld && (all || !e->placed || e->collider->transform().ChangedSince(since)))
+            PlaceCollider(*e);
+    for (auto& b : bodies)
+        PlaceBody(*b, forStep, all || b->rigidbody->transform().ChangedSince(since));
     SyncVehicles();
 
     std::vector<std::string> rejectedNow;
@@ -423,7 +457,7 @@ void WorldState::PlaceCollider(ColliderEntry& e) {
     e.placedRotation = rotation;
 }
 
-void WorldState::PlaceBody(BodyEntry& b, bool forStep) {
+void WorldState::PlaceBody(BodyEntry& b, bool forStep, bool moved) {
     if (!b.inWorld) return;
     Rigidbody& rb = *b.rigidbody;
     Transform& t = rb.transform();
@@ -440,14 +474,16 @@ void WorldState::PlaceBody(BodyEntry& b, bool forStep) {
         b.placedPosition = p;
         b.placedRotation = r;
     };
-    const glm::vec3 position = t.position();
-    const glm::quat rotation = t.rotation();
-    if (!b.placed || position != b.placedPosition || rotation != b.placedRotation)
-        teleport(position, rotation);
+    if (!b.placed || moved) {
+        const glm::vec3 position = t.position();
+        const glm::quat rotation = t.rotation();
+        if (!b.placed || position != b.placedPosition || rotation != b.placedRotation)
+            teleport(position, rotation);
+    }
 
     if (!rb.movePosition_ && !rb.moveRotation_) return;
-    const glm::vec3 p = rb.movePosition_.value_or(position);
-    const glm::quat r = glm::normalize(rb.moveRotation_.value_or(rotation));
+    const glm::vec3 p = rb.movePosition_ ? *rb.movePosition_ : t.position();
+    const glm::quat r = glm::normalize(rb.moveRotation_ ? *rb.moveRotation_ : t.rotation());
     if (b.config.kinematic) {
         if (!forStep) return;  // a query in between does not start the move
         // Only the current pose moves: Bullet takes the velocity from the interpolation pose.
@@ -505,6 +541,7 @@ void WorldState::StopRunawayBodies(float dt) {
 }
 
 void WorldState::MarkAllForRebuild() {
+    readAll_ = true;
     for (auto& e : colliders) e->built = false;
     for (auto& b : bodies) b->dirty = true;
 }

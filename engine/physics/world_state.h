@@ -238,8 +238,13 @@ public:
     /// Takes up every change since the last call. `forStep`: kinematic moves are started, and
     /// the messages of colliders kept out as concave meshes in dynamic bodies since the last
     /// step (also those a query took up first) are returned, once.
+    /// A query takes up only what may have changed since the last call: colliders and bodies
+    /// whose transforms (or a parent's) were set, or whose fields differ from what was built;
+    /// anything registered, removed or re-layered makes it read everything, as a step always does.
     std::vector<std::string> Sync(bool forStep);
     void Step(float dt);
+    /// Colliders and bodies the last Sync read again (tests count them).
+    int lastSynced() const { return lastSynced_; }
 
     // Queries (world_queries.cpp).
     /// `ignore`: as PhysicsWorld::Raycast's, or null.
@@ -297,14 +302,21 @@ private:
     btManifoldArray stepTriggerManifolds_;
     std::vector<int> stepTriggerParts_;
 
+    std::uint64_t syncedStamp_ = 0;  // the transform clock when the last Sync began
+    bool readAll_ = true;            // something registered or re-configured since
+    int lastSynced_ = 0;
+
     // world_state.cpp
+    /// Whether nothing `e` was built from can have changed since `stamp`.
+    bool Unchanged(const ColliderEntry& e, std::uint64_t stamp) const;
     void RebuildCollider(ColliderEntry& e, BodyEntry* body);
     void RebuildBody(BodyEntry& b);
     void TakeOutBody(BodyEntry& b);
     void AddObject(btCollisionObject& object, int layer);
     void RemoveObject(btCollisionObject& object);
     void PlaceCollider(ColliderEntry& e);
-    void PlaceBody(BodyEntry& b, bool forStep);
+    /// `moved`: whether the object may have moved since the body was last placed.
+    void PlaceBody(BodyEntry& b, bool forStep, bool moved);
     void WriteBack();
     void StopRunawayBodies(float dt);
     void WakeNeighbours(btCollisionObject& object);

@@ -6,8 +6,15 @@
 // Godot), so a camera looking along forward() sees right() on the right of the screen. World
 // values are computed from the parent chain on each call (hierarchies in this game are
 // shallow), walking it in a loop, so a chain of any depth is safe.
+//
+// Each change of a local value or of the parent takes a stamp from one clock shared by every
+// transform, so whoever keeps a copy of a world placement (the physics world) can tell whether
+// it may be stale by walking the chain: ChangedSince(stamp).
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -19,7 +26,7 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner) : owner_(&owner), stamp_(NextStamp()) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -28,9 +35,32 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        if (SameBits(p, localPosition_)) return;
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        const glm::quat n = glm::normalize(r);
+        if (SameBits(n, localRotation_)) return;
+        localRotation_ = n;
+        Touch();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        if (SameBits(s, localScale_)) return;
+        localScale_ = s;
+        Touch();
+    }
+
+    /// The clock's latest stamp: every change made from now on has a later one.
+    static std::uint64_t LatestStamp() { return clock_.load(std::memory_order_relaxed); }
+    /// Whether this transform's world placement may have changed after `stamp`: a local value
+    /// of it or of a parent set, or a parent changed, since then.
+    bool ChangedSince(std::uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->stamp_ > stamp) return true;
+        return false;
+    }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -81,8 +111,19 @@ private:
     friend class Scene;
 
     glm::mat4 localToParentMatrix() const;
+    // Bit for bit: a -0 written over a 0 is still written.
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    static std::uint64_t NextStamp() { return clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    void Touch() { stamp_ = NextStamp(); }
+
+    // Scenes may be built on a loading thread; the clock is shared by all of them.
+    static inline std::atomic<std::uint64_t> clock_{0};
 
     GameObject* owner_;
+    std::uint64_t stamp_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
