@@ -360,7 +360,7 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
     bool all = readAll_;
     const std::uint64_t since = syncedStamp_;
     // Anything set from here on, Sync's own moves included, is read again next time.
-    syncedStamp_ = Transform::LatestStamp();
+    syncedStamp_ = Transform::Observe();
     readAll_ = false;
     lastSynced_ = 0;
 

@@ -238,9 +238,9 @@ public:
     /// Takes up every change since the last call. `forStep`: kinematic moves are started, and
     /// the messages of colliders kept out as concave meshes in dynamic bodies since the last
     /// step (also those a query took up first) are returned, once.
-    /// A query takes up only what may have changed since the last call: colliders and bodies
-    /// whose transforms (or a parent's) were set, or whose fields differ from what was built;
-    /// anything registered, removed or re-layered makes it read everything, as a step always does.
+    /// Only what may have changed is read again: colliders and bodies whose transforms (or a
+    /// parent's) were set, or whose fields differ from what was built. A registration, removal
+    /// or change of the layer matrix makes the next call read everything.
     std::vector<std::string> Sync(bool forStep);
     void Step(float dt);
     /// Colliders and bodies the last Sync read again (tests count them).

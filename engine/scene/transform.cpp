@@ -141,6 +141,25 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     return true;
 }
 
+void Transform::Touch() {
+    const std::uint64_t seen = observed_.load(std::memory_order_relaxed);
+    // Stamped since then, and so was everything below it (children added since are stamped
+    // when they join).
+    if (stamp_ > seen) return;
+    const std::uint64_t now = NextStamp();
+    stamp_ = now;
+    if (children_.empty()) return;
+    // A loop over the subtree, not a recursion: hierarchies may be deep.
+    std::vector<Transform*> open(children_.begin(), children_.end());
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        if (t->stamp_ > seen) continue;
+        t->stamp_ = now;
+        open.insert(open.end(), t->children_.begin(), t->children_.end());
+    }
+}
+
 Transform* Transform::GetChild(std::size_t index) const {
     return index < children_.size() ? children_[index] : nullptr;
 }

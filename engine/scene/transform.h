@@ -7,9 +7,11 @@
 // values are computed from the parent chain on each call (hierarchies in this game are
 // shallow), walking it in a loop, so a chain of any depth is safe.
 //
-// Each change of a local value or of the parent takes a stamp from one clock shared by every
-// transform, so whoever keeps a copy of a world placement (the physics world) can tell whether
-// it may be stale by walking the chain: ChangedSince(stamp).
+// Each change of a local value or of the parent stamps this transform and everything below it
+// from one clock shared by every transform, so whoever keeps a copy of a world placement (the
+// physics world) can tell with one read whether it may be stale: ChangedSince(stamp), for a
+// stamp it took with Observe(). A subtree already stamped since the last Observe() is not walked
+// again, so moving an object many times between two looks costs one walk.
 
 #include <atomic>
 #include <cstddef>
@@ -52,15 +54,15 @@ public:
         Touch();
     }
 
-    /// The clock's latest stamp: every change made from now on has a later one.
-    static std::uint64_t LatestStamp() { return clock_.load(std::memory_order_relaxed); }
-    /// Whether this transform's world placement may have changed after `stamp`: a local value
-    /// of it or of a parent set, or a parent changed, since then.
-    bool ChangedSince(std::uint64_t stamp) const {
-        for (const Transform* t = this; t; t = t->parent_)
-            if (t->stamp_ > stamp) return true;
-        return false;
+    /// The clock now, for a later ChangedSince: every change from now on is seen as one.
+    static std::uint64_t Observe() {
+        const std::uint64_t now = clock_.load(std::memory_order_relaxed);
+        observed_.store(now, std::memory_order_relaxed);
+        return now;
     }
+    /// Whether this transform's world placement may have changed after `stamp` (from Observe):
+    /// a local value of it or of a parent set, or a parent changed, since then.
+    bool ChangedSince(std::uint64_t stamp) const { return stamp_ > stamp; }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -117,10 +119,13 @@ private:
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
     static std::uint64_t NextStamp() { return clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
-    void Touch() { stamp_ = NextStamp(); }
+    /// Stamps this transform and its descendants, unless they were since the last Observe().
+    void Touch();
 
-    // Scenes may be built on a loading thread; the clock is shared by all of them.
+    // Scenes may be built on a loading thread; the clock is shared by all of them. `observed_`
+    // is the latest Observe() of any reader: a stamp above it is news to every reader.
     static inline std::atomic<std::uint64_t> clock_{0};
+    static inline std::atomic<std::uint64_t> observed_{0};
 
     GameObject* owner_;
     std::uint64_t stamp_;
