@@ -275,6 +275,7 @@ void WorldState::AddCollider(PhysicsWorld& owner, Collider& collider) {
     CheckConcave(collider, IsConcaveSolid(collider));
     auto e = std::make_unique<ColliderEntry>();
     e->collider = &collider;
+    e->transform = &collider.transform();
     e->handle = collider.handle();
     collider.entry_ = e.get();
     collider.world_ = &owner;
@@ -346,13 +347,10 @@ void WorldState::RemoveBody(Rigidbody& rb) {
 
 bool WorldState::Unchanged(const ColliderEntry& e, std::uint64_t stamp) const {
     // A refused value is read again each time, as a NaN never compares equal.
-    if (!e.built || !e.problem.empty()) return false;
-    const Collider& c = *e.collider;
-    if (c.transform().ChangedSince(stamp)) return false;
+    if (!e.built || !e.problem.empty() || e.transform->ChangedSince(stamp)) return false;
     // Its body is found by registration and by the parent chain, both covered above.
-    const int layer =
-        e.body && !c.isTrigger ? e.body->rigidbody->gameObject().layer() : c.gameObject().layer();
-    return c.isTrigger == e.trigger && layer == e.layer && c.center == e.center &&
+    const Collider& c = *e.collider;
+    return c.isTrigger == e.trigger && e.layerObject->layer() == e.layer && c.center == e.center &&
            c.friction == e.friction && c.bounciness == e.bounciness && c.DescribeShape() == e.desc;
 }
 
@@ -415,6 +413,7 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
             e.center = c.center;
             e.trigger = trigger;
             e.layer = layer;
+            e.layerObject = want && !trigger ? &want->rigidbody->gameObject() : &c.gameObject();
             e.friction = c.friction;
             e.bounciness = c.bounciness;
             e.rejected = reject;
@@ -428,7 +427,7 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
     for (auto& b : bodies)
         if (b->dirty) RebuildBody(*b);
     for (auto& e : colliders)
-        if (e->inWorld && (all || !e->placed || e->collider->transform().ChangedSince(since)))
+        if (e->inWorld && (all || !e->placed || e->transform->ChangedSince(since)))
             PlaceCollider(*e);
     for (auto& b : bodies)
         PlaceBody(*b, forStep, all || b->rigidbody->transform().ChangedSince(since));

@@ -34,6 +34,7 @@ namespace engine {
 
 class GameObject;
 class PhysicsWorld;
+class Transform;
 class Rigidbody;
 class Vehicle;
 
@@ -45,18 +46,23 @@ struct BodyEntry;
 
 struct ColliderEntry {
     Collider* collider = nullptr;
-    Handle handle;
+    // The collider's own transform, and the object whose layer it takes (its body's for a solid
+    // part): what a sync compares first, kept beside the values below so that an entry that has
+    // not changed costs few cache lines.
+    const Transform* transform = nullptr;
+    const GameObject* layerObject = nullptr;
 
     // What the Bullet objects below were built from.
     bool built = false;
-    ColliderShapeDesc desc;
-    glm::vec3 center{0.0f};
-    glm::vec3 scale{1.0f};
     bool trigger = false;
     int layer = 0;
+    glm::vec3 center{0.0f};
     float friction = 0.0f;
     float bounciness = 0.0f;
-    BodyEntry* body = nullptr;     // the body it is part of, solid or trigger
+    ColliderShapeDesc desc;
+    glm::vec3 scale{1.0f};
+    BodyEntry* body = nullptr;  // the body it is part of, solid or trigger
+    Handle handle;
     bool rejected = false;         // a concave mesh in a dynamic body: kept out of the world
     bool rejectionUntold = false;  // rejected since the last step, which has not reported it yet
     // Why a value of the collider keeps it out of the world (not finite), or empty; and why the
