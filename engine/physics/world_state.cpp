@@ -287,6 +287,7 @@ void WorldState::RemoveCollider(Collider& collider) {
     ColliderEntry* e = collider.entry_;
     if (!e) return;
     readAll_ = true;
+    ++shapesBuilt;
     if (e->inWorld) RemoveObject(*e->object);
     if (e->solidPartOfBody()) {
         // The compound still names this shape: keep the body out until it is rebuilt.
@@ -320,6 +321,7 @@ void WorldState::RemoveBody(Rigidbody& rb) {
     BodyEntry* b = rb.entry_;
     if (!b) return;
     readAll_ = true;
+    ++shapesBuilt;
     if (b->body && b->dynamic()) {
         // Kept for when the body comes back.
         rb.pending_.velocity = ToGlm(b->body->getLinearVelocity());
@@ -417,6 +419,7 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
             e.friction = c.friction;
             e.bounciness = c.bounciness;
             e.rejected = reject;
+            ++shapesBuilt;
             RebuildCollider(e, want);
         } else if (e.solidPartOfBody() && !e.body->dirty && e.body->inWorld) {
             // A part may have moved within its body (its own object moved relative to the body's).
@@ -425,7 +428,10 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
         }
     }
     for (auto& b : bodies)
-        if (b->dirty) RebuildBody(*b);
+        if (b->dirty) {
+            ++shapesBuilt;
+            RebuildBody(*b);
+        }
     for (auto& e : colliders)
         if (e->inWorld && (all || !e->placed || e->transform->ChangedSince(since)))
             PlaceCollider(*e);

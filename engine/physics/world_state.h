@@ -44,6 +44,17 @@ enum ObjectTag : int { kUntagged = 0, kColliderTag = 1, kBodyTag = 2 };
 
 struct BodyEntry;
 
+/// What a convex trigger's test against one other object found at a step. The test depends on
+/// nothing but the two shapes and their poses, so while neither moved and nothing was rebuilt
+/// the next step takes the answer instead of testing again.
+struct TriggerTestMemo {
+    const btCollisionObject* other = nullptr;
+    std::uint64_t shapes = 0;  // WorldState::shapesBuilt when it was found
+    btTransform at, otherAt;
+    bool decided = false;    // the convex test could answer (no concave part in the way)
+    std::vector<int> parts;  // of `other` inside the trigger
+};
+
 struct ColliderEntry {
     Collider* collider = nullptr;
     // The collider's own transform, and the object whose layer it takes (its body's for a solid
@@ -80,6 +91,9 @@ struct ColliderEntry {
     bool placed = false;
     glm::vec3 placedPosition{0.0f};
     glm::quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // A trigger's tests of the last step, and those of this one as it goes.
+    std::vector<TriggerTestMemo> memo, nextMemo;
 
     bool solidPartOfBody() const { return body && !trigger && shape; }
 };
@@ -290,6 +304,10 @@ public:
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<DynamicsWorld> world;
+
+    /// Counts the shapes and bodies built and the colliders and bodies taken out: a memo of an
+    /// older count may name a Bullet object freed since, or one at the same address.
+    std::uint64_t shapesBuilt = 0;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
