@@ -171,5 +171,54 @@ TEST_F(SyncTest, QueryAfterAChangeInPlaceSeesIt) {
     }
 }
 
+TEST_F(SyncTest, TriggerNoticesAChangeWhileNeitherSideMoves) {
+    // A still ball gate and a still crate whose bounds meet but whose shapes do not; each case
+    // changes a shape, not a place, so the gate's answer of the step before no longer holds.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& gate, GameObject& crate)> change;
+        const char* enters;  // what the gate then hears
+    };
+    const Case cases[] = {
+        {"the gate grows",
+         [](GameObject& gate, GameObject&) { gate.GetComponent<SphereCollider>()->radius = 1.5f; },
+         "enter Crate"},
+        {"the crate grows",
+         [](GameObject&, GameObject& crate) {
+             crate.GetComponent<BoxCollider>()->size = glm::vec3(1.6f);
+         },
+         "enter Crate"},
+        {"the crate's collider moves within its body",
+         [](GameObject&, GameObject& crate) {
+             crate.GetComponent<Collider>()->center = {-0.3f, -0.3f, 0.0f};
+         },
+         "enter Crate"},
+        {"the crate grows a second collider",
+         [this](GameObject&, GameObject& crate) {
+             GameObject& arm = scene.CreateObject("Arm");
+             arm.transform().SetParent(&crate.transform(), false);
+             arm.transform().SetLocalPosition({-0.6f, -0.6f, 0.0f});
+             arm.AddComponent<BoxCollider>();
+         },
+         "enter Arm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& gate = Ball("Gate", {0.0f, 0.0f, 0.0f}, 1.0f);
+        gate.GetComponent<Collider>()->isTrigger = true;
+        gate.AddComponent<EventLog>();
+        // Its corner is 1.13 from the gate's centre; its box reaches into the gate's.
+        GameObject& crate = Box("Crate", {1.3f, 1.3f, 0.0f});
+        Body(crate, false).isKinematic = true;
+        StepPhysics(3);
+        ASSERT_GT(world().overlappingPairs(), 0) << "the bounds meet";
+        ASSERT_TRUE(LogOf(gate).empty());
+        c.change(gate, crate);
+        StepPhysics(2);
+        EXPECT_EQ(LogOf(gate), (Log{c.enters}));
+        DestroyNow({&gate, &crate});
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
