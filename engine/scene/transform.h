@@ -57,7 +57,11 @@ public:
     /// The clock now, for a later ChangedSince: every change from now on is seen as one.
     static std::uint64_t Observe() {
         const std::uint64_t now = clock_.load(std::memory_order_relaxed);
-        observed_.store(now, std::memory_order_relaxed);
+        // Never back: a reader on another thread may have looked later.
+        std::uint64_t seen = observed_.load(std::memory_order_relaxed);
+        while (seen < now &&
+               !observed_.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+        }
         return now;
     }
     /// Whether this transform's world placement may have changed after `stamp` (from Observe):
