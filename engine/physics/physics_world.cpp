@@ -32,6 +32,8 @@ int PhysicsWorld::overlappingPairs() const {
     return state_->broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
 }
 
+int PhysicsWorld::lastSynced() const { return state_->lastSynced(); }
+
 glm::vec3 PhysicsWorld::gravity() const { return state_->gravity; }
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     // It would reach every body at once.

@@ -76,6 +76,10 @@ public:
 
     /// Pairs of colliders whose bounds overlap, as of the last step.
     int overlappingPairs() const;
+    /// Colliders and bodies the last step or query read again from their components: those that
+    /// moved or changed since the one before (all of them after a registration or removal), so
+    /// that what stands still costs a query next to nothing.
+    int lastSynced() const;
 
     /// World units per second², default (0, -9.81, 0). SetGravity throws std::invalid_argument,
     /// changing nothing, for a value that is not finite.

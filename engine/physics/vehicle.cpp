@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <optional>
 
 #include "engine/physics/finite.h"
 #include "engine/physics/physics_world.h"
@@ -52,13 +53,16 @@ std::array<GameObject*, 4> Vehicle::Wheels() const {
 void Vehicle::TakeWheelRests() {
     const std::array<GameObject*, 4> wheels = Wheels();
     const Transform& car = transform();
-    const glm::quat toCar = glm::inverse(car.rotation());
+    // Read only when a rest is taken: every query asks, and the rests are usually all there.
+    std::optional<glm::quat> toCarRotation;
     for (std::size_t s = 0; s < 4; ++s) {
         GameObject* w = wheels[s];
         // A place that was not finite is taken again: it may have been mended since.
         if (!w || (rest_[s].taken && restOf_[s].get() == w && detail::IsFinite(rest_[s].position) &&
                    detail::IsFinite(rest_[s].rotation)))
             continue;
+        if (!toCarRotation) toCarRotation = glm::inverse(car.rotation());
+        const glm::quat& toCar = *toCarRotation;
         rest_[s].taken = true;
         rest_[s].position = toCar * (w->transform().position() - car.position());
         rest_[s].rotation = toCar * w->transform().rotation();

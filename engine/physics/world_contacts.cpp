@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "engine/physics/bullet_convert.h"
@@ -74,6 +75,35 @@ bool ConvexTriggerOverlaps(const btConvexShape& trigger, const btTransform& at, 
     for (int i = 0; i < compound->getNumChildShapes(); ++i)
         test(*compound->getChildShape(i), frame * compound->getChildTransform(i), i);
     return true;
+}
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    auto same = [](const btVector3& x, const btVector3& y) {
+        return std::memcmp(x.m_floats, y.m_floats, 3 * sizeof(btScalar)) == 0;
+    };
+    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
+           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+}
+
+// ConvexTriggerOverlaps, or its answer of the last step when the trigger and `other` are where
+// they were, bit for bit, and nothing was rebuilt since: the same answer the test would give.
+bool MemoTriggerOverlaps(ColliderEntry& e, std::uint64_t shapes, const btConvexShape& trigger,
+                         const btTransform& at, const btVector3& lo, const btVector3& hi,
+                         const btCollisionObject& other, std::vector<int>& parts) {
+    const btTransform& otherAt = other.getWorldTransform();
+    for (TriggerTestMemo& m : e.memo)
+        if (m.other == &other && m.shapes == shapes && SameBits(m.at, at) &&
+            SameBits(m.otherAt, otherAt)) {
+            parts = m.parts;
+            e.nextMemo.push_back(std::move(m));
+            m.other = nullptr;  // taken
+            return e.nextMemo.back().decided;
+        }
+    TriggerTestMemo m{&other, shapes, at, otherAt, false, {}};
+    m.decided = ConvexTriggerOverlaps(trigger, at, lo, hi, other, m.parts);
+    parts = m.parts;
+    e.nextMemo.push_back(std::move(m));
+    return e.nextMemo.back().decided;
 }
 
 GameObject& ObjectOf(const Side& side) {
@@ -301,8 +331,9 @@ void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
             if (!dispatcher->needsCollision(o0, o1)) continue;
             const btCollisionObject& other = o0 == ghost ? *o1 : *o0;
             parts.clear();
-            if (own->isConvex() && ConvexTriggerOverlaps(*static_cast<const btConvexShape*>(own),
-                                                         at, lo, hi, other, parts)) {
+            if (own->isConvex() &&
+                MemoTriggerOverlaps(e, shapesBuilt, *static_cast<const btConvexShape*>(own), at, lo,
+                                    hi, other, parts)) {
                 for (int part : parts)
                     add(ColliderAt(&other, -1, part, other.getWorldTransform().getOrigin()));
                 continue;
@@ -326,6 +357,8 @@ void WorldState::CollectTriggers(std::vector<PendingEvent>& out) {
                 }
             }
         }
+        std::swap(e.memo, e.nextMemo);
+        e.nextMemo.clear();
     }
     // Key order, each pair once: the first find of it wins (two triggers find each other).
     std::stable_sort(found.begin(), found.end(),

@@ -275,15 +275,19 @@ void WorldState::AddCollider(PhysicsWorld& owner, Collider& collider) {
     CheckConcave(collider, IsConcaveSolid(collider));
     auto e = std::make_unique<ColliderEntry>();
     e->collider = &collider;
+    e->transform = &collider.transform();
     e->handle = collider.handle();
     collider.entry_ = e.get();
     collider.world_ = &owner;
     colliders.push_back(std::move(e));
+    readAll_ = true;
 }
 
 void WorldState::RemoveCollider(Collider& collider) {
     ColliderEntry* e = collider.entry_;
     if (!e) return;
+    readAll_ = true;
+    ++shapesBuilt;
     if (e->inWorld) RemoveObject(*e->object);
     if (e->solidPartOfBody()) {
         // The compound still names this shape: keep the body out until it is rebuilt.
@@ -299,6 +303,7 @@ void WorldState::RemoveCollider(Collider& collider) {
 }
 
 void WorldState::SetAside(ColliderEntry& e, bool aside) {
+    readAll_ = true;  // like a collider taken out or added
     if (aside) {
         // Out of Bullet at once, as a collider switched off is, so that nothing meets it from
         // now on; its trigger pairs stay (see CollectTriggers).
@@ -331,11 +336,14 @@ void WorldState::AddBody(PhysicsWorld& owner, Rigidbody& rb) {
     rb.entry_ = b.get();
     rb.world_ = &owner;
     bodies.push_back(std::move(b));
+    readAll_ = true;  // colliders below it now belong to it
 }
 
 void WorldState::RemoveBody(Rigidbody& rb) {
     BodyEntry* b = rb.entry_;
     if (!b) return;
+    readAll_ = true;
+    ++shapesBuilt;
     if (b->body && b->dynamic()) {
         // Kept for when the body comes back.
         rb.pending_.velocity = ToGlm(b->body->getLinearVelocity());
@@ -361,8 +369,30 @@ void WorldState::RemoveBody(Rigidbody& rb) {
 
 // --- taking up changes -----------------------------------------------------------------------
 
+bool WorldState::Unchanged(const ColliderEntry& e, std::uint64_t stamp) const {
+    // A refused value is read again each time, as a NaN never compares equal.
+    if (!e.built || !e.problem.empty() || e.transform->ChangedSince(stamp)) return false;
+    // Its body is found by registration and by the parent chain, both covered above.
+    const Collider& c = *e.collider;
+    return c.isTrigger == e.trigger && c.isAside() == e.aside &&
+           e.layerObject->layer() == e.layer && c.center == e.center && c.friction == e.friction &&
+           c.bounciness == e.bounciness && c.DescribeShape() == e.desc;
+}
+
 std::vector<std::string> WorldState::Sync(bool forStep) {
+    bool all = readAll_;
+    const std::uint64_t since = syncedStamp_;
+    // Anything set from here on, Sync's own moves included, is read again next time.
+    syncedStamp_ = Transform::Observe();
+    readAll_ = false;
+    lastSynced_ = 0;
+
     for (auto& b : bodies) {
+        const Rigidbody& rb = *b->rigidbody;
+        if (!all && !b->dirty && b->problem.empty() && !rb.transform().ChangedSince(since) &&
+            ReadConfig(rb) == b->config)
+            continue;
+        ++lastSynced_;
         std::string problem = ValueProblem(*b->rigidbody);
         if (problem != b->problem) {
             if (!problem.empty()) Warn(problem);
@@ -371,10 +401,14 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
         } else if (b->problem.empty() && ReadConfig(*b->rigidbody) != b->config) {
             b->dirty = true;
         }
+        // Its colliders read whether it is kinematic, and its layer.
+        if (b->dirty) all = true;
     }
 
     for (auto& up : colliders) {
         ColliderEntry& e = *up;
+        if (!all && Unchanged(e, since)) continue;
+        ++lastSynced_;
         const Collider& c = *e.collider;
         BodyEntry* want = FindBody(c);
         ColliderShapeDesc desc = c.DescribeShape();
@@ -405,10 +439,12 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
             e.center = c.center;
             e.trigger = trigger;
             e.layer = layer;
+            e.layerObject = want && !trigger ? &want->rigidbody->gameObject() : &c.gameObject();
             e.friction = c.friction;
             e.bounciness = c.bounciness;
             e.rejected = reject;
             e.aside = aside;
+            ++shapesBuilt;
             RebuildCollider(e, want);
         } else if (e.solidPartOfBody() && !e.body->dirty && e.body->inWorld) {
             // A part may have moved within its body (its own object moved relative to the body's).
@@ -417,10 +453,15 @@ std::vector<std::string> WorldState::Sync(bool forStep) {
         }
     }
     for (auto& b : bodies)
-        if (b->dirty) RebuildBody(*b);
+        if (b->dirty) {
+            ++shapesBuilt;
+            RebuildBody(*b);
+        }
     for (auto& e : colliders)
-        if (e->inWorld) PlaceCollider(*e);
-    for (auto& b : bodies) PlaceBody(*b, forStep);
+        if (e->inWorld && (all || !e->placed || e->transform->ChangedSince(since)))
+            PlaceCollider(*e);
+    for (auto& b : bodies)
+        PlaceBody(*b, forStep, all || b->rigidbody->transform().ChangedSince(since));
     SyncVehicles();
 
     std::vector<std::string> rejectedNow;
@@ -446,7 +487,7 @@ void WorldState::PlaceCollider(ColliderEntry& e) {
     e.placedRotation = rotation;
 }
 
-void WorldState::PlaceBody(BodyEntry& b, bool forStep) {
+void WorldState::PlaceBody(BodyEntry& b, bool forStep, bool moved) {
     if (!b.inWorld) return;
     Rigidbody& rb = *b.rigidbody;
     Transform& t = rb.transform();
@@ -463,14 +504,16 @@ void WorldState::PlaceBody(BodyEntry& b, bool forStep) {
         b.placedPosition = p;
         b.placedRotation = r;
     };
-    const glm::vec3 position = t.position();
-    const glm::quat rotation = t.rotation();
-    if (!b.placed || position != b.placedPosition || rotation != b.placedRotation)
-        teleport(position, rotation);
+    if (!b.placed || moved) {
+        const glm::vec3 position = t.position();
+        const glm::quat rotation = t.rotation();
+        if (!b.placed || position != b.placedPosition || rotation != b.placedRotation)
+            teleport(position, rotation);
+    }
 
     if (!rb.movePosition_ && !rb.moveRotation_) return;
-    const glm::vec3 p = rb.movePosition_.value_or(position);
-    const glm::quat r = glm::normalize(rb.moveRotation_.value_or(rotation));
+    const glm::vec3 p = rb.movePosition_ ? *rb.movePosition_ : t.position();
+    const glm::quat r = glm::normalize(rb.moveRotation_ ? *rb.moveRotation_ : t.rotation());
     if (b.config.kinematic) {
         if (!forStep) return;  // a query in between does not start the move
         // Only the current pose moves: Bullet takes the velocity from the interpolation pose.
@@ -528,6 +571,7 @@ void WorldState::StopRunawayBodies(float dt) {
 }
 
 void WorldState::MarkAllForRebuild() {
+    readAll_ = true;
     for (auto& e : colliders) e->built = false;
     for (auto& b : bodies) b->dirty = true;
 }

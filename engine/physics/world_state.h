@@ -34,6 +34,7 @@ namespace engine {
 
 class GameObject;
 class PhysicsWorld;
+class Transform;
 class Rigidbody;
 class Vehicle;
 
@@ -43,20 +44,36 @@ enum ObjectTag : int { kUntagged = 0, kColliderTag = 1, kBodyTag = 2 };
 
 struct BodyEntry;
 
+/// What a convex trigger's test against one other object found at a step. The test depends on
+/// nothing but the two shapes and their poses, so while neither moved and nothing was rebuilt
+/// the next step takes the answer instead of testing again.
+struct TriggerTestMemo {
+    const btCollisionObject* other = nullptr;
+    std::uint64_t shapes = 0;  // WorldState::shapesBuilt when it was found
+    btTransform at, otherAt;
+    bool decided = false;    // the convex test could answer (no concave part in the way)
+    std::vector<int> parts;  // of `other` inside the trigger
+};
+
 struct ColliderEntry {
     Collider* collider = nullptr;
-    Handle handle;
+    // The collider's own transform, and the object whose layer it takes (its body's for a solid
+    // part): what a sync compares first, kept beside the values below so that an entry that has
+    // not changed costs few cache lines.
+    const Transform* transform = nullptr;
+    const GameObject* layerObject = nullptr;
 
     // What the Bullet objects below were built from.
     bool built = false;
-    ColliderShapeDesc desc;
-    glm::vec3 center{0.0f};
-    glm::vec3 scale{1.0f};
     bool trigger = false;
     int layer = 0;
+    glm::vec3 center{0.0f};
     float friction = 0.0f;
     float bounciness = 0.0f;
-    BodyEntry* body = nullptr;     // the body it is part of, solid or trigger
+    ColliderShapeDesc desc;
+    glm::vec3 scale{1.0f};
+    BodyEntry* body = nullptr;  // the body it is part of, solid or trigger
+    Handle handle;
     bool rejected = false;         // a concave mesh in a dynamic body: kept out of the world
     bool aside = false;            // set aside: out of the world, its trigger pairs kept
     bool rejectionUntold = false;  // rejected since the last step, which has not reported it yet
@@ -75,6 +92,9 @@ struct ColliderEntry {
     bool placed = false;
     glm::vec3 placedPosition{0.0f};
     glm::quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // A trigger's tests of the last step, and those of this one as it goes.
+    std::vector<TriggerTestMemo> memo, nextMemo;
 
     bool solidPartOfBody() const { return body && !trigger && shape; }
 };
@@ -242,8 +262,13 @@ public:
     /// Takes up every change since the last call. `forStep`: kinematic moves are started, and
     /// the messages of colliders kept out as concave meshes in dynamic bodies since the last
     /// step (also those a query took up first) are returned, once.
+    /// Only what may have changed is read again: colliders and bodies whose transforms (or a
+    /// parent's) were set, or whose fields differ from what was built. A registration, removal
+    /// or change of the layer matrix makes the next call read everything.
     std::vector<std::string> Sync(bool forStep);
     void Step(float dt);
+    /// Colliders and bodies the last Sync read again (tests count them).
+    int lastSynced() const { return lastSynced_; }
 
     // Queries (world_queries.cpp).
     /// `ignore`: as PhysicsWorld::Raycast's, or null.
@@ -284,6 +309,10 @@ public:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<DynamicsWorld> world;
 
+    /// Counts the shapes and bodies built and the colliders and bodies taken out: a memo of an
+    /// older count may name a Bullet object freed since, or one at the same address.
+    std::uint64_t shapesBuilt = 0;
+
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<std::unique_ptr<VehicleEntry>> vehicles;
@@ -301,14 +330,21 @@ private:
     btManifoldArray stepTriggerManifolds_;
     std::vector<int> stepTriggerParts_;
 
+    std::uint64_t syncedStamp_ = 0;  // the transform clock when the last Sync began
+    bool readAll_ = true;            // something registered or re-configured since
+    int lastSynced_ = 0;
+
     // world_state.cpp
+    /// Whether nothing `e` was built from can have changed since `stamp`.
+    bool Unchanged(const ColliderEntry& e, std::uint64_t stamp) const;
     void RebuildCollider(ColliderEntry& e, BodyEntry* body);
     void RebuildBody(BodyEntry& b);
     void TakeOutBody(BodyEntry& b);
     void AddObject(btCollisionObject& object, int layer);
     void RemoveObject(btCollisionObject& object);
     void PlaceCollider(ColliderEntry& e);
-    void PlaceBody(BodyEntry& b, bool forStep);
+    /// `moved`: whether the object may have moved since the body was last placed.
+    void PlaceBody(BodyEntry& b, bool forStep, bool moved);
     void WriteBack();
     void StopRunawayBodies(float dt);
     void WakeNeighbours(btCollisionObject& object);

@@ -28,11 +28,11 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
@@ -126,16 +126,38 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Touch();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+        glm::vec3 scale;
         for (int i = 0; i < 3; ++i)
-            localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
+            scale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
+        SetLocalScale(scale);
     }
     gameObject().OnHierarchyChanged();
     return true;
+}
+
+void Transform::Touch() {
+    const std::uint64_t seen = observed_.load(std::memory_order_relaxed);
+    // Stamped since then, and so was everything below it (children added since are stamped
+    // when they join).
+    if (stamp_ > seen) return;
+    const std::uint64_t now = NextStamp();
+    stamp_ = now;
+    if (children_.empty()) return;
+    // A loop over the subtree, not a recursion: hierarchies may be deep.
+    std::vector<Transform*> open(children_.begin(), children_.end());
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        if (t->stamp_ > seen) continue;
+        t->stamp_ = now;
+        open.insert(open.end(), t->children_.begin(), t->children_.end());
+    }
 }
 
 Transform* Transform::GetChild(std::size_t index) const {

@@ -6,8 +6,17 @@
 // Godot), so a camera looking along forward() sees right() on the right of the screen. World
 // values are computed from the parent chain on each call (hierarchies in this game are
 // shallow), walking it in a loop, so a chain of any depth is safe.
+//
+// Each change of a local value or of the parent stamps this transform and everything below it
+// from one clock shared by every transform, so whoever keeps a copy of a world placement (the
+// physics world) can tell with one read whether it may be stale: ChangedSince(stamp), for a
+// stamp it took with Observe(). A subtree already stamped since the last Observe() is not walked
+// again, so moving an object many times between two looks costs one walk.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -19,7 +28,7 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner) : owner_(&owner), stamp_(NextStamp()) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -28,9 +37,36 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        if (SameBits(p, localPosition_)) return;
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        const glm::quat n = glm::normalize(r);
+        if (SameBits(n, localRotation_)) return;
+        localRotation_ = n;
+        Touch();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        if (SameBits(s, localScale_)) return;
+        localScale_ = s;
+        Touch();
+    }
+
+    /// The clock now, for a later ChangedSince: every change from now on is seen as one.
+    static std::uint64_t Observe() {
+        const std::uint64_t now = clock_.load(std::memory_order_relaxed);
+        // Never back: a reader on another thread may have looked later.
+        std::uint64_t seen = observed_.load(std::memory_order_relaxed);
+        while (seen < now &&
+               !observed_.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+        }
+        return now;
+    }
+    /// Whether this transform's world placement may have changed after `stamp` (from Observe):
+    /// a local value of it or of a parent set, or a parent changed, since then.
+    bool ChangedSince(std::uint64_t stamp) const { return stamp_ > stamp; }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -81,8 +117,22 @@ private:
     friend class Scene;
 
     glm::mat4 localToParentMatrix() const;
+    // Bit for bit: a -0 written over a 0 is still written.
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    static std::uint64_t NextStamp() { return clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    /// Stamps this transform and its descendants, unless they were since the last Observe().
+    void Touch();
+
+    // Scenes may be built on a loading thread; the clock is shared by all of them. `observed_`
+    // is the latest Observe() of any reader: a stamp above it is news to every reader.
+    static inline std::atomic<std::uint64_t> clock_{0};
+    static inline std::atomic<std::uint64_t> observed_{0};
 
     GameObject* owner_;
+    std::uint64_t stamp_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

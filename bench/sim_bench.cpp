@@ -1,0 +1,226 @@
+// The simulation tick (the frame's inputs and scene.Tick, nothing drawn) of the yard with the
+// game's bot playing lot 1's deal, and 1, 4 or 8 deal cars in the yard: lot 1's alone, one in
+// each of the four lots, or those and a second row of four parked behind the lots. A parked
+// car does nothing but stand, so the tick should cost about the same with eight as with one.
+// SDL_VIDEODRIVER=offscreen runs it without a display (the bot taps the interface, which needs
+// Dear ImGui's layout, and that a GL context).
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "bench/ratio_reporter.h"
+#include "engine/assets/asset_library.h"
+#include "engine/render/gl_api.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_dump.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/ui_drawer.h"
+#include "game/autoplay/autoplay_bot.h"
+#include "game/business/car_deal.h"
+#include "game/business/parking_lot.h"
+#include "game/game_types.h"
+#include "game/garage/developer_tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const fs::path& SimDataRoot() {
+    static const fs::path root = fs::path(__FILE__).parent_path().parent_path();
+    return root;
+}
+
+constexpr float kTickSeconds = 1.0f / 60.0f;
+constexpr glm::ivec2 kSimScreen{1280, 720};
+// The other lots fill once lot 1's car is in the bay (as in the frame bench), so their cars
+// are not in the way of the drive there; by the end of the warm-up they have settled.
+constexpr std::uint64_t kFillFrame = 380;
+constexpr std::uint64_t kSimWarmUpFrames = 560;
+constexpr int kSimMeasuredFrames = 300;
+// The second row: this far behind the lots, clear of the worker's walks and the props.
+constexpr float kSecondRowOffset = -14.0f;
+
+// A hidden window with the game's GL context, current while it lives.
+struct SimGlWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SimGlWindow() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        engine::RequestGlContext(engine::GlApi::Core33);
+        window = SDL_CreateWindow("sim bench", 0, 0, kSimScreen.x, kSimScreen.y,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window) context = SDL_GL_CreateContext(window);
+    }
+    ~SimGlWindow() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    SimGlWindow(const SimGlWindow&) = delete;
+    SimGlWindow& operator=(const SimGlWindow&) = delete;
+};
+
+struct SimImGui {
+    bool ok = false;
+    explicit SimImGui(const SimGlWindow& gl) {
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;
+        sdl_ = ImGui_ImplSDL2_InitForOpenGL(gl.window, gl.context);
+        gl_ = sdl_ && ImGui_ImplOpenGL3_Init(engine::ImGuiGlslVersion(engine::CurrentGlApi()));
+        ok = sdl_ && gl_;
+    }
+    ~SimImGui() {
+        if (gl_) ImGui_ImplOpenGL3_Shutdown();
+        if (sdl_) ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    SimImGui(const SimImGui&) = delete;
+    SimImGui& operator=(const SimImGui&) = delete;
+
+private:
+    bool sdl_ = false;
+    bool gl_ = false;
+};
+
+class CarYard {
+public:
+    explicit CarYard(int cars) : cars_(std::min(cars, 8)) {
+        if (!gl_.context)
+            throw std::runtime_error(std::string("no OpenGL window: ") + SDL_GetError() +
+                                     " (no display? set SDL_VIDEODRIVER=offscreen)");
+        imgui_.emplace(gl_);
+        if (!imgui_->ok) throw std::runtime_error("cannot set up Dear ImGui for SDL and OpenGL");
+        loader_.LoadScene("scenes/yard.json");
+        ui_.LoadFont(assets_);
+        scene_.FlushDestroyed();
+        bot_.emplace(scene_);
+        for (engine::GameObject* object : scene_.roots())
+            if (auto* found = object->GetComponentInChildren<garage::DeveloperTools>())
+                tools_ = found;
+        while (frame_ < kSimWarmUpFrames) {
+            if (frame_ == kFillFrame) Fill();
+            Tick();
+            LayOut();
+        }
+    }
+
+    /// The frame's inputs (the bot's), then one tick.
+    void Tick() {
+        bot_->Step(frame_);
+        scene_.Tick(kTickSeconds);
+        ++frame_;
+    }
+
+    /// The interface's layout, no pictures: the bot's taps find their buttons.
+    void LayOut() {
+        ui_.PrepareFrame();
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        ui_.Draw(scene_, kSimScreen, renderer_);
+        if (tools_) tools_->DrawGui();
+        ImGui::EndFrame();
+    }
+
+private:
+    void Fill() {
+        // Lot 1 holds the bot's car already; then lots 2 to 4, then the second row.
+        struct Place {
+            int lot;
+            bool secondRow;
+        };
+        constexpr Place kPlaces[] = {{2, false}, {3, false}, {4, false}, {1, true},
+                                     {2, true},  {3, true},  {4, true}};
+        for (int i = 0; i + 1 < cars_; ++i) {
+            const Place place = kPlaces[i];
+            const std::string path = "Parking Lots/Parking Lot " + std::to_string(place.lot);
+            engine::GameObject* object = engine::FindObjectByPath(scene_, path);
+            auto* parking = object ? object->GetComponent<garage::ParkingLot>() : nullptr;
+            if (!parking) throw std::runtime_error("no " + path);
+            if (!parking->IsPurchased()) {
+                parking->Unlock();
+                parking->Purchase();
+            }
+            parking->EnterNewCar();
+            garage::CarDeal* deal = parking->CurrentDeal.get();
+            if (!deal) throw std::runtime_error(path + " made no deal");
+            if (place.secondRow) {
+                engine::Transform& t = deal->transform();
+                t.SetLocalPosition(t.localPosition() + glm::vec3(0, 0, kSecondRowOffset));
+            }
+        }
+    }
+
+    int cars_;
+    SimGlWindow gl_;  // made first, gone last
+    std::optional<SimImGui> imgui_;
+    engine::Scene scene_;
+    engine::AssetLibrary assets_{SimDataRoot()};
+    engine::SceneLoader loader_{scene_, SimDataRoot(), &assets_};
+    engine::UiDrawer ui_;
+    engine::Renderer renderer_;
+    engine::Ref<garage::DeveloperTools> tools_;
+    std::optional<garage::AutoplayBot> bot_;
+    std::uint64_t frame_ = 0;
+};
+
+bool simFailed = false;
+
+void BM_SimTick(benchmark::State& state) {
+    try {
+        CarYard yard(static_cast<int>(state.range(0)));
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            yard.Tick();
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+            yard.LayOut();  // not the simulation's
+        }
+    } catch (const std::exception& e) {
+        simFailed = true;
+        state.SkipWithError(e.what());
+    }
+}
+
+BENCHMARK(BM_SimTick)
+    ->ArgName("cars")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Iterations(kSimMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    garage::RegisterGameTypes();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (simFailed) {
+        std::fprintf(stderr, "the yard could not be set up or played (see above)\n");
+        return 1;
+    }
+    const auto time = [&](int cars) {
+        return reporter.Time("BM_SimTick/cars:" + std::to_string(cars) +
+                             "/iterations:" + std::to_string(kSimMeasuredFrames) + "/manual_time");
+    };
+    const double one = time(1), eight = time(8);
+    if (one > 0 && eight > 0) std::printf("\nsim 8 cars / 1 car = %.2f\n", eight / one);
+    return 0;
+}
