@@ -1,5 +1,5 @@
 // The deformer's spatial chunks against the obvious alternatives, on car-body meshes of about
-// 10k and 100k vertices (a subdivided, bumpy, stretched cube-sphere):
+// 10k, 100k and 1M vertices (a subdivided, bumpy, stretched cube-sphere):
 //
 //   dent/*     one dent of radius 0.1 or 0.3: through the chunks (search cube -> chunks ->
 //              vertices), by brute force over every vertex, and through a nanoflann radius
@@ -203,7 +203,8 @@ struct Size {
     const char* name;
     int n;
 };
-constexpr Size kSizes[] = {{"10k", 40}, {"100k", 128}};  // 10086 and 99846 vertices
+// 10086, 99846 and 998784 vertices
+constexpr Size kSizes[] = {{"10k", 40}, {"100k", 128}, {"1M", 407}};
 struct Radius {
     const char* name;
     float length;
