@@ -45,7 +45,7 @@ void Append(std::vector<DeformChunk>& to, std::vector<DeformChunk>&& from) {
 }
 
 // Few enough for the leaf's own tests to cost less than another level of nodes.
-constexpr int kChunksPerLeaf = 4;
+constexpr int kChunksPerLeaf = 8;
 
 // Builds the node for boxes.treeOrder[begin, end) at nodes[at], and below it: halves at the
 // median of the box centres along their widest spread. `centres` holds lo + hi per chunk (NaN

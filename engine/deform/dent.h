@@ -62,23 +62,22 @@ bool DentVertices(std::span<const int> indexes, std::span<glm::vec3> positions,
     int picked[kBlock];
     for (std::size_t start = 0; start < indexes.size(); start += kBlock) {
         const std::size_t end = std::min(indexes.size(), start + kBlock);
+        const int* block = indexes.data() + start;
+        const std::size_t n = end - start;
+        // Strictly ascending (as a chunk's indexes are) means no index twice, which testing
+        // ahead of the moves needs, and all inside `positions` when the first and last are.
+        int descents = 0;  // counted rather than and-ed, which the compiler vectorizes
+        for (std::size_t i = 1; i < n; ++i) descents += block[i] <= block[i - 1] ? 1 : 0;
         std::size_t count = 0;
-        // An index seen twice in a block would be tested at its old position the second time:
-        // such blocks (never in a chunk, whose indexes ascend) are taken one by one.
-        bool ascending = true;
-        for (std::size_t i = start; i < end; ++i) {
-            const int index = indexes[i];
-            const auto at = static_cast<std::size_t>(index);  // a negative one is huge
-            const bool valid = at < size;
-            const glm::vec3 offset = positions[valid ? at : 0] - localPoint;
-            picked[count] = index;
-            count += static_cast<std::size_t>(valid & (glm::dot(offset, offset) < bound));
-            ascending &= i == start || index > indexes[i - 1];
-        }
-        if (!ascending) {
-            count = 0;
-            for (std::size_t i = start; i < end; ++i)
-                if (static_cast<std::size_t>(indexes[i]) < size) picked[count++] = indexes[i];
+        if (descents == 0 && block[0] >= 0 && static_cast<std::size_t>(block[n - 1]) < size) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const glm::vec3 offset = positions[static_cast<std::size_t>(block[i])] - localPoint;
+                picked[count] = block[i];
+                count += static_cast<std::size_t>(glm::dot(offset, offset) < bound);
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                if (static_cast<std::size_t>(block[i]) < size) picked[count++] = block[i];
         }
         // Most of those picked move, some not: kept without a branch, like the moves.
         std::size_t kept = 0;
