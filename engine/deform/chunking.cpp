@@ -47,17 +47,17 @@ void Append(std::vector<DeformChunk>& to, std::vector<DeformChunk>&& from) {
 // Few enough for the leaf's own tests to cost less than another level of nodes.
 constexpr int kChunksPerLeaf = 8;
 
-// Builds the node for boxes.treeOrder[begin, end) at nodes[at], and below it: halves at the
+// Builds the node for the chunks order[begin, end) at nodes[at], and below it: halves at the
 // median of the box centres along their widest spread. `centres` holds lo + hi per chunk (NaN
 // replaced by 0 so that the ordering stays a strict one).
 void BuildBoxTree(ChunkBoxes& boxes, const std::array<std::vector<float>, 3>& centres,
-                  std::size_t at, int begin, int end) {
+                  std::vector<int>& order, std::size_t at, int begin, int end) {
     ChunkBoxes::Node node;
     node.lo.fill(std::numeric_limits<float>::infinity());
     node.hi.fill(-std::numeric_limits<float>::infinity());
     glm::vec3 low(std::numeric_limits<float>::infinity()), high(-low);
     for (int i = begin; i < end; ++i) {
-        const auto number = static_cast<std::size_t>(boxes.treeOrder[static_cast<std::size_t>(i)]);
+        const auto number = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
         for (int axis = 0; axis < 3; ++axis) {
             node.lo[axis] = std::min(node.lo[axis], boxes.lo[axis][number]);
             node.hi[axis] = std::max(node.hi[axis], boxes.hi[axis][number]);
@@ -77,15 +77,15 @@ void BuildBoxTree(ChunkBoxes& boxes, const std::array<std::vector<float>, 3>& ce
                                                                   : 2;
     const int middle = begin + (end - begin) / 2;
     const std::vector<float>& key = centres[axis];
-    std::nth_element(boxes.treeOrder.begin() + begin, boxes.treeOrder.begin() + middle,
-                     boxes.treeOrder.begin() + end, [&key](int a, int b) {
+    std::nth_element(order.begin() + begin, order.begin() + middle, order.begin() + end,
+                     [&key](int a, int b) {
                          return key[static_cast<std::size_t>(a)] < key[static_cast<std::size_t>(b)];
                      });
     node.first = static_cast<std::int32_t>(boxes.nodes.size());
     boxes.nodes[at] = node;
     boxes.nodes.resize(boxes.nodes.size() + 2);
-    BuildBoxTree(boxes, centres, static_cast<std::size_t>(node.first), begin, middle);
-    BuildBoxTree(boxes, centres, static_cast<std::size_t>(node.first) + 1, middle, end);
+    BuildBoxTree(boxes, centres, order, static_cast<std::size_t>(node.first), begin, middle);
+    BuildBoxTree(boxes, centres, order, static_cast<std::size_t>(node.first) + 1, middle, end);
 }
 
 }  // namespace
@@ -225,7 +225,8 @@ ChunkBoxes PackBoxes(std::span<const DeformChunk> chunks) {
 
     std::array<std::vector<float>, 3> centres;
     for (int axis = 0; axis < 3; ++axis) centres[axis].resize(chunks.size());
-    boxes.treeOrder.reserve(chunks.size());
+    std::vector<int> order;
+    order.reserve(chunks.size());
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         bool hasNaN = false;
         for (int axis = 0; axis < 3; ++axis) {
@@ -233,13 +234,23 @@ ChunkBoxes PackBoxes(std::span<const DeformChunk> chunks) {
             const float centre = boxes.lo[axis][i] + boxes.hi[axis][i];  // NaN for -inf .. inf
             centres[axis][i] = std::isnan(centre) ? 0.0f : centre;
         }
-        if (!hasNaN) boxes.treeOrder.push_back(static_cast<int>(i));
+        if (!hasNaN) order.push_back(static_cast<int>(i));
     }
     // A median split halves the count at every level: about two nodes per leaf, all told.
-    if (boxes.treeOrder.empty()) return boxes;  // nothing a search could meet: no tree
-    boxes.nodes.reserve(2 * (boxes.treeOrder.size() / kChunksPerLeaf + 1));
+    if (order.empty()) return boxes;  // nothing a search could meet: no tree
+    boxes.nodes.reserve(2 * (order.size() / kChunksPerLeaf + 1));
     boxes.nodes.resize(1);
-    BuildBoxTree(boxes, centres, 0, 0, static_cast<int>(boxes.treeOrder.size()));
+    BuildBoxTree(boxes, centres, order, 0, 0, static_cast<int>(order.size()));
+    boxes.leafBoxes.reserve(order.size());
+    for (int number : order) {
+        ChunkBoxes::LeafBox box;
+        box.number = number;
+        for (int axis = 0; axis < 3; ++axis) {
+            box.lo[axis] = boxes.lo[axis][static_cast<std::size_t>(number)];
+            box.hi[axis] = boxes.hi[axis][static_cast<std::size_t>(number)];
+        }
+        boxes.leafBoxes.push_back(box);
+    }
     return boxes;
 }
 

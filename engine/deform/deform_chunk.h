@@ -32,9 +32,9 @@ struct ChunkBoxes {
     std::array<std::vector<float>, 3> lo;
     std::array<std::vector<float>, 3> hi;
 
-    /// A node of the tree: the box around its chunks' boxes; a leaf holds `count` chunks, whose
-    /// numbers are treeOrder[first ..], an inner node (count 0) has its two children at
-    /// nodes[first] and nodes[first + 1].
+    /// A node of the tree: the box around its chunks' boxes; a leaf holds the `count` chunks
+    /// leafBoxes[first ..], an inner node (count 0) has its two children at nodes[first] and
+    /// nodes[first + 1].
     struct Node {
         std::array<float, 3> lo;
         std::array<float, 3> hi;
@@ -44,7 +44,13 @@ struct ChunkBoxes {
     /// Root first. Empty when the boxes were packed by hand: then every chunk is tested. Boxes
     /// with a NaN corner are left out, as no search box meets them.
     std::vector<Node> nodes;
-    std::vector<int> treeOrder;
+    /// The chunks' boxes again, leaf by leaf, so that a leaf's tests read one run of memory.
+    struct LeafBox {
+        std::array<float, 3> lo;
+        std::array<float, 3> hi;
+        int number = 0;  ///< of the chunk
+    };
+    std::vector<LeafBox> leafBoxes;
 };
 
 /// The result of one chunk set-up. Immutable once published; `generation` orders set-ups so

@@ -67,10 +67,10 @@ void ChunksInRange(const ChunkBoxes& boxes, const glm::vec3& localPoint, float l
             continue;
         }
         for (std::int32_t k = node.first; k < node.first + node.count; ++k) {
-            const auto i = static_cast<std::size_t>(boxes.treeOrder[static_cast<std::size_t>(k)]);
-            if ((boxes.lo[0][i] <= hi.x) & (boxes.hi[0][i] >= lo.x) & (boxes.lo[1][i] <= hi.y) &
-                (boxes.hi[1][i] >= lo.y) & (boxes.lo[2][i] <= hi.z) & (boxes.hi[2][i] >= lo.z))
-                numbers.push_back(static_cast<int>(i));
+            const ChunkBoxes::LeafBox& box = boxes.leafBoxes[static_cast<std::size_t>(k)];
+            if ((box.lo[0] <= hi.x) & (box.hi[0] >= lo.x) & (box.lo[1] <= hi.y) &
+                (box.hi[1] >= lo.y) & (box.lo[2] <= hi.z) & (box.hi[2] >= lo.z))
+                numbers.push_back(box.number);
         }
     }
     std::sort(numbers.begin(), numbers.end());
