@@ -1,10 +1,12 @@
 // The deformer's spatial chunks against the obvious alternatives, on car-body meshes of about
-// 10k and 100k vertices (a subdivided, bumpy, stretched cube-sphere):
+// 10k, 100k and 1M vertices (a subdivided, bumpy, stretched cube-sphere):
 //
-//   dent/*     one dent of radius 0.1 or 0.3: through the chunks (search cube -> chunks ->
-//              vertices), by brute force over every vertex, and through a nanoflann radius
-//              query on the same points; all three make the same moves (checked before timing).
-//              chunks+clock also reads the real-time clock before every vertex, as the
+//   dent/*     one dent of radius 0.1 or 0.3: through the chunks (search cube -> chunk tree
+//              -> DentVertices), through the chunks the plain way (every box tested, DentVertex
+//              on every vertex of the chunks met: scan), by brute force over every vertex, and
+//              through a nanoflann radius query on the same points; all make the same moves
+//              (checked before timing), chunks and scan in the same order too. chunks+clock
+//              is the scan reading the real-time clock before every vertex, as the
 //              deformation routine does to keep to its budget
 //   setup/*    the chunk set-up against nanoflann's k-d tree build over the same points
 //
@@ -52,6 +54,7 @@ struct Body {
     engine::Bounds bounds;
     std::vector<DeformChunk> chunks;
     MeshDeformer::ChunkBoxes boxes;
+    MeshDeformer::ChunkBoxes boxesWithoutTree;  // ChunksInRange tests every box
     PointCloud cloud;
     std::unique_ptr<KdTree> tree;
     std::vector<glm::vec3> dentPoints;
@@ -92,6 +95,8 @@ Body& GetBody(int n) {
         for (const glm::vec3& v : body.vertices) body.bounds.Encapsulate(v);
         body.chunks = *MeshDeformer::BuildChunks(body.bounds, body.vertices, 100);
         body.boxes = MeshDeformer::PackBoxes(body.chunks);
+        body.boxesWithoutTree.lo = body.boxes.lo;
+        body.boxesWithoutTree.hi = body.boxes.hi;
         body.cloud.points = &body.vertices;
         body.tree = std::make_unique<KdTree>(3, body.cloud);
         for (std::size_t k = 0; k < 16; ++k) {
@@ -122,12 +127,22 @@ struct Work {
     std::vector<int> touched;
     std::size_t count = 0;
     std::vector<std::pair<std::uint32_t, float>> matches;
+    std::vector<int> inRange;
 };
 
-void DentThroughChunks(const Body& body, Work& work, std::size_t k, float length,
-                       engine::RealTimeClock* clock = nullptr) {
+void DentThroughChunks(const Body& body, Work& work, std::size_t k, float length) {
     const glm::vec3 p = body.dentPoints[k], d = body.dentDirections[k] * length;
-    for (int number : MeshDeformer::ChunksInRange(body.boxes, p, length)) {
+    MeshDeformer::ChunksInRange(body.boxes, p, length, work.inRange);
+    for (int number : work.inRange)
+        MeshDeformer::DentVertices(body.chunks[static_cast<std::size_t>(number)].vertexIndexes,
+                                   work.positions, p, d, length,
+                                   [&work](int v) { work.Moved(v, true); });
+}
+
+void DentScan(const Body& body, Work& work, std::size_t k, float length,
+              engine::RealTimeClock* clock = nullptr) {
+    const glm::vec3 p = body.dentPoints[k], d = body.dentDirections[k] * length;
+    for (int number : MeshDeformer::ChunksInRange(body.boxesWithoutTree, p, length)) {
         for (int v : body.chunks[static_cast<std::size_t>(number)].vertexIndexes) {
             if (clock) benchmark::DoNotOptimize(clock->Now());  // the routine reads it per vertex
             work.Moved(v, MeshDeformer::DentVertex(work.positions[static_cast<std::size_t>(v)], p,
@@ -152,15 +167,21 @@ void DentKdTree(const Body& body, Work& work, std::size_t k, float length) {
         work.Moved(static_cast<int>(v), MeshDeformer::DentVertex(work.positions[v], p, d, length));
 }
 
-// The three ways must make the same moves, or the comparison means nothing.
+// The ways must make the same moves, or the comparison means nothing.
 void CheckSameMoves(const Body& body, float length) {
     for (std::size_t k = 0; k < body.dentPoints.size(); ++k) {
-        Work a(body.vertices), b(body.vertices), c(body.vertices);
+        Work a(body.vertices), b(body.vertices), c(body.vertices), s(body.vertices);
         DentThroughChunks(body, a, k, length);
         DentBruteForce(body, b, k, length);
         DentKdTree(body, c, k, length);
-        if (a.positions != b.positions || a.positions != c.positions || a.count == 0) {
-            std::fprintf(stderr, "dent %zu: the three ways disagree\n", k);
+        DentScan(body, s, k, length);
+        const auto moves = [](const Work& w) {
+            return std::vector<int>(w.touched.begin(),
+                                    w.touched.begin() + static_cast<std::ptrdiff_t>(w.count));
+        };
+        if (a.positions != b.positions || a.positions != c.positions ||
+            a.positions != s.positions || moves(a) != moves(s) || a.count == 0) {
+            std::fprintf(stderr, "dent %zu: the ways disagree\n", k);
             std::exit(1);
         }
     }
@@ -203,7 +224,8 @@ struct Size {
     const char* name;
     int n;
 };
-constexpr Size kSizes[] = {{"10k", 40}, {"100k", 128}};  // 10086 and 99846 vertices
+// 10086, 99846 and 998784 vertices
+constexpr Size kSizes[] = {{"10k", 40}, {"100k", 128}, {"1M", 407}};
 struct Radius {
     const char* name;
     float length;
@@ -227,10 +249,13 @@ int main(int argc, char** argv) {
                         DentThroughChunks(b, w, k, l);
                     });
                 });
+            benchmark::RegisterBenchmark(("dent/scan/" + s).c_str(), [n, r](benchmark::State& st) {
+                RunDents(st, n, r, [](auto& b, auto& w, auto k, float l) { DentScan(b, w, k, l); });
+            });
             benchmark::RegisterBenchmark(
                 ("dent/chunks+clock/" + s).c_str(), [n, r, &clock](benchmark::State& st) {
                     RunDents(st, n, r, [&clock](auto& b, auto& w, auto k, float l) {
-                        DentThroughChunks(b, w, k, l, &clock);
+                        DentScan(b, w, k, l, &clock);
                     });
                 });
             benchmark::RegisterBenchmark(("dent/brute/" + s).c_str(), [n, r](benchmark::State& st) {
@@ -269,6 +294,7 @@ int main(int argc, char** argv) {
             const std::string s = std::string(size.name) + "/" + radius.name;
             ratio("dent/brute/" + s, "dent/chunks/" + s);
             ratio("dent/kdtree/" + s, "dent/chunks/" + s);
+            ratio("dent/scan/" + s, "dent/chunks/" + s);
             ratio("dent/brute/" + s, "dent/chunks+clock/" + s);
         }
         const std::string s = size.name;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/common.hpp>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -41,6 +42,50 @@ engine::Bounds FiniteBox(std::span<const glm::vec3> vertices) {
 
 void Append(std::vector<DeformChunk>& to, std::vector<DeformChunk>&& from) {
     to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+// Few enough for the leaf's own tests to cost less than another level of nodes.
+constexpr int kChunksPerLeaf = 8;
+
+// Builds the node for the chunks order[begin, end) at nodes[at], and below it: halves at the
+// median of the box centres along their widest spread. `centres` holds lo + hi per chunk (NaN
+// replaced by 0 so that the ordering stays a strict one).
+void BuildBoxTree(ChunkBoxes& boxes, const std::array<std::vector<float>, 3>& centres,
+                  std::vector<int>& order, std::size_t at, int begin, int end) {
+    ChunkBoxes::Node node;
+    node.lo.fill(std::numeric_limits<float>::infinity());
+    node.hi.fill(-std::numeric_limits<float>::infinity());
+    glm::vec3 low(std::numeric_limits<float>::infinity()), high(-low);
+    for (int i = begin; i < end; ++i) {
+        const auto number = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
+        for (int axis = 0; axis < 3; ++axis) {
+            node.lo[axis] = std::min(node.lo[axis], boxes.lo[axis][number]);
+            node.hi[axis] = std::max(node.hi[axis], boxes.hi[axis][number]);
+            low[axis] = std::min(low[axis], centres[axis][number]);
+            high[axis] = std::max(high[axis], centres[axis][number]);
+        }
+    }
+    if (end - begin <= kChunksPerLeaf) {
+        node.first = begin;
+        node.count = end - begin;
+        boxes.nodes[at] = node;
+        return;
+    }
+    const glm::vec3 spread = high - low;  // infinite at worst, never NaN
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0
+                     : spread.y >= spread.z                       ? 1
+                                                                  : 2;
+    const int middle = begin + (end - begin) / 2;
+    const std::vector<float>& key = centres[axis];
+    std::nth_element(order.begin() + begin, order.begin() + middle, order.begin() + end,
+                     [&key](int a, int b) {
+                         return key[static_cast<std::size_t>(a)] < key[static_cast<std::size_t>(b)];
+                     });
+    node.first = static_cast<std::int32_t>(boxes.nodes.size());
+    boxes.nodes[at] = node;
+    boxes.nodes.resize(boxes.nodes.size() + 2);
+    BuildBoxTree(boxes, centres, order, static_cast<std::size_t>(node.first), begin, middle);
+    BuildBoxTree(boxes, centres, order, static_cast<std::size_t>(node.first) + 1, middle, end);
 }
 
 }  // namespace
@@ -176,6 +221,35 @@ ChunkBoxes PackBoxes(std::span<const DeformChunk> chunks) {
             boxes.lo[axis].push_back(lo[axis]);
             boxes.hi[axis].push_back(hi[axis]);
         }
+    }
+
+    std::array<std::vector<float>, 3> centres;
+    for (int axis = 0; axis < 3; ++axis) centres[axis].resize(chunks.size());
+    std::vector<int> order;
+    order.reserve(chunks.size());
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        bool hasNaN = false;
+        for (int axis = 0; axis < 3; ++axis) {
+            hasNaN = hasNaN || std::isnan(boxes.lo[axis][i]) || std::isnan(boxes.hi[axis][i]);
+            const float centre = boxes.lo[axis][i] + boxes.hi[axis][i];  // NaN for -inf .. inf
+            centres[axis][i] = std::isnan(centre) ? 0.0f : centre;
+        }
+        if (!hasNaN) order.push_back(static_cast<int>(i));
+    }
+    // A median split halves the count at every level: about two nodes per leaf, all told.
+    if (order.empty()) return boxes;  // nothing a search could meet: no tree
+    boxes.nodes.reserve(2 * (order.size() / kChunksPerLeaf + 1));
+    boxes.nodes.resize(1);
+    BuildBoxTree(boxes, centres, order, 0, 0, static_cast<int>(order.size()));
+    boxes.leafBoxes.reserve(order.size());
+    for (int number : order) {
+        ChunkBoxes::LeafBox box;
+        box.number = number;
+        for (int axis = 0; axis < 3; ++axis) {
+            box.lo[axis] = boxes.lo[axis][static_cast<std::size_t>(number)];
+            box.hi[axis] = boxes.hi[axis][static_cast<std::size_t>(number)];
+        }
+        boxes.leafBoxes.push_back(box);
     }
     return boxes;
 }

@@ -6,8 +6,12 @@
 // the point moves by D * (1 - d / L); at L or farther it stays. L is both the depth at the
 // centre and the radius.
 
+#include <algorithm>
+#include <cstddef>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/deform/deform_chunk.h"
@@ -18,6 +22,10 @@ namespace MeshDeformer {
 /// `localPoint`, edges 2.1 * `length` (it reaches a little beyond the dent's radius). `boxes`
 /// are the chunks' packed boxes (PackBoxes); the test is engine::Bounds::Intersects.
 std::vector<int> ChunksInRange(const ChunkBoxes& boxes, const glm::vec3& localPoint, float length);
+
+/// The same numbers into `numbers` (cleared first), which keeps its storage from call to call.
+void ChunksInRange(const ChunkBoxes& boxes, const glm::vec3& localPoint, float length,
+                   std::vector<int>& numbers);
 
 /// Moves `position` for the dent at `localPoint` with `deformation` (of length `length`).
 /// Returns whether it moved; a NaN distance or length moves nothing.
@@ -32,6 +40,58 @@ inline bool DentVertex(glm::vec3& position, const glm::vec3& localPoint,
         position[c] = inside ? moved : position[c];
     }
     return inside;
+}
+
+/// DentVertex on positions[i] for each i of `indexes` in turn (those outside `positions`
+/// skipped), with exactly the same moves; `moved(i)` is called for each vertex that moved, in
+/// that order. Returns whether any moved.
+template <class Moved>
+bool DentVertices(std::span<const int> indexes, std::span<glm::vec3> positions,
+                  const glm::vec3& localPoint, const glm::vec3& deformation, float length,
+                  Moved&& moved) {
+    // A vertex that moves has d * d below L * L. That test, without the root and the writes and
+    // without a branch, picks the few vertices DentVertex is then run on. The bound sits a
+    // little above L * L so that rounding in either sum never loses one; below about 1e-15 the
+    // squares could underflow, and every vertex is passed on.
+    const float bound = length > 1e-15f ? length * length * (1.0f + 0x1p-12f)
+                                        : std::numeric_limits<float>::infinity();
+    const std::size_t size = positions.size();
+    if (size == 0) return false;
+    bool any = false;
+    constexpr std::size_t kBlock = 64;
+    int picked[kBlock];
+    for (std::size_t start = 0; start < indexes.size(); start += kBlock) {
+        const std::size_t end = std::min(indexes.size(), start + kBlock);
+        const int* block = indexes.data() + start;
+        const std::size_t n = end - start;
+        // Strictly ascending (as a chunk's indexes are) means no index twice, which testing
+        // ahead of the moves needs, and all inside `positions` when the first and last are.
+        int descents = 0;  // counted rather than and-ed, which the compiler vectorizes
+        for (std::size_t i = 1; i < n; ++i) descents += block[i] <= block[i - 1] ? 1 : 0;
+        std::size_t count = 0;
+        if (descents == 0 && block[0] >= 0 && static_cast<std::size_t>(block[n - 1]) < size) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const glm::vec3 offset = positions[static_cast<std::size_t>(block[i])] - localPoint;
+                picked[count] = block[i];
+                count += static_cast<std::size_t>(glm::dot(offset, offset) < bound);
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                if (static_cast<std::size_t>(block[i]) < size) picked[count++] = block[i];
+        }
+        // Most of those picked move, some not: kept without a branch, like the moves.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const int index = picked[i];
+            const bool inside = DentVertex(positions[static_cast<std::size_t>(index)], localPoint,
+                                           deformation, length);
+            picked[kept] = index;
+            kept += static_cast<std::size_t>(inside);
+        }
+        for (std::size_t i = 0; i < kept; ++i) moved(picked[i]);
+        any = any || kept > 0;
+    }
+    return any;
 }
 
 }  // namespace MeshDeformer

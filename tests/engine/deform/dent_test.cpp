@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/deform/chunking.h"
 
@@ -42,6 +46,150 @@ TEST(DentVertex, MovesByTheVectorScaledByTheShareOfTheLengthLeft) {
     EXPECT_FALSE(DentVertex(broken, {0, 0, 0}, deformation, 2.0f));
     EXPECT_TRUE(std::isnan(broken.x));
     EXPECT_EQ(broken.y, 0.0f);
+}
+
+// The plain way both quick paths must match: every box tested as the header states it, and
+// DentVertex on every vertex of the chunks met.
+struct PlainDent {
+    std::vector<int> inRange;
+    std::vector<int> moved;
+};
+PlainDent DentPlainly(const std::vector<DeformChunk>& chunks, std::vector<glm::vec3>& positions,
+                      const glm::vec3& point, const glm::vec3& deformation) {
+    const float length = glm::length(deformation);
+    const engine::Bounds search(point, glm::vec3(2.1f * length));
+    PlainDent result;
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        if (chunks[i].chunkBounds.Intersects(search)) result.inRange.push_back(static_cast<int>(i));
+    for (int number : result.inRange)
+        for (int v : chunks[static_cast<std::size_t>(number)].vertexIndexes)
+            if (static_cast<std::size_t>(v) < positions.size() &&
+                DentVertex(positions[static_cast<std::size_t>(v)], point, deformation, length))
+                result.moved.push_back(v);
+    return result;
+}
+
+std::vector<glm::vec3> Sphere(int count, float radius, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::normal_distribution<float> normal;
+    std::vector<glm::vec3> v(static_cast<std::size_t>(count));
+    for (glm::vec3& p : v)
+        p = glm::normalize(glm::vec3(normal(random), normal(random), normal(random))) * radius;
+    return v;
+}
+
+std::vector<glm::vec3> Cloud(int count, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<glm::vec3> v(static_cast<std::size_t>(count));
+    for (glm::vec3& p : v) p = {unit(random), unit(random) * 0.3f, unit(random)};
+    return v;
+}
+
+std::vector<glm::vec3> Grid(int n) {
+    std::vector<glm::vec3> v;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            v.push_back({-1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(n - 1), 0.0f,
+                         -1.0f + 2.0f * static_cast<float>(j) / static_cast<float>(n - 1)});
+    return v;
+}
+
+engine::Bounds BoxOf(const std::vector<glm::vec3>& v) {
+    engine::Bounds box(v[0], glm::vec3(0.0f));
+    for (const glm::vec3& p : v)
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) box.Encapsulate(p);
+    return box;
+}
+
+TEST(DentThroughTheTree, VisitsAndMovesExactlyWhatThePlainScanDoes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<glm::vec3> broken = Cloud(300, 7);
+    broken[5] = {nan, 0, 0};
+    broken[77] = {inf, 0, 0};
+    std::vector<glm::vec3> stacked = Cloud(200, 9);
+    for (int i = 0; i < 120; ++i) stacked[static_cast<std::size_t>(i)] = {0.1f, 0.0f, 0.1f};
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> vertices;
+        int maxVertsPerChunk;  // 0: one chunk of every vertex
+        std::vector<float> lengths;
+    };
+    const std::vector<Case> cases = {
+        {"sphere", Sphere(3000, 1.0f, 1), 100, {0.05f, 0.1f, 0.3f, 1.0f}},
+        {"sphere, small chunks", Sphere(2000, 1.0f, 2), 3, {0.02f, 0.1f, 0.3f}},
+        {"flat grid", Grid(60), 50, {0.03f, 0.1f, 0.5f, 3.0f}},
+        {"cloud", Cloud(5000, 3), 100, {0.1f, 0.3f}},
+        {"shared positions", stacked, 10, {0.05f, 0.2f}},
+        {"one chunk, NaN and infinite vertices", broken, 0, {0.1f, 0.4f}},
+        // Squares of these underflow, and a zero length moves nothing.
+        {"tiny and zero lengths", Grid(20), 8, {1e-20f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<DeformChunk> chunks =
+            c.maxVertsPerChunk > 0 ? *BuildChunks(BoxOf(c.vertices), c.vertices, c.maxVertsPerChunk)
+                                   : SingleChunk(BoxOf(c.vertices), c.vertices.size());
+        const ChunkBoxes boxes = PackBoxes(chunks);
+        for (float length : c.lengths) {
+            // Dents follow one another on the same positions, so later ones meet vertices that
+            // earlier ones pushed out of their chunk's box.
+            std::vector<glm::vec3> plain = c.vertices, quick = c.vertices;
+            std::vector<int> inRange;
+            for (int k = 0; k < 12; ++k) {
+                const glm::vec3 point =
+                    k == 11
+                        ? glm::vec3(0.1f, 0.0f, 0.1f)
+                        : c.vertices[(static_cast<std::size_t>(k) * 97 + 11) % c.vertices.size()];
+                const glm::vec3 deformation = glm::vec3(0.3f, -1.0f, 0.2f) /
+                                              glm::length(glm::vec3(0.3f, -1.0f, 0.2f)) * length *
+                                              (k % 2 == 0 ? 3.0f : 1.0f);
+                const float dentLength = glm::length(deformation);
+                SCOPED_TRACE(std::string(c.name) + ", length " + std::to_string(dentLength) +
+                             ", dent " + std::to_string(k));
+                const PlainDent expected = DentPlainly(chunks, plain, point, deformation);
+                ChunksInRange(boxes, point, dentLength, inRange);
+                ASSERT_EQ(inRange, expected.inRange);
+                EXPECT_EQ(ChunksInRange(boxes, point, dentLength), expected.inRange);
+                std::vector<int> moved;
+                for (int number : inRange)
+                    DentVertices(chunks[static_cast<std::size_t>(number)].vertexIndexes, quick,
+                                 point, deformation, dentLength,
+                                 [&moved](int v) { moved.push_back(v); });
+                ASSERT_EQ(moved, expected.moved);
+                // Bit for bit: NaN vertices included.
+                ASSERT_EQ(std::memcmp(quick.data(), plain.data(), plain.size() * sizeof(glm::vec3)),
+                          0);
+            }
+        }
+    }
+}
+
+TEST(DentVertices, TakesAnyIndexListInItsOrderSkippingThoseOutsideThePositions) {
+    const std::vector<glm::vec3> base = Grid(12);
+    const glm::vec3 point(0.05f, 0.0f, 0.05f), deformation(0.0f, -0.4f, 0.0f);
+    const std::vector<std::vector<int>> lists = {
+        {},
+        {143, 0, 5, 6, 7, 66, 65, 77},                             // descending in places
+        {66, 66, 77, 66, 78},                                      // one vertex several times
+        {-1, 66, 144, 1000, 77, std::numeric_limits<int>::min()},  // outside
+    };
+    for (const std::vector<int>& list : lists) {
+        std::vector<int> indexes = list;
+        // Long enough for several blocks.
+        for (int i = 0; i < 150; ++i) indexes.push_back((i * 37) % 144);
+        std::vector<glm::vec3> plain = base, quick = base;
+        std::vector<int> expected, moved;
+        for (int v : indexes)
+            if (v >= 0 && v < 144 &&
+                DentVertex(plain[static_cast<std::size_t>(v)], point, deformation, 0.4f))
+                expected.push_back(v);
+        EXPECT_EQ(DentVertices(indexes, quick, point, deformation, 0.4f,
+                               [&moved](int v) { moved.push_back(v); }),
+                  !expected.empty());
+        EXPECT_EQ(moved, expected);
+        EXPECT_EQ(quick, plain);
+    }
 }
 
 }  // namespace
