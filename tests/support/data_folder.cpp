@@ -1,9 +1,11 @@
 #include "tests/support/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <string>
 
 namespace engine::testing {
 
@@ -14,6 +16,9 @@ DataFolder::DataFolder(std::string_view prefix) {
     // A parameterised test is named "Suite/Case/3": one folder, not a folder per slash, or
     // removing it would leave the parents behind.
     std::replace(name.begin(), name.end(), '/', '_');
+    // Another build's run of the same test (Release beside a sanitizer build) uses the same
+    // temporary folder: the process keeps them apart.
+    name += "_" + std::to_string(::getpid());
     root_ = std::filesystem::path(::testing::TempDir()) / name;
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);

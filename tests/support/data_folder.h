@@ -1,7 +1,8 @@
 #pragma once
 // A folder of data files (scenes, templates, data assets) for one test: below GoogleTest's
-// temporary folder, named after the running test so that no two tests share files, emptied when
-// made and removed with the object.
+// temporary folder, named after the running test and the process so that no two tests share
+// files (not even one test run by two builds at once), emptied when made and removed with the
+// object.
 
 #include <filesystem>
 #include <string>
