@@ -1,0 +1,49 @@
+#include "engine/render/still_tracker.h"
+
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+bool StillTracker::Observe(const void* key, const glm::mat4& model, std::uint64_t meshId,
+                           std::uint64_t meshVersion, int renders) {
+    auto [it, added] = entries_.try_emplace(key);
+    Entry& e = it->second;
+    e.seen = true;
+    if (!added && e.model == model && e.meshId == meshId && e.meshVersion == meshVersion) {
+        if (e.unchanged < renders) ++e.unchanged;
+    } else {
+        e = {model, meshId, meshVersion, 0, true};
+    }
+    return e.unchanged >= renders;
+}
+
+void StillTracker::EndFrame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.seen) {
+            it = entries_.erase(it);
+            continue;
+        }
+        it->second.seen = false;
+        ++it;
+    }
+}
+
+bool OutsideClipVolume(const glm::mat4& toClip, const glm::vec3& min, const glm::vec3& max) {
+    // Bit 2k: beyond -w on axis k; bit 2k+1: beyond +w. A plane all corners are beyond culls.
+    unsigned all = 0x3Fu;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 corner(i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z,
+                               1.0f);
+        const glm::vec4 c = toClip * corner;
+        unsigned out = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (c[k] < -c.w) out |= 1u << (2 * k);
+            if (c[k] > c.w) out |= 1u << (2 * k + 1);
+        }
+        all &= out;
+        if (!all) return false;
+    }
+    return all != 0;
+}
+
+}  // namespace engine

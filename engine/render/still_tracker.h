@@ -1,0 +1,39 @@
+#pragma once
+// Which drawn objects have stayed put: the renderer keeps the shadows of those in a cached
+// picture and draws only the others every frame. An object counts as still once its world
+// placement and its mesh (identity and version) have been the same for a number of renders in
+// a row, so nothing needs marking: a moved, deformed or new object is moving again at once,
+// and one gone is simply no longer seen. Main thread.
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <unordered_map>
+
+namespace engine {
+
+class StillTracker {
+public:
+    /// Records this render's sighting of `key` (one per drawn object) and says whether it has
+    /// been the same for at least `renders` sightings before this one, in a row.
+    bool Observe(const void* key, const glm::mat4& model, std::uint64_t meshId,
+                 std::uint64_t meshVersion, int renders);
+    /// Forgets the objects not seen since the previous EndFrame.
+    void EndFrame();
+
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        glm::mat4 model{1.0f};
+        std::uint64_t meshId = 0, meshVersion = 0;
+        int unchanged = 0;  // sightings in a row that found it as before
+        bool seen = false;
+    };
+    std::unordered_map<const void*, Entry> entries_;
+};
+
+/// Whether the box `min`..`max` (in the space `toClip` maps to clip space) lies wholly outside
+/// the clip volume: all its corners beyond one of the six planes.
+bool OutsideClipVolume(const glm::mat4& toClip, const glm::vec3& min, const glm::vec3& max);
+
+}  // namespace engine
