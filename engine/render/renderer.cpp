@@ -5,7 +5,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vec4.hpp>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +35,8 @@ struct DrawItem {
     glm::mat4 model;
     int layer;
     std::uint64_t meshId, meshVersion;
-    bool still = false;  // unchanged for Settings::stillRenders renders
+    bool still = false;      // unchanged for Settings::stillRenders renders
+    glm::mat4 stillModel{};  // where a still item's cached shadow is drawn
 };
 
 // FNV-1a over the words that make up what the cached shadow picture shows.
@@ -87,6 +90,29 @@ void CollectFrame(const Scene& scene, GpuMeshCache& meshes, FrameContents& frame
     });
 }
 
+// The texels (x0, y0, x1, y1) of a `size` shadow map that `buffers`' box, taken to the map's
+// clip space by `toClip`, may cover, a texel's margin included for the filtering.
+glm::ivec4 TexelsCovered(const glm::mat4& toClip, const MeshBuffers& buffers, int size) {
+    const glm::vec3& lo = buffers.boundsMin();
+    const glm::vec3& hi = buffers.boundsMax();
+    glm::vec2 min(1.0f), max(-1.0f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 c =
+            toClip * glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+        const glm::vec2 p = glm::vec2(c) / c.w;  // an orthographic map: w is 1
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    const float half = 0.5f * static_cast<float>(size);
+    const glm::ivec2 first = glm::ivec2(glm::floor((min + 1.0f) * half)) - 1;
+    const glm::ivec2 last = glm::ivec2(glm::ceil((max + 1.0f) * half)) + 1;
+    return {glm::clamp(first, 0, size), glm::clamp(last, 0, size)};
+}
+
+glm::ivec4 Union(const glm::ivec4& a, const glm::ivec4& b) {
+    return {glm::min(a.x, b.x), glm::min(a.y, b.y), glm::max(a.z, b.z), glm::max(a.w, b.w)};
+}
+
 // A picture a camera draws into: a framebuffer with a colour texture and a depth buffer.
 struct CameraTarget {
     GLuint framebuffer = 0, color = 0, depth = 0;
@@ -135,6 +161,8 @@ struct Renderer::Gpu {
     std::vector<const DrawItem*> stillCasters, movingCasters;  // one view's, in the light
     std::uint64_t cachedShadowKey = 0;  // what the cached shadow picture shows
     bool cachedShadowValid = false;
+    // Texels (x0, y0, x1, y1) where the frame's shadow picture may differ from the cached one.
+    glm::ivec4 frameShadowDiffers{0, 0, 0, 0};
     std::unordered_map<const Camera*, CameraTarget> targets;
 
     void Abandon() {
@@ -256,10 +284,10 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
             (cachedShadows && item.still ? gpu.stillCasters : gpu.movingCasters).push_back(&item);
         }
         int drawn = 0;
-        const auto drawCasters = [&](const std::vector<const DrawItem*>& casters) {
+        const auto drawCasters = [&](const std::vector<const DrawItem*>& casters, bool cached) {
             for (const DrawItem* item : casters) {
                 const MeshBuffers& buffers = *item->buffers;
-                gpu.shadows.SetModel(item->model);
+                gpu.shadows.SetModel(cached ? item->stillModel : item->model);
                 for (int s = 0; s < buffers.subMeshCount(); ++s) {
                     // See-through parts let the light by.
                     if (item->renderer->SurfaceColorOf(s).a < 1.0f) continue;
@@ -279,7 +307,7 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
                 key.Add(reinterpret_cast<std::uintptr_t>(item->renderer));
                 key.Add(item->meshId);
                 key.Add(item->meshVersion);
-                key.Add(item->model);
+                key.Add(item->stillModel);
                 std::uint64_t seeThrough = 0;
                 for (int s = 0; s < item->buffers->subMeshCount() && s < 64; ++s)
                     if (item->renderer->SurfaceColorOf(s).a < 1.0f) seeThrough |= 1ull << s;
@@ -287,23 +315,32 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
             }
             if (!gpu.cachedShadowValid || key.value != gpu.cachedShadowKey) {
                 gpu.shadows.BeginCasters(ShadowMap::Layer::Cached, lightViewProjection);
-                drawCasters(gpu.stillCasters);
+                drawCasters(gpu.stillCasters, true);
                 gpu.shadows.EndCasters();
                 stats_.cachedShadowDrawCalls += drawn;
                 gpu.cachedShadowKey = key.value;
                 gpu.cachedShadowValid = true;
+                gpu.frameShadowDiffers = {0, 0, size, size};
             }
             if (gpu.movingCasters.empty()) {
                 sampled = ShadowMap::Layer::Cached;
             } else {
-                gpu.shadows.BeginOverCached(lightViewProjection);
-                drawCasters(gpu.movingCasters);
+                // The frame's picture differs from the cached one only where last frame's
+                // moving casters were: that part alone is copied back before this frame's.
+                glm::ivec4 moved{size, size, 0, 0};
+                for (const DrawItem* item : gpu.movingCasters)
+                    moved = Union(moved, TexelsCovered(lightViewProjection * item->model,
+                                                       *item->buffers, size));
+                gpu.shadows.BeginOverCached(lightViewProjection, gpu.frameShadowDiffers);
+                drawCasters(gpu.movingCasters, false);
                 gpu.shadows.EndCasters();
+                gpu.frameShadowDiffers = moved;
             }
         } else {
             gpu.shadows.BeginCasters(ShadowMap::Layer::Frame, lightViewProjection);
-            drawCasters(gpu.movingCasters);
+            drawCasters(gpu.movingCasters, false);
             gpu.shadows.EndCasters();
+            gpu.frameShadowDiffers = {0, 0, size, size};
         }
         stats_.shadowDrawCalls += drawn;
         stats_.drawCalls += drawn;
@@ -414,7 +451,7 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
     CollectFrame(scene, gpu.meshes, gpu.frame);
     for (DrawItem& item : gpu.frame.items)
         item.still = gpu.still.Observe(item.renderer, item.model, item.meshId, item.meshVersion,
-                                       settings.stillRenders);
+                                       settings.stillRenders, item.stillModel);
     gpu.still.EndFrame();
     // About one shadow texel per pixel of the screen; picture cameras share the map.
     if (!gpu.shadows.Resize(ShadowMap::SizeFor(viewportSize), error_)) {

@@ -143,14 +143,21 @@ void ShadowMap::BeginCasters(Layer layer, const glm::mat4& lightViewProjection) 
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::BeginOverCached(const glm::mat4& lightViewProjection) {
+void ShadowMap::BeginOverCached(const glm::mat4& lightViewProjection, const glm::ivec4& copied) {
     const Target& cached = targets_[static_cast<int>(Layer::Cached)];
     const Target& frame = targets_[static_cast<int>(Layer::Frame)];
     Bind(frame, lightViewProjection);
-    // Same size and format on both sides: a straight copy on GL 3.3 and ES 3.0 alike.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, cached.framebuffer);
-    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+    if (copied.x < copied.z && copied.y < copied.w) {
+        // Same size and format on both sides: a straight copy on GL 3.3 and ES 3.0 alike. The
+        // scissor test would clip it.
+        GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cached.framebuffer);
+        glBlitFramebuffer(copied.x, copied.y, copied.z, copied.w, copied.x, copied.y, copied.z,
+                          copied.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+    }
 }
 
 void ShadowMap::SetModel(const glm::mat4& model) const { ShaderProgram::Set(model_, model); }

@@ -3,12 +3,14 @@
 // them, over a square region around a focus point, which the lit shader compares against.
 //
 // It holds two depth pictures of the same size: a cached one of the casters that stay put,
-// drawn only when they or the fit change, and the frame's, which starts as a copy of the
-// cached one and gets the moving casters on top. Main thread, with the GL context current.
+// drawn only when they or the fit change, and the frame's, which is the cached one with the
+// moving casters on top (the part they spoilt last frame copied back first). Main thread, with the
+// GL context current.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 
 #include "engine/render/shader_program.h"
@@ -50,8 +52,9 @@ public:
 
     /// Starts drawing casters into `layer`, cleared: binds its framebuffer and the depth program.
     void BeginCasters(Layer layer, const glm::mat4& lightViewProjection);
-    /// Starts drawing casters into the frame's picture over a copy of the cached one.
-    void BeginOverCached(const glm::mat4& lightViewProjection);
+    /// Starts drawing casters into the frame's picture, first copying the cached one's texels
+    /// in `copied` (x0, y0, x1, y1; the rest is taken to be the same in both already).
+    void BeginOverCached(const glm::mat4& lightViewProjection, const glm::ivec4& copied);
     /// Draws with the depth program for an object at `model`.
     void SetModel(const glm::mat4& model) const;
     /// Back to the framebuffer and viewport that were bound before BeginCasters.

@@ -1,19 +1,34 @@
 #include "engine/render/still_tracker.h"
 
+#include <cmath>
 #include <glm/vec4.hpp>
 
 namespace engine {
 
+namespace {
+
+bool Within(const glm::mat4& a, const glm::mat4& b, float tolerance) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (std::abs(a[c][r] - b[c][r]) > tolerance) return false;
+    return true;
+}
+
+}  // namespace
+
 bool StillTracker::Observe(const void* key, const glm::mat4& model, std::uint64_t meshId,
-                           std::uint64_t meshVersion, int renders) {
+                           std::uint64_t meshVersion, int renders, glm::mat4& still) {
     auto [it, added] = entries_.try_emplace(key);
     Entry& e = it->second;
     e.seen = true;
-    if (!added && e.model == model && e.meshId == meshId && e.meshVersion == meshVersion) {
+    // Measured from where the run began, so a slow drift still ends it.
+    if (!added && e.meshId == meshId && e.meshVersion == meshVersion &&
+        Within(e.model, model, kTolerance)) {
         if (e.unchanged < renders) ++e.unchanged;
     } else {
         e = {model, meshId, meshVersion, 0, true};
     }
+    still = e.model;
     return e.unchanged >= renders;
 }
 
