@@ -1,5 +1,6 @@
 #include "engine/render/still_tracker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/vec4.hpp>
 
@@ -22,14 +23,20 @@ bool StillTracker::Observe(const void* key, const glm::mat4& model, std::uint64_
     Entry& e = it->second;
     e.seen = true;
     // Measured from where the run began, so a slow drift still ends it.
+    const int needed = renders << e.doublings;
     if (!added && e.meshId == meshId && e.meshVersion == meshVersion &&
         Within(e.model, model, kTolerance)) {
-        if (e.unchanged < renders) ++e.unchanged;
+        if (e.unchanged < needed) ++e.unchanged;
     } else {
-        e = {model, meshId, meshVersion, 0, true};
+        // One that stops and starts again (a car being dented blow by blow) waits longer each
+        // time, so it does not have the cached picture drawn again at every pause.
+        const int doublings = !added && e.unchanged >= needed
+                                  ? std::min(e.doublings + 1, kMaxDoublings)
+                                  : e.doublings;
+        e = {model, meshId, meshVersion, 0, doublings, true};
     }
     still = e.model;
-    return e.unchanged >= renders;
+    return e.unchanged >= (renders << e.doublings);
 }
 
 void StillTracker::EndFrame() {

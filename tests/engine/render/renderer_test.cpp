@@ -334,6 +334,7 @@ TEST_F(RendererTest, StillCastersAreDrawnIntoTheCachedShadowOnceAndAMovedOneFoll
         {"both still: the cached picture drawn", 2, 2, 1.2f, -1.2f},
         {"nothing changed: nothing drawn", 0, 0, 1.2f, -1.2f},
         {"box moved: the plane cached again, the box over it", 2, 1, -2.8f, 1.2f},
+        {"box put: waits twice as long, having moved once", 1, 0, -2.8f, 1.2f},
         {"box still again", 2, 2, -2.8f, 1.2f},
         {"box still", 0, 0, -2.8f, 1.2f},
         {"box gone", 1, 1, kNoShadow, -2.8f},
@@ -341,7 +342,7 @@ TEST_F(RendererTest, StillCastersAreDrawnIntoTheCachedShadowOnceAndAMovedOneFoll
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         if (step.what == steps[3].what) box.transform().SetPosition({-4, 2, 0});
-        if (step.what == steps[6].what) scene.Destroy(&box.gameObject());
+        if (step.what == steps[7].what) scene.Destroy(&box.gameObject());
         scene.FlushDestroyed();
         ASSERT_TRUE(Draw()) << renderer.error();
         EXPECT_EQ(stats.shadowDrawCalls, step.shadowDraws);

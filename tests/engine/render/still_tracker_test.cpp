@@ -15,7 +15,8 @@ TEST(StillTrackerTest, AnObjectIsStillAfterEnoughRendersWithinTheToleranceOfWher
         const char* what;
         std::vector<float> xs;  // its position along x at each render
         std::vector<int> versions;
-        bool still;  // at the last render, two unchanged renders asked for
+        bool still;         // at the last render, two unchanged renders asked for
+        float from = 0.0f;  // where its cached shadow is drawn when still
     };
     constexpr float t = StillTracker::kTolerance;
     const Case cases[] = {
@@ -23,9 +24,15 @@ TEST(StillTrackerTest, AnObjectIsStillAfterEnoughRendersWithinTheToleranceOfWher
         {"not long enough", {0, 0}, {1, 1}, false},
         {"stirred by a hair", {0, 0.4f * t, 0.8f * t}, {1, 1, 1}, true},
         {"drifting slowly away", {0, 0.6f * t, 1.2f * t}, {1, 1, 1}, false},
-        {"moved, then put", {0, 1, 1, 1}, {1, 1, 1, 1}, true},
+        {"moved, then put", {0, 1, 1, 1}, {1, 1, 1, 1}, true, 1.0f},
         {"moved last", {0, 0, 0, 1}, {1, 1, 1, 1}, false},
         {"mesh changed in place", {0, 0, 0}, {1, 1, 2}, false},
+        {"still, moved, put as long again", {0, 0, 0, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, false},
+        {"still, moved, put twice as long",
+         {0, 0, 0, 1, 1, 1, 1, 1},
+         {1, 1, 1, 1, 1, 1, 1, 1},
+         true,
+         1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -42,7 +49,7 @@ TEST(StillTrackerTest, AnObjectIsStillAfterEnoughRendersWithinTheToleranceOfWher
         EXPECT_EQ(still, c.still);
         // A still object's shadow stays where its stillness began.
         if (still) {
-            EXPECT_EQ(at[3].x, c.xs[c.xs.size() - 3]);
+            EXPECT_EQ(at[3].x, c.from);
         }
     }
 }
