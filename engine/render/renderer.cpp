@@ -19,6 +19,7 @@
 #include "engine/render/lit_shader.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shadow_map.h"
+#include "engine/render/static_batches.h"
 #include "engine/render/still_tracker.h"
 #include "engine/scene/scene_walk.h"
 
@@ -34,6 +35,7 @@ struct DrawItem {
     const MeshBuffers* buffers;  // valid until the cache's EndFrame
     glm::mat4 model;
     int layer;
+    const Mesh* mesh;
     std::uint64_t meshId, meshVersion;
     bool still = false;      // unchanged for Settings::stillRenders renders
     glm::mat4 stillModel{};  // where a still item's cached shadow is drawn
@@ -85,7 +87,7 @@ void CollectFrame(const Scene& scene, GpuMeshCache& meshes, FrameContents& frame
             if (!r || !r->isActiveAndEnabled()) continue;
             if (!buffers) buffers = &meshes.Acquire(*mesh);
             frame.items.push_back({r, buffers, object.transform().localToWorldMatrix(),
-                                   object.layer(), mesh->GetInstanceID(), mesh->version()});
+                                   object.layer(), mesh, mesh->GetInstanceID(), mesh->version()});
         }
     });
 }
@@ -156,6 +158,8 @@ struct Renderer::Gpu {
     GpuMeshCache meshes;
     GpuTextureCache textures;
     StillTracker still;
+    StaticBatches batches;
+    std::vector<StaticBatches::Part> batchParts;
     FrameContents frame;
     std::vector<DrawItem> viewItems;                           // the frame's items one view draws
     std::vector<const DrawItem*> stillCasters, movingCasters;  // one view's, in the light
@@ -170,6 +174,7 @@ struct Renderer::Gpu {
         shadows.Abandon();
         meshes.Abandon();
         textures.Abandon();
+        batches.Clear(/*abandon=*/true);
         targets.clear();  // their context took them along
     }
     ~Gpu() {
@@ -216,7 +221,7 @@ unsigned int Renderer::TextureId(Texture& texture) {
 }
 
 void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const glm::vec4& clearColor,
-                        bool cachedShadows) {
+                        bool screen) {
     camera.SetPixelSize(viewportSize);
     glViewport(0, 0, viewportSize.x, viewportSize.y);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
@@ -281,7 +286,7 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
             if (OutsideClipVolume(lightViewProjection * item.model, item.buffers->boundsMin(),
                                   item.buffers->boundsMax()))
                 continue;
-            (cachedShadows && item.still ? gpu.stillCasters : gpu.movingCasters).push_back(&item);
+            (screen && item.still ? gpu.stillCasters : gpu.movingCasters).push_back(&item);
         }
         int drawn = 0;
         const auto drawCasters = [&](const std::vector<const DrawItem*>& casters, bool cached) {
@@ -296,7 +301,7 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
                 }
             }
         };
-        if (cachedShadows) {
+        if (screen) {
             // The still casters' picture is drawn again only when what it shows would change:
             // the fit (it moves in whole cells), the map's size, or the set of still casters
             // (one that moves leaves it, so its old place is drawn away at once).
@@ -347,6 +352,15 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
     }
     gpu.shadows.BindTexture(sampled, kShadowTextureUnit);
 
+    if (screen) {
+        // Objects at rest on the camera's layers, without paint, drawn merged by look.
+        gpu.batchParts.clear();
+        for (const DrawItem& item : gpu.frame.items)
+            if (item.still && camera.Draws(item.layer) && StaticBatches::Mergeable(*item.renderer))
+                gpu.batchParts.push_back({item.renderer, item.mesh, item.stillModel});
+        gpu.batches.Rebuild(gpu.batchParts, StaticBatches::Fingerprint(gpu.batchParts));
+        stats_.batchRebuilds = gpu.batches.rebuilds();
+    }
     gpu.lit.Begin(frame);
     gpu.textures.Bind(nullptr, kPaintTextureUnit);  // a valid texture even when paint is off
     bool paintBound = false;
@@ -358,7 +372,26 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
+        if (!blended && screen) {
+            for (const auto& batch : gpu.batches.batches()) {
+                if (OutsideClipVolume(frame.viewProjection, batch->buffers.boundsMin(),
+                                      batch->buffers.boundsMax()))
+                    continue;
+                const Material* material = batch->material;
+                gpu.lit.SetModel(glm::mat4(1.0f));  // laid out in world space
+                gpu.textures.Bind(material ? material->baseColorTexture.get() : nullptr,
+                                  kBaseTextureUnit);
+                gpu.lit.SetSurface(material ? material->color : batch->color,
+                                   material ? material->specular : batch->specular,
+                                   material ? material->emission : 0.0f);
+                batch->buffers.Draw(0);
+                ++stats_.drawCalls;
+                ++stats_.mergedDrawCalls;
+            }
+        }
         for (const DrawItem& item : items) {
+            // A merged object's opaque parts were drawn with its batches.
+            if (!blended && screen && gpu.batches.Merged(item.renderer)) continue;
             const MeshBuffers& buffers = *item.buffers;
             bool modelSet = false;
             for (int s = 0; s < buffers.subMeshCount(); ++s) {
@@ -426,7 +459,7 @@ void Renderer::DrawCameraTextures() {
         }
         target.usedThisFrame = true;
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        DrawView(*camera, pixels, camera->backgroundColor, /*cachedShadows=*/false);
+        DrawView(*camera, pixels, camera->backgroundColor, /*screen=*/false);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     // A camera gone or switched off gives its picture back.
@@ -460,7 +493,7 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
     }
     DrawCameraTextures();
     // Drawn last, so objectsDrawn is the screen's own count.
-    DrawView(camera, viewportSize, glm::vec4(settings.clearColor, 1.0f), /*cachedShadows=*/true);
+    DrawView(camera, viewportSize, glm::vec4(settings.clearColor, 1.0f), /*screen=*/true);
     stats_.debugShapes = static_cast<int>(debugDraw_.queuedCount());
     gpu.textures.Bind(nullptr, kBaseTextureUnit);  // debug shapes are flat colours
     gpu.lit.SetPaint(false);

@@ -374,6 +374,53 @@ TEST_F(RendererTest, ObjectsOutsideTheViewAreNotDrawnButStillShadeWhatIsInIt) {
     EXPECT_EQ(renderer.stats().shadowMapSize, ShadowMap::kMinSize);
 }
 
+// Objects at rest are drawn merged, one draw per look, and look as they did on their own; one
+// that moves, changes colour or goes leaves the merged draw from that frame on.
+TEST_F(RendererTest, ObjectsAtRestAreDrawnMergedAndAChangedOneAtOnceAsItIsNow) {
+    renderer.settings.stillRenders = 1;
+    Camera& camera = AddCamera();
+    AddLight().shadows = false;
+    const glm::vec4 red{0.8f, 0.2f, 0.2f, 1.0f};
+    MeshRenderer& left = AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {-1.5f, 0, 6}, red);
+    MeshRenderer& right = AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {1.5f, 0, 6}, red);
+    const auto at = [&](const glm::vec3& world) {
+        return Pixel(glm::vec2(camera.WorldToScreenPoint(world, kViewport)));
+    };
+    const auto& stats = renderer.stats();
+
+    ASSERT_TRUE(Draw()) << renderer.error();  // first sight: each on its own
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(stats.mergedDrawCalls, 0);
+    const glm::ivec3 leftAlone = at({-1.5f, 0, 5.5f}), rightAlone = at({1.5f, 0, 5.5f});
+    EXPECT_FALSE(Near(leftAlone, Bytes(kSky)));
+
+    for (int render = 0; render < 2; ++render) {  // at rest: merged, built once
+        ASSERT_TRUE(Draw());
+        EXPECT_EQ(stats.drawCalls, 1);
+        EXPECT_EQ(stats.mergedDrawCalls, 1);
+        EXPECT_EQ(stats.batchRebuilds, 1u);
+        EXPECT_EQ(stats.objectsDrawn, 2);
+        EXPECT_TRUE(Near(at({-1.5f, 0, 5.5f}), leftAlone));
+        EXPECT_TRUE(Near(at({1.5f, 0, 5.5f}), rightAlone));
+    }
+
+    right.transform().SetPosition({1.5f, 1.5f, 6});
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(stats.drawCalls, 2);  // the left one merged alone, the right one on its own
+    EXPECT_EQ(stats.batchRebuilds, 2u);
+    EXPECT_TRUE(Near(at({1.5f, 0, 5.5f}), Bytes(kSky)));
+    EXPECT_TRUE(Near(at({1.5f, 1.5f, 5.5f}), rightAlone));
+
+    left.color = {0.2f, 0.8f, 0.2f, 1.0f};
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(at({-1.5f, 0, 5.5f}), Bytes(glm::vec3(left.color) * (kAmbient + kLight))));
+
+    scene.Destroy(&left.gameObject());
+    scene.FlushDestroyed();
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(at({-1.5f, 0, 5.5f}), Bytes(kSky)));
+}
+
 TEST_F(RendererTest, DebugShapesBlendOverTheWorldForOneFrame) {
     AddCamera();
     renderer.debugDraw().SetMatrix(glm::mat4(1.0f));
