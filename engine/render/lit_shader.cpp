@@ -66,9 +66,15 @@ float Lit(vec3 normal) {
     // themselves.
     float slope = 1.0 - max(dot(normal, uTowardsLight), 0.0);
     float bias = uShadowTexel * (1.0 + 2.0 * slope);
-    // One compared tap: the sampler's linear filter blends the four nearest comparisons, a
-    // texel-wide soft edge (four taps made the busy yard's frame a tenth slower).
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    // Four compared bilinear taps half a texel apart: a soft edge over three texels, which
+    // hides the map's steps where a shadow edge runs slanting across a wall.
+    float z = p.z - bias;
+    float h = 0.5 * uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.x - h, p.y - h, z));
+    sum += texture(uShadowMap, vec3(p.x + h, p.y - h, z));
+    sum += texture(uShadowMap, vec3(p.x - h, p.y + h, z));
+    sum += texture(uShadowMap, vec3(p.x + h, p.y + h, z));
+    return sum * 0.25;
 }
 
 void main() {
