@@ -13,6 +13,7 @@
 
 #include "engine/mesh/mesh_filter.h"
 #include "engine/render/camera.h"
+#include "engine/render/clip_volume.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/gpu_mesh_cache.h"
 #include "engine/render/gpu_texture_cache.h"

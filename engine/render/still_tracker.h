@@ -44,8 +44,4 @@ private:
     std::unordered_map<const void*, Entry> entries_;
 };
 
-/// Whether the box `min`..`max` (in the space `toClip` maps to clip space) lies wholly outside
-/// the clip volume: all its corners beyond one of the six planes.
-bool OutsideClipVolume(const glm::mat4& toClip, const glm::vec3& min, const glm::vec3& max);
-
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
+#include "engine/render/clip_volume.h"
 #include "engine/render/shadow_map.h"
 
 namespace engine {
