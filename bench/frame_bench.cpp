@@ -3,7 +3,9 @@
 // game draws per frame (the world, the particles, the interface and Dear ImGui) into a
 // 1280 x 720 window, finished with glFinish so the software renderer's work is counted. Beside
 // it the same frames drawn with the sun's shadows off, and drawn into 320 x 180: on a software
-// renderer the shadow pass and the fill bound the drawn frame (docs/performance.md).
+// renderer the shadow pass and the fill bound the drawn frame (docs/performance.md). The closing
+// block gives the renderer's draw calls per frame, its shadow texels per screen pixel and the
+// shadowed frame's time over the unshadowed one's.
 //
 // Busy: the game's bot playing, all four lots bought with a car in each, lot 1's car in the
 // bay with the bot's worker hammering its dents, his red spray on at it, and balls thrown
@@ -30,6 +32,7 @@
 #include "engine/core/load_error.h"
 #include "engine/fx/particle_renderer.h"
 #include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -245,6 +248,14 @@ public:
         ImGui::EndFrame();
     }
 
+    /// Turns the sun's shadows on or off for the next Draw; the simulation never looks at them.
+    void SetShadows(bool on) {
+        engine::GameObject* sun = engine::FindObjectByPath(scene_, "Sun");
+        auto* light = sun ? sun->GetComponent<engine::DirectionalLight>() : nullptr;
+        if (!light) throw std::runtime_error("the yard has no Sun with a DirectionalLight");
+        light->shadows = on;
+    }
+
     engine::Scene& scene() { return scene_; }
     const engine::Renderer& renderer() const { return renderer_; }
     /// What the bot is doing.
@@ -311,6 +322,13 @@ void ReportFrame(benchmark::State& state, BusyYard& yard, double seconds, const 
 
 bool failed = false;
 
+// What the renderer did in the measured frames of the 1280 x 720 run with shadows.
+struct DrawnFigures {
+    double drawCalls = 0.0;  // per frame
+    int shadowMapSize = 0;
+};
+DrawnFigures screenFigures;
+
 // A yard that does not load or does not get busy times nothing worth reading.
 template <class Body>
 void Guarded(benchmark::State& state, Body body) {
@@ -344,6 +362,7 @@ void YardFrameDrawn(benchmark::State& state, bool shadows, glm::ivec2 size = kSc
         BusyYard yard(true, shadows, size);
         const Measured start(yard);
         double total = 0.0;
+        double drawCalls = 0.0, shadowDrawCalls = 0.0, cachedShadowDrawCalls = 0.0;
         for (auto _ : state) {
             const auto start = Clock::now();
             yard.Simulate();
@@ -351,9 +370,19 @@ void YardFrameDrawn(benchmark::State& state, bool shadows, glm::ivec2 size = kSc
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             state.SetIterationTime(seconds);
             total += seconds;
+            drawCalls += yard.renderer().stats().drawCalls;
+            shadowDrawCalls += yard.renderer().stats().shadowDrawCalls;
+            cachedShadowDrawCalls += yard.renderer().stats().cachedShadowDrawCalls;
         }
         ReportFrame(state, yard, total, start);
-        state.counters["draw_calls"] = yard.renderer().stats().drawCalls;
+        // Averages, so the frames that draw the cached shadows again count too.
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["draw_calls"] = drawCalls / frames;
+        state.counters["shadow_draw_calls"] = shadowDrawCalls / frames;
+        state.counters["cached_shadow_draw_calls"] = cachedShadowDrawCalls / frames;
+        state.counters["shadow_map"] = yard.renderer().stats().shadowMapSize;
+        if (shadows && size == kScreen)
+            screenFigures = {drawCalls / frames, yard.renderer().stats().shadowMapSize};
     });
 }
 
@@ -370,6 +399,51 @@ void BM_YardFrame_SimulationAndRender_320x180(benchmark::State& state) {
     YardFrameDrawn(state, true, {320, 180});
 }
 
+// The same frames drawn twice each, with the shadows and without, timing the two apart: the
+// machine's load drifts over a run, and taking turns frame by frame gives both the same share
+// of it. Each side is timed as a frame: the tick plus its own drawing.
+double shadowedMs = 0.0, unshadowedMs = 0.0;
+void BM_YardFrame_ShadowsInTurn_1280x720(benchmark::State& state) {
+    Guarded(state, [&] {
+        BusyYard yard(true);
+        const Measured start(yard);
+        double shadowed = 0.0, unshadowed = 0.0;
+        bool shadowsFirst = true;
+        const auto timedDraw = [&](bool shadows) {
+            yard.SetShadows(shadows);
+            const auto t0 = Clock::now();
+            yard.Draw();
+            return std::chrono::duration<double>(Clock::now() - t0).count();
+        };
+        for (auto _ : state) {
+            const auto t0 = Clock::now();
+            yard.Simulate();
+            const double tick = std::chrono::duration<double>(Clock::now() - t0).count();
+            // The first drawing after a tick sends the changed meshes and paint up: each side
+            // goes first every other frame.
+            double lit = 0.0, flat = 0.0;
+            if (shadowsFirst) {
+                lit = timedDraw(true);
+                flat = timedDraw(false);
+            } else {
+                flat = timedDraw(false);
+                lit = timedDraw(true);
+            }
+            shadowsFirst = !shadowsFirst;
+            state.SetIterationTime(tick + lit);
+            shadowed += tick + lit;
+            unshadowed += tick + flat;
+        }
+        yard.SetShadows(true);
+        ReportFrame(state, yard, shadowed, start);
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["unshadowed_share"] = benchmark::Counter(
+            unshadowed * 1000.0 / kFrameBudgetMs, benchmark::Counter::kAvgIterations);
+        shadowedMs = shadowed * 1000.0 / frames;
+        unshadowedMs = unshadowed * 1000.0 / frames;
+    });
+}
+
 BENCHMARK(BM_YardFrame_Simulation)
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()
@@ -383,6 +457,10 @@ BENCHMARK(BM_YardFrame_SimulationAndRender_1280x720_NoShadows)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YardFrame_SimulationAndRender_320x180)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YardFrame_ShadowsInTurn_1280x720)
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -427,5 +505,15 @@ int main(int argc, char** argv) {
                     drawn / noShadows, 100.0 * (drawn - noShadows) / drawn);
     if (small > 0 && drawn > 0)
         std::printf("  render 1280x720 / render 320x180 = %6.2f\n", drawn / small);
+    std::printf("The renderer at 1280x720 (goals: at most 120, 1.5 and 1.10):\n");
+    if (drawn > 0) {
+        std::printf("  draw calls per frame = %.0f\n", screenFigures.drawCalls);
+        const double texels =
+            static_cast<double>(screenFigures.shadowMapSize) * screenFigures.shadowMapSize;
+        std::printf("  shadow texels per pixel = %.2f\n", texels / (kScreen.x * kScreen.y));
+    }
+    if (shadowedMs > 0 && unshadowedMs > 0)
+        std::printf("  shadowed / unshadowed = %.2f (frames in turn: %.2f ms / %.2f ms)\n",
+                    shadowedMs / unshadowedMs, shadowedMs, unshadowedMs);
     return 0;
 }

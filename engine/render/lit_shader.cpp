@@ -4,7 +4,6 @@
 #include <glm/matrix.hpp>
 
 #include "engine/render/mesh_buffers.h"
-#include "engine/render/shadow_map.h"
 
 namespace engine {
 namespace {
@@ -67,11 +66,15 @@ float Lit(vec3 normal) {
     // themselves.
     float slope = 1.0 - max(dot(normal, uTowardsLight), 0.0);
     float bias = uShadowTexel * (1.0 + 2.0 * slope);
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-    return sum / 9.0;
+    // Four compared bilinear taps half a texel apart: a soft edge over three texels, which
+    // hides the map's steps where a shadow edge runs slanting across a wall.
+    float z = p.z - bias;
+    float h = 0.5 * uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.x - h, p.y - h, z));
+    sum += texture(uShadowMap, vec3(p.x + h, p.y - h, z));
+    sum += texture(uShadowMap, vec3(p.x - h, p.y + h, z));
+    sum += texture(uShadowMap, vec3(p.x + h, p.y + h, z));
+    return sum * 0.25;
 }
 
 void main() {
@@ -141,7 +144,7 @@ void LitShader::Begin(const Frame& f) const {
     ShaderProgram::Set(baseTexture_, f.baseTextureUnit);
     ShaderProgram::Set(paintTexture_, f.paintTextureUnit);
     ShaderProgram::Set(paint_, 0);
-    ShaderProgram::Set(shadowTexel_, 1.0f / static_cast<float>(ShadowMap::kSize));
+    ShaderProgram::Set(shadowTexel_, f.shadowTexel);
 }
 
 void LitShader::SetModel(const glm::mat4& model) const {

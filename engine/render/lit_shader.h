@@ -29,6 +29,7 @@ public:
         float fogDensity = 0.0f;  ///< per world unit; 0: no fog
         bool shadows = false;
         glm::mat4 lightViewProjection{1.0f};  ///< world to the shadow map's clip space
+        float shadowTexel = 1.0f / 1024.0f;   ///< edge of a shadow map texel, 0..1 units
         int shadowTextureUnit = 0;
         int baseTextureUnit = 0;   ///< the unit the draws bind their base texture to
         int paintTextureUnit = 0;  ///< the unit the draws bind their paint texture to

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <glm/common.hpp>
 #include <utility>
 
 #include "engine/mesh/mesh.h"
@@ -27,7 +28,9 @@ MeshBuffers::MeshBuffers(MeshBuffers&& other) noexcept
       vbo_(std::exchange(other.vbo_, 0)),
       ebo_(std::exchange(other.ebo_, 0)),
       version_(other.version_),
-      runs_(std::move(other.runs_)) {}
+      runs_(std::move(other.runs_)),
+      min_(other.min_),
+      max_(other.max_) {}
 
 MeshBuffers& MeshBuffers::operator=(MeshBuffers&& other) noexcept {
     if (this != &other) {
@@ -37,6 +40,8 @@ MeshBuffers& MeshBuffers::operator=(MeshBuffers&& other) noexcept {
         ebo_ = std::exchange(other.ebo_, 0);
         version_ = other.version_;
         runs_ = std::move(other.runs_);
+        min_ = other.min_;
+        max_ = other.max_;
     }
     return *this;
 }
@@ -86,8 +91,12 @@ void MeshBuffers::Upload(const Mesh& mesh) {
     const std::vector<glm::vec2>& uvs = mesh.uv();
     const bool hasUvs = uvs.size() == positions.size();
     std::vector<Vertex> vertices(positions.size());
-    for (std::size_t i = 0; i < positions.size(); ++i)
+    min_ = max_ = positions.empty() ? glm::vec3(0.0f) : positions.front();
+    for (std::size_t i = 0; i < positions.size(); ++i) {
         vertices[i] = {positions[i], (*normals)[i], hasUvs ? uvs[i] : glm::vec2(0.0f)};
+        min_ = glm::min(min_, positions[i]);
+        max_ = glm::max(max_, positions[i]);
+    }
 
     // Orphaning the old store lets the driver keep drawing from it while we fill the new one.
     const auto vertexBytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));

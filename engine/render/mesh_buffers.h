@@ -4,6 +4,7 @@
 // draw. Owns its GL objects; main thread, with the GL context that created them current.
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <vector>
 
 namespace engine {
@@ -30,6 +31,11 @@ public:
     /// Mesh::version() at the last Upload.
     std::uint64_t uploadedVersion() const { return version_; }
 
+    /// Box around the uploaded vertices in the mesh's own space, worked out at Upload (the
+    /// mesh's own bounds are not kept up to date by every writer of its vertices).
+    const glm::vec3& boundsMin() const { return min_; }
+    const glm::vec3& boundsMax() const { return max_; }
+
     int subMeshCount() const { return static_cast<int>(runs_.size()); }
     /// Draws one sub-mesh's triangles with whatever program is in use. Out-of-range: nothing.
     void Draw(int subMesh) const;
@@ -48,6 +54,7 @@ private:
     unsigned int vao_ = 0, vbo_ = 0, ebo_ = 0;
     std::uint64_t version_ = 0;
     std::vector<Run> runs_;
+    glm::vec3 min_{0.0f}, max_{0.0f};
 };
 
 }  // namespace engine

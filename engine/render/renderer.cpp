@@ -3,18 +3,25 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <bit>
+#include <cstdint>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vec4.hpp>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/mesh/mesh_filter.h"
 #include "engine/render/camera.h"
+#include "engine/render/clip_volume.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/gpu_mesh_cache.h"
 #include "engine/render/gpu_texture_cache.h"
 #include "engine/render/lit_shader.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shadow_map.h"
+#include "engine/render/static_batches.h"
+#include "engine/render/still_tracker.h"
 #include "engine/scene/scene_walk.h"
 
 namespace engine {
@@ -29,6 +36,25 @@ struct DrawItem {
     const MeshBuffers* buffers;  // valid until the cache's EndFrame
     glm::mat4 model;
     int layer;
+    const Mesh* mesh;
+    std::uint64_t meshId, meshVersion;
+    bool still = false;      // unchanged for Settings::stillRenders renders
+    glm::mat4 stillModel{};  // where a still item's cached shadow is drawn
+};
+
+// FNV-1a over the words that make up what the cached shadow picture shows.
+struct Fingerprint {
+    std::uint64_t value = 1469598103934665603ull;
+    void Add(std::uint64_t word) {
+        for (int i = 0; i < 8; ++i) {
+            value ^= (word >> (8 * i)) & 0xFFu;
+            value *= 1099511628211ull;
+        }
+    }
+    void Add(const glm::mat4& m) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) Add(std::bit_cast<std::uint32_t>(m[c][r]));
+    }
 };
 
 // What one walk of the scene finds, once per frame for every view: what to draw on any layer
@@ -61,10 +87,33 @@ void CollectFrame(const Scene& scene, GpuMeshCache& meshes, FrameContents& frame
             const auto* r = dynamic_cast<const MeshRenderer*>(component.get());
             if (!r || !r->isActiveAndEnabled()) continue;
             if (!buffers) buffers = &meshes.Acquire(*mesh);
-            frame.items.push_back(
-                {r, buffers, object.transform().localToWorldMatrix(), object.layer()});
+            frame.items.push_back({r, buffers, object.transform().localToWorldMatrix(),
+                                   object.layer(), mesh, mesh->GetInstanceID(), mesh->version()});
         }
     });
+}
+
+// The texels (x0, y0, x1, y1) of a `size` shadow map that `buffers`' box, taken to the map's
+// clip space by `toClip`, may cover, a texel's margin included for the filtering.
+glm::ivec4 TexelsCovered(const glm::mat4& toClip, const MeshBuffers& buffers, int size) {
+    const glm::vec3& lo = buffers.boundsMin();
+    const glm::vec3& hi = buffers.boundsMax();
+    glm::vec2 min(1.0f), max(-1.0f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 c =
+            toClip * glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+        const glm::vec2 p = glm::vec2(c) / c.w;  // an orthographic map: w is 1
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    const float half = 0.5f * static_cast<float>(size);
+    const glm::ivec2 first = glm::ivec2(glm::floor((min + 1.0f) * half)) - 1;
+    const glm::ivec2 last = glm::ivec2(glm::ceil((max + 1.0f) * half)) + 1;
+    return {glm::clamp(first, 0, size), glm::clamp(last, 0, size)};
+}
+
+glm::ivec4 Union(const glm::ivec4& a, const glm::ivec4& b) {
+    return {glm::min(a.x, b.x), glm::min(a.y, b.y), glm::max(a.z, b.z), glm::max(a.w, b.w)};
 }
 
 // A picture a camera draws into: a framebuffer with a colour texture and a depth buffer.
@@ -109,8 +158,16 @@ struct Renderer::Gpu {
     ShadowMap shadows;
     GpuMeshCache meshes;
     GpuTextureCache textures;
+    StillTracker still;
+    StaticBatches batches;
+    std::vector<StaticBatches::Part> batchParts;
     FrameContents frame;
-    std::vector<DrawItem> viewItems;  // the frame's items one view draws
+    std::vector<DrawItem> viewItems;                           // the frame's items one view draws
+    std::vector<const DrawItem*> stillCasters, movingCasters;  // one view's, in the light
+    std::uint64_t cachedShadowKey = 0;  // what the cached shadow picture shows
+    bool cachedShadowValid = false;
+    // Texels (x0, y0, x1, y1) where the frame's shadow picture may differ from the cached one.
+    glm::ivec4 frameShadowDiffers{0, 0, 0, 0};
     std::unordered_map<const Camera*, CameraTarget> targets;
 
     void Abandon() {
@@ -118,6 +175,7 @@ struct Renderer::Gpu {
         shadows.Abandon();
         meshes.Abandon();
         textures.Abandon();
+        batches.Clear(/*abandon=*/true);
         targets.clear();  // their context took them along
     }
     ~Gpu() {
@@ -145,7 +203,8 @@ bool Renderer::EnsureGpu() {
     if (gpu_) return true;
     if (!error_.empty()) return false;  // no use building what failed once
     auto gpu = std::make_unique<Gpu>();
-    if (!gpu->lit.Build(error_) || !gpu->shadows.Create(error_)) {
+    if (!gpu->lit.Build(error_) || !gpu->shadows.Create(error_) ||
+        !gpu->shadows.Resize(ShadowMap::kMinSize, error_)) {
         if (error_.empty()) error_ = "cannot build the renderer's GL objects";
         return false;
     }
@@ -162,19 +221,32 @@ unsigned int Renderer::TextureId(Texture& texture) {
     return id;
 }
 
-void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize,
-                        const glm::vec4& clearColor) {
+void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const glm::vec4& clearColor,
+                        bool screen) {
     camera.SetPixelSize(viewportSize);
     glViewport(0, 0, viewportSize.x, viewportSize.y);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Gpu& gpu = *gpu_;
     const DirectionalLight* light = gpu.frame.light;
+
+    LitShader::Frame frame;
+    const float aspect = static_cast<float>(viewportSize.x) / static_cast<float>(viewportSize.y);
+    frame.viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    // What the camera cannot see is not drawn; it may still cast a shadow into view.
     gpu.viewItems.clear();
-    for (const DrawItem& item : gpu.frame.items)
-        if (camera.Draws(item.layer)) gpu.viewItems.push_back(item);
+    int culled = 0;
+    for (const DrawItem& item : gpu.frame.items) {
+        if (!camera.Draws(item.layer)) continue;
+        if (OutsideClipVolume(frame.viewProjection * item.model, item.buffers->boundsMin(),
+                              item.buffers->boundsMax()))
+            ++culled;
+        else
+            gpu.viewItems.push_back(item);
+    }
     const std::vector<DrawItem>& items = gpu.viewItems;
     stats_.objectsDrawn = static_cast<int>(items.size());
+    stats_.objectsCulled = culled;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -182,9 +254,6 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize,
     glDisable(GL_CULL_FACE);  // dents can turn faces inside out; the shader lights both sides
     glDisable(GL_BLEND);
 
-    LitShader::Frame frame;
-    const float aspect = static_cast<float>(viewportSize.x) / static_cast<float>(viewportSize.y);
-    frame.viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
     frame.cameraPosition = camera.transform().position();
     frame.ambientSky = settings.ambientSky;
     frame.ambientGround = settings.ambientGround;
@@ -199,28 +268,100 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize,
     frame.towardsLight = -lightDirection;
     frame.lightColor = light ? light->color * light->intensity : glm::vec3(1.0f);
 
+    ShadowMap::Layer sampled = ShadowMap::Layer::Frame;
     if (light && light->shadows) {
+        const int size = gpu.shadows.size();
         const glm::vec3 focus =
             camera.transform().position() + camera.transform().forward() * settings.shadowRadius;
-        frame.lightViewProjection =
-            ShadowMap::FitLight(lightDirection, focus, settings.shadowRadius);
+        const glm::mat4 lightViewProjection =
+            ShadowMap::FitLight(lightDirection, focus, settings.shadowRadius, size);
+        frame.lightViewProjection = lightViewProjection;
+        frame.shadowTexel = 1.0f / static_cast<float>(size);
         frame.shadows = true;
-        gpu.shadows.BeginCasters(frame.lightViewProjection);
-        for (const DrawItem& item : items) {
-            if (!item.renderer->castShadows) continue;
-            const MeshBuffers& buffers = *item.buffers;
-            gpu.shadows.SetModel(item.model);
-            for (int s = 0; s < buffers.subMeshCount(); ++s) {
-                // See-through parts let the light by.
-                if (item.renderer->SurfaceColorOf(s).a < 1.0f) continue;
-                buffers.Draw(s);
-                ++stats_.drawCalls;
-            }
+        stats_.shadowMapSize = size;
+        // Casters outside the light's box cannot shade anything in the map.
+        gpu.stillCasters.clear();
+        gpu.movingCasters.clear();
+        for (const DrawItem& item : gpu.frame.items) {
+            if (!camera.Draws(item.layer) || !item.renderer->castShadows) continue;
+            if (OutsideClipVolume(lightViewProjection * item.model, item.buffers->boundsMin(),
+                                  item.buffers->boundsMax()))
+                continue;
+            (screen && item.still ? gpu.stillCasters : gpu.movingCasters).push_back(&item);
         }
-        gpu.shadows.EndCasters();
+        int drawn = 0;
+        const auto drawCasters = [&](const std::vector<const DrawItem*>& casters, bool cached) {
+            for (const DrawItem* item : casters) {
+                const MeshBuffers& buffers = *item->buffers;
+                gpu.shadows.SetModel(cached ? item->stillModel : item->model);
+                for (int s = 0; s < buffers.subMeshCount(); ++s) {
+                    // See-through parts let the light by.
+                    if (item->renderer->SurfaceColorOf(s).a < 1.0f) continue;
+                    buffers.Draw(s);
+                    ++drawn;
+                }
+            }
+        };
+        if (screen) {
+            // The still casters' picture is drawn again only when what it shows would change:
+            // the fit (it moves in whole cells), the map's size, or the set of still casters
+            // (one that moves leaves it, so its old place is drawn away at once).
+            Fingerprint key;
+            key.Add(lightViewProjection);
+            key.Add(static_cast<std::uint64_t>(size));
+            for (const DrawItem* item : gpu.stillCasters) {
+                key.Add(reinterpret_cast<std::uintptr_t>(item->renderer));
+                key.Add(item->meshId);
+                key.Add(item->meshVersion);
+                key.Add(item->stillModel);
+                std::uint64_t seeThrough = 0;
+                for (int s = 0; s < item->buffers->subMeshCount() && s < 64; ++s)
+                    if (item->renderer->SurfaceColorOf(s).a < 1.0f) seeThrough |= 1ull << s;
+                key.Add(seeThrough);
+            }
+            if (!gpu.cachedShadowValid || key.value != gpu.cachedShadowKey) {
+                gpu.shadows.BeginCasters(ShadowMap::Layer::Cached, lightViewProjection);
+                drawCasters(gpu.stillCasters, true);
+                gpu.shadows.EndCasters();
+                stats_.cachedShadowDrawCalls += drawn;
+                gpu.cachedShadowKey = key.value;
+                gpu.cachedShadowValid = true;
+                gpu.frameShadowDiffers = {0, 0, size, size};
+            }
+            if (gpu.movingCasters.empty()) {
+                sampled = ShadowMap::Layer::Cached;
+            } else {
+                // The frame's picture differs from the cached one only where last frame's
+                // moving casters were: that part alone is copied back before this frame's.
+                glm::ivec4 moved{size, size, 0, 0};
+                for (const DrawItem* item : gpu.movingCasters)
+                    moved = Union(moved, TexelsCovered(lightViewProjection * item->model,
+                                                       *item->buffers, size));
+                gpu.shadows.BeginOverCached(lightViewProjection, gpu.frameShadowDiffers);
+                drawCasters(gpu.movingCasters, false);
+                gpu.shadows.EndCasters();
+                gpu.frameShadowDiffers = moved;
+            }
+        } else {
+            gpu.shadows.BeginCasters(ShadowMap::Layer::Frame, lightViewProjection);
+            drawCasters(gpu.movingCasters, false);
+            gpu.shadows.EndCasters();
+            gpu.frameShadowDiffers = {0, 0, size, size};
+        }
+        stats_.shadowDrawCalls += drawn;
+        stats_.drawCalls += drawn;
     }
-    gpu.shadows.BindTexture(kShadowTextureUnit);
+    gpu.shadows.BindTexture(sampled, kShadowTextureUnit);
 
+    if (screen) {
+        // Objects at rest on the camera's layers, without paint, drawn merged by look.
+        gpu.batchParts.clear();
+        for (const DrawItem& item : gpu.frame.items)
+            if (item.still && camera.Draws(item.layer) && StaticBatches::Mergeable(*item.renderer))
+                gpu.batchParts.push_back({item.renderer, item.mesh, item.stillModel});
+        gpu.batches.Rebuild(gpu.batchParts, StaticBatches::Fingerprint(gpu.batchParts));
+        stats_.batchRebuilds = gpu.batches.rebuilds();
+    }
     gpu.lit.Begin(frame);
     gpu.textures.Bind(nullptr, kPaintTextureUnit);  // a valid texture even when paint is off
     bool paintBound = false;
@@ -232,7 +373,26 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize,
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
+        if (!blended && screen) {
+            for (const auto& batch : gpu.batches.batches()) {
+                if (OutsideClipVolume(frame.viewProjection, batch->buffers.boundsMin(),
+                                      batch->buffers.boundsMax()))
+                    continue;
+                const Material* material = batch->material;
+                gpu.lit.SetModel(glm::mat4(1.0f));  // laid out in world space
+                gpu.textures.Bind(material ? material->baseColorTexture.get() : nullptr,
+                                  kBaseTextureUnit);
+                gpu.lit.SetSurface(material ? material->color : batch->color,
+                                   material ? material->specular : batch->specular,
+                                   material ? material->emission : 0.0f);
+                batch->buffers.Draw(0);
+                ++stats_.drawCalls;
+                ++stats_.mergedDrawCalls;
+            }
+        }
         for (const DrawItem& item : items) {
+            // A merged object's opaque parts were drawn with its batches.
+            if (!blended && screen && gpu.batches.Merged(item.renderer)) continue;
             const MeshBuffers& buffers = *item.buffers;
             bool modelSet = false;
             for (int s = 0; s < buffers.subMeshCount(); ++s) {
@@ -300,7 +460,7 @@ void Renderer::DrawCameraTextures() {
         }
         target.usedThisFrame = true;
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        DrawView(*camera, pixels, camera->backgroundColor);
+        DrawView(*camera, pixels, camera->backgroundColor, /*screen=*/false);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     // A camera gone or switched off gives its picture back.
@@ -323,9 +483,18 @@ bool Renderer::Render(const Scene& scene, Camera& camera, const glm::ivec2& view
     }
     Gpu& gpu = *gpu_;
     CollectFrame(scene, gpu.meshes, gpu.frame);
+    for (DrawItem& item : gpu.frame.items)
+        item.still = gpu.still.Observe(item.renderer, item.model, item.meshId, item.meshVersion,
+                                       settings.stillRenders, item.stillModel);
+    gpu.still.EndFrame();
+    // About one shadow texel per pixel of the screen; picture cameras share the map.
+    if (!gpu.shadows.Resize(ShadowMap::SizeFor(viewportSize), error_)) {
+        SkyOnly(viewportSize);
+        return false;
+    }
     DrawCameraTextures();
     // Drawn last, so objectsDrawn is the screen's own count.
-    DrawView(camera, viewportSize, glm::vec4(settings.clearColor, 1.0f));
+    DrawView(camera, viewportSize, glm::vec4(settings.clearColor, 1.0f), /*screen=*/true);
     stats_.debugShapes = static_cast<int>(debugDraw_.queuedCount());
     gpu.textures.Bind(nullptr, kBaseTextureUnit);  // debug shapes are flat colours
     gpu.lit.SetPaint(false);

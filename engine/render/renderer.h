@@ -1,8 +1,11 @@
 #pragma once
-// Draws a scene: every active, enabled MeshRenderer with a mesh, from a camera, lit by the
-// scene's first DirectionalLight (with its shadows), then the queued debug shapes. Sub-meshes
-// with a material are drawn in its colour times its texture; textures go to the GPU once and
-// then only the part written since (see Texture).
+// Draws a scene: every active, enabled MeshRenderer with a mesh that the camera can see, from
+// a camera, lit by the scene's first DirectionalLight (with its shadows), then the queued debug
+// shapes. Objects that have stayed put a while have their shadows kept in a cached picture,
+// drawn again only when it would change (moving ones are drawn over a copy of it each frame),
+// and their opaque parts drawn merged, one draw per material (see StaticBatches).
+// Sub-meshes with a material are drawn in its colour times its texture; textures go to the GPU once
+// and then only the part written since (see Texture).
 //
 // GL objects (the shaders, the shadow map, one set of buffers per mesh and texture drawn) are
 // created on the first Render, never before, so a Renderer may be built before the window exists.
@@ -40,12 +43,23 @@ public:
         glm::vec3 defaultLightDirection{0.0f, -1.0f, 0.0f};
         /// Half the edge of the square around the camera's view that gets shadows, world units.
         float shadowRadius = 14.0f;
+        /// Renders in a row an object must stay put (same placement, same mesh) before its
+        /// shadow joins the cached picture that is not drawn every frame.
+        int stillRenders = 10;
     };
 
     /// What the last Render did, for tests and the overlay.
     struct Stats {
         int objectsDrawn = 0;
-        int drawCalls = 0;
+        int objectsCulled = 0;  ///< on the camera's layers but outside its view
+        int drawCalls = 0;      ///< shadow draws included
+        int shadowDrawCalls = 0;
+        /// Of shadowDrawCalls, those that drew the still casters' cached picture again.
+        int cachedShadowDrawCalls = 0;
+        int shadowMapSize = 0;  ///< edge in texels of the map the screen was drawn with
+        /// Of drawCalls, those that drew several still objects' parts of one look at once.
+        int mergedDrawCalls = 0;
+        std::uint64_t batchRebuilds = 0;  ///< of the merged draws, since the GL objects were made
         int debugShapes = 0;
         std::size_t meshesOnGpu = 0;
         std::uint64_t meshUploads = 0;  ///< since the GL objects were made
@@ -99,7 +113,11 @@ private:
     void DrawCameraTextures();
     // Clears the bound framebuffer's viewport and draws this frame's items on `camera`'s layers
     // from it.
-    void DrawView(Camera& camera, const glm::ivec2& viewportSize, const glm::vec4& clearColor);
+    // `screen`: keep the still casters' shadows in the cached picture and draw still objects
+    // merged (the screen's view; picture cameras draw every object and caster on its own and
+    // leave both alone).
+    void DrawView(Camera& camera, const glm::ivec2& viewportSize, const glm::vec4& clearColor,
+                  bool screen);
     // Clears the viewport to the sky and drops the queued debug shapes: nothing to draw.
     void SkyOnly(const glm::ivec2& viewportSize);
 

@@ -13,6 +13,7 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/shadow_map.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "tests/engine/render/gl_window.h"
@@ -304,6 +305,120 @@ TEST_F(RendererTest, CastersShadeWhatLiesBelowThemFromTheLight) {
     const float lambert = 1.0f / glm::length(glm::vec2(0.5f, 1.0f));
     EXPECT_TRUE(Near(lit, Bytes(glm::vec3(kAmbient + kLight * lambert))));
     EXPECT_TRUE(Near(shaded, Bytes(glm::vec3(kAmbient))));
+}
+
+// The shadows of objects that stay put are drawn once into a cached picture; a caster that
+// moves leaves it at once (its old shadow gone the same frame) and joins it again once still.
+TEST_F(RendererTest, StillCastersAreDrawnIntoTheCachedShadowOnceAndAMovedOneFollowsAtOnce) {
+    renderer.settings.stillRenders = 1;
+    Camera& camera = AddCamera();
+    camera.transform().SetPosition({0, 10, 0});
+    camera.transform().LookAlong({0, -1, 0}, {0, 0, -1});
+    AddLight(glm::vec3(0.5f, -1.0f, 0.0f));
+    AddMesh(primitives::MakePlane({20, 20}), {0, 0, 0}, {1, 1, 1, 1});
+    MeshRenderer& box = AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {0, 2, 0}, {1, 0, 0, 1});
+    const auto shadeAt = [&](float x) {
+        return Pixel(glm::vec2(camera.WorldToScreenPoint({x, 0, 0}, kViewport)));
+    };
+    const glm::ivec3 shaded = Bytes(glm::vec3(kAmbient));
+    const auto& stats = renderer.stats();
+    constexpr float kNoShadow = 1e9f;
+    struct Step {
+        const char* what;
+        int shadowDraws, cachedDraws;
+        float shadowX, litX;
+    };
+    // The plane and the box, one sub-mesh each.
+    const Step steps[] = {
+        {"first sight: both moving", 2, 0, 1.2f, -1.2f},
+        {"both still: the cached picture drawn", 2, 2, 1.2f, -1.2f},
+        {"nothing changed: nothing drawn", 0, 0, 1.2f, -1.2f},
+        {"box moved: the plane cached again, the box over it", 2, 1, -2.8f, 1.2f},
+        {"box put: waits twice as long, having moved once", 1, 0, -2.8f, 1.2f},
+        {"box still again", 2, 2, -2.8f, 1.2f},
+        {"box still", 0, 0, -2.8f, 1.2f},
+        {"box gone", 1, 1, kNoShadow, -2.8f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.what == steps[3].what) box.transform().SetPosition({-4, 2, 0});
+        if (step.what == steps[7].what) scene.Destroy(&box.gameObject());
+        scene.FlushDestroyed();
+        ASSERT_TRUE(Draw()) << renderer.error();
+        EXPECT_EQ(stats.shadowDrawCalls, step.shadowDraws);
+        EXPECT_EQ(stats.cachedShadowDrawCalls, step.cachedDraws);
+        if (step.shadowX != kNoShadow) {
+            EXPECT_TRUE(Near(shadeAt(step.shadowX), shaded));
+        }
+        EXPECT_FALSE(Near(shadeAt(step.litX), shaded, 20));
+    }
+}
+
+TEST_F(RendererTest, ObjectsOutsideTheViewAreNotDrawnButStillShadeWhatIsInIt) {
+    Camera& camera = AddCamera();
+    camera.transform().SetPosition({0, 10, 0});
+    camera.transform().LookAlong({0, -1, 0}, {0, 0, -1});
+    // Low light: the box's shadow falls 3 to 5 units towards +x from it.
+    AddLight(glm::vec3(2.0f, -1.0f, 0.0f));
+    AddMesh(primitives::MakePlane({40, 40}), {0, 0, 0}, {1, 1, 1, 1});
+    AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {-10, 2, 0}, {1, 0, 0, 1});  // beside the view
+    AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {0, 2, 200}, {1, 0, 0, 1});  // far from both
+
+    ASSERT_TRUE(Draw()) << renderer.error();
+    EXPECT_EQ(renderer.stats().objectsDrawn, 1);
+    EXPECT_EQ(renderer.stats().objectsCulled, 2);
+    EXPECT_EQ(renderer.stats().shadowDrawCalls, 2);  // the plane and the box beside the view
+    EXPECT_EQ(renderer.stats().drawCalls, 3);
+    const glm::ivec3 shade = Pixel(glm::vec2(camera.WorldToScreenPoint({-6, 0, 0}, kViewport)));
+    EXPECT_TRUE(Near(shade, Bytes(glm::vec3(kAmbient))));
+    EXPECT_EQ(renderer.stats().shadowMapSize, ShadowMap::kMinSize);
+}
+
+// Objects at rest are drawn merged, one draw per look, and look as they did on their own; one
+// that moves, changes colour or goes leaves the merged draw from that frame on.
+TEST_F(RendererTest, ObjectsAtRestAreDrawnMergedAndAChangedOneAtOnceAsItIsNow) {
+    renderer.settings.stillRenders = 1;
+    Camera& camera = AddCamera();
+    AddLight().shadows = false;
+    const glm::vec4 red{0.8f, 0.2f, 0.2f, 1.0f};
+    MeshRenderer& left = AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {-1.5f, 0, 6}, red);
+    MeshRenderer& right = AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {1.5f, 0, 6}, red);
+    const auto at = [&](const glm::vec3& world) {
+        return Pixel(glm::vec2(camera.WorldToScreenPoint(world, kViewport)));
+    };
+    const auto& stats = renderer.stats();
+
+    ASSERT_TRUE(Draw()) << renderer.error();  // first sight: each on its own
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(stats.mergedDrawCalls, 0);
+    const glm::ivec3 leftAlone = at({-1.5f, 0, 5.5f}), rightAlone = at({1.5f, 0, 5.5f});
+    EXPECT_FALSE(Near(leftAlone, Bytes(kSky)));
+
+    for (int render = 0; render < 2; ++render) {  // at rest: merged, built once
+        ASSERT_TRUE(Draw());
+        EXPECT_EQ(stats.drawCalls, 1);
+        EXPECT_EQ(stats.mergedDrawCalls, 1);
+        EXPECT_EQ(stats.batchRebuilds, 1u);
+        EXPECT_EQ(stats.objectsDrawn, 2);
+        EXPECT_TRUE(Near(at({-1.5f, 0, 5.5f}), leftAlone));
+        EXPECT_TRUE(Near(at({1.5f, 0, 5.5f}), rightAlone));
+    }
+
+    right.transform().SetPosition({1.5f, 1.5f, 6});
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(stats.drawCalls, 2);  // the left one merged alone, the right one on its own
+    EXPECT_EQ(stats.batchRebuilds, 2u);
+    EXPECT_TRUE(Near(at({1.5f, 0, 5.5f}), Bytes(kSky)));
+    EXPECT_TRUE(Near(at({1.5f, 1.5f, 5.5f}), rightAlone));
+
+    left.color = {0.2f, 0.8f, 0.2f, 1.0f};
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(at({-1.5f, 0, 5.5f}), Bytes(glm::vec3(left.color) * (kAmbient + kLight))));
+
+    scene.Destroy(&left.gameObject());
+    scene.FlushDestroyed();
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(at({-1.5f, 0, 5.5f}), Bytes(kSky)));
 }
 
 TEST_F(RendererTest, DebugShapesBlendOverTheWorldForOneFrame) {
