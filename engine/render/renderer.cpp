@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/fnv1a.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_volume.h"
@@ -42,20 +43,10 @@ struct DrawItem {
     glm::mat4 stillModel{};  // where a still item's cached shadow is drawn
 };
 
-// FNV-1a over the words that make up what the cached shadow picture shows.
-struct Fingerprint {
-    std::uint64_t value = 1469598103934665603ull;
-    void Add(std::uint64_t word) {
-        for (int i = 0; i < 8; ++i) {
-            value ^= (word >> (8 * i)) & 0xFFu;
-            value *= 1099511628211ull;
-        }
-    }
-    void Add(const glm::mat4& m) {
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) Add(std::bit_cast<std::uint32_t>(m[c][r]));
-    }
-};
+void HashMatrix(Fnv1a& hash, const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) hash.Float(m[c][r]);
+}
 
 // What one walk of the scene finds, once per frame for every view: what to draw on any layer
 // (uploading changed meshes on the way), the first light, and the cameras that draw into
@@ -306,25 +297,26 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
             // The still casters' picture is drawn again only when what it shows would change:
             // the fit (it moves in whole cells), the map's size, or the set of still casters
             // (one that moves leaves it, so its old place is drawn away at once).
-            Fingerprint key;
-            key.Add(lightViewProjection);
-            key.Add(static_cast<std::uint64_t>(size));
+            // What the cached shadow picture shows.
+            Fnv1a key;
+            HashMatrix(key, lightViewProjection);
+            key.Word(static_cast<std::uint64_t>(size));
             for (const DrawItem* item : gpu.stillCasters) {
-                key.Add(reinterpret_cast<std::uintptr_t>(item->renderer));
-                key.Add(item->meshId);
-                key.Add(item->meshVersion);
-                key.Add(item->stillModel);
+                key.Word(reinterpret_cast<std::uintptr_t>(item->renderer));
+                key.Word(item->meshId);
+                key.Word(item->meshVersion);
+                HashMatrix(key, item->stillModel);
                 std::uint64_t seeThrough = 0;
                 for (int s = 0; s < item->buffers->subMeshCount() && s < 64; ++s)
                     if (item->renderer->SurfaceColorOf(s).a < 1.0f) seeThrough |= 1ull << s;
-                key.Add(seeThrough);
+                key.Word(seeThrough);
             }
-            if (!gpu.cachedShadowValid || key.value != gpu.cachedShadowKey) {
+            if (!gpu.cachedShadowValid || key.value() != gpu.cachedShadowKey) {
                 gpu.shadows.BeginCasters(ShadowMap::Layer::Cached, lightViewProjection);
                 drawCasters(gpu.stillCasters, true);
                 gpu.shadows.EndCasters();
                 stats_.cachedShadowDrawCalls += drawn;
-                gpu.cachedShadowKey = key.value;
+                gpu.cachedShadowKey = key.value();
                 gpu.cachedShadowValid = true;
                 gpu.frameShadowDiffers = {0, 0, size, size};
             }

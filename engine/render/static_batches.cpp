@@ -6,26 +6,16 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/fnv1a.h"
 #include "engine/mesh/mesh.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {
 namespace {
 
-// FNV-1a over 64-bit words.
-struct Hasher {
-    std::uint64_t value = 1469598103934665603ull;
-    void Add(std::uint64_t word) {
-        for (int i = 0; i < 8; ++i) {
-            value ^= (word >> (8 * i)) & 0xFFu;
-            value *= 1099511628211ull;
-        }
-    }
-    void Add(float f) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
-    void Add(const glm::vec4& v) {
-        for (int i = 0; i < 4; ++i) Add(v[i]);
-    }
-};
+void HashVector(Fnv1a& hash, const glm::vec4& v) {
+    for (int i = 0; i < 4; ++i) hash.Float(v[i]);
+}
 
 bool Opaque(const MeshRenderer& r, int subMesh) { return r.SurfaceColorOf(subMesh).a >= 1.0f; }
 
@@ -51,20 +41,20 @@ struct Gathered {
 bool StaticBatches::Mergeable(const MeshRenderer& renderer) { return !renderer.paintOverlay; }
 
 std::uint64_t StaticBatches::Fingerprint(const std::vector<Part>& parts) {
-    Hasher h;
+    Fnv1a h;
     for (const Part& p : parts) {
-        h.Add(reinterpret_cast<std::uintptr_t>(p.renderer));
-        h.Add(p.mesh->GetInstanceID());
-        h.Add(p.mesh->version());
-        for (int c = 0; c < 4; ++c) h.Add(p.model[c]);
+        h.Word(reinterpret_cast<std::uintptr_t>(p.renderer));
+        h.Word(p.mesh->GetInstanceID());
+        h.Word(p.mesh->version());
+        for (int c = 0; c < 4; ++c) HashVector(h, p.model[c]);
         for (int s = 0; s < p.mesh->subMeshCount(); ++s) {
             const Material* m = p.renderer->MaterialOf(s);
-            h.Add(reinterpret_cast<std::uintptr_t>(m));
-            h.Add(p.renderer->SurfaceColorOf(s));  // an opaque one may turn see-through
-            if (!m) h.Add(p.renderer->specular);
+            h.Word(reinterpret_cast<std::uintptr_t>(m));
+            HashVector(h, p.renderer->SurfaceColorOf(s));  // an opaque one may turn see-through
+            if (!m) h.Float(p.renderer->specular);
         }
     }
-    return h.value;
+    return h.value();
 }
 
 void StaticBatches::Clear(bool abandon) {

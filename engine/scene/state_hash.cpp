@@ -8,28 +8,10 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/fnv1a.h"
+
 namespace engine {
 namespace {
-
-class Fnv1a {
-public:
-    void Byte(std::uint8_t b) {
-        hash_ ^= b;
-        hash_ *= 1099511628211ull;
-    }
-    // Little-endian whatever the host does, so that the hash is the same on any machine.
-    void Word(std::uint64_t w) {
-        for (int i = 0; i < 8; ++i) Byte(static_cast<std::uint8_t>(w >> (8 * i)));
-    }
-    void Text(std::string_view s) {
-        Word(s.size());
-        for (const char c : s) Byte(static_cast<std::uint8_t>(c));
-    }
-    std::uint64_t value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 14695981039346656037ull;
-};
 
 class Hasher {
 public:
