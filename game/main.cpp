@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
     // The bot plays through the same inputs, after the script's (a script may set a seed).
     std::optional<garage::AutoplayBot> bot;
     if (options.autoplay) {
-        bot.emplace(scene);
+        bot.emplace(scene, options.autoplayInput);
         app.AddFrameStartCallback([&, doing = std::string(), deals = 0](int frame) mutable {
             bot->Step(static_cast<std::uint64_t>(frame));
             // Its log: each change of what it does, with the frame and the deals so far.

@@ -111,6 +111,18 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
                 result.options.autoplay = true;
                 result.options.autoplayDeals = *number;
             }
+        } else if (name == "--autoplay-input") {
+            const auto value = takeValue();
+            if (value && *value == "desktop") {
+                result.options.autoplayInput = AutoplayInput::Desktop;
+            } else if (value && *value == "touch") {
+                result.options.autoplayInput = AutoplayInput::Touch;
+            } else {
+                result.error = "option '--autoplay-input' needs desktop or touch, not '" +
+                               std::string(value.value_or("")) + "'";
+                return result;
+            }
+            result.options.autoplay = true;
         } else if (name == "--deterministic") {
             if (inlineValue) {
                 result.error = "option '--deterministic' takes no value";
@@ -190,6 +202,10 @@ std::string AppOptionsUsage(const std::string& programName) {
            "  --gles             draw with OpenGL ES 3.0 (as on a phone) instead of 3.3 core\n"
            "  --autoplay         the game's bot plays, through the player's own inputs\n"
            "  --autoplay-deals N the bot plays until it has been paid for N deals, then exits\n"
+           "  --autoplay-input desktop|touch\n"
+           "                     what the bot plays through: the stick, Shift and mouse clicks\n"
+           "                     (desktop, the default) or fingers only (touch: it drags the\n"
+           "                     on-screen joystick and taps buttons)\n"
            "  --draw-every N     in a --frames run, draw only every Nth frame (and the last)\n"
            "  --help             show this text\n"
            "Without a display, set SDL_VIDEODRIVER=offscreen.\n";

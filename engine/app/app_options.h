@@ -11,6 +11,10 @@
 
 namespace engine {
 
+/// What the bot plays through: a desktop's (the controller's stick, Shift to run, mouse clicks on
+/// buttons) or a phone's (fingers only: the on-screen joystick dragged, buttons tapped).
+enum class AutoplayInput { Desktop, Touch };
+
 struct AppOptions {
     /// Run this many frames, then exit. While set, every frame advances the game by a fixed
     /// 1/60 s instead of the measured frame time, so a run is repeatable.
@@ -37,6 +41,8 @@ struct AppOptions {
     bool autoplay = false;
     /// With autoplay: end the run once the bot has been paid for this many deals.
     std::optional<int> autoplayDeals;
+    /// With autoplay: the inputs it plays through.
+    AutoplayInput autoplayInput = AutoplayInput::Desktop;
     /// In a --frames run, draw only every Nth frame (and the last); the game runs the same, only
     /// faster on a software renderer. 1 draws every frame.
     int drawEvery = 1;

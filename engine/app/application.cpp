@@ -22,6 +22,7 @@
 #include "engine/input/move_input.h"
 #include "engine/render/gl_api.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/ui_pointer.h"
 
 namespace engine {
 
@@ -138,6 +139,8 @@ Application::Application(Scene& scene, AppOptions options, std::string windowTit
         scene_.SetClock(std::make_shared<FrameClock>(kFixedFrameSeconds));
         scene_.SetBackgroundWorkInFrame(true);
     }
+    // A button in the joystick's corner is still a button under a finger or the mouse.
+    KeepJoystickOffInterface(scene_);
 }
 
 Application::~Application() = default;
@@ -236,7 +239,8 @@ int Application::RunOpenWindow(SDL_Window* window) {
             const bool joystickTakes =
                 !guiTakes && FeedSdlMoveEvent(MoveInput::Of(scene_), event,
                                               {static_cast<float>(windowWidth),
-                                               static_cast<float>(windowHeight)});
+                                               static_cast<float>(windowHeight)},
+                                              pixelScale);
             if (!guiTakes && !joystickTakes)
                 FeedSdlEvent(input, event, pixelScale,
                              {static_cast<float>(windowWidth), static_cast<float>(windowHeight)});

@@ -87,8 +87,13 @@ float DragRadius(const glm::vec2& window) { return 0.12f * std::min(window.x, wi
 
 }  // namespace
 
-bool MoveInput::FingerDown(PointerId finger, const glm::vec2& at, const glm::vec2& window) {
-    if (finger == kMousePointer || dragging_ || !InJoystickCorner(at, window)) return false;
+bool MoveInput::StartsDrag(const glm::vec2& at, const glm::vec2& window, float pixelScale) const {
+    return InJoystickCorner(at, window) && !InterfaceTakes(at * pixelScale);
+}
+
+bool MoveInput::FingerDown(PointerId finger, const glm::vec2& at, const glm::vec2& window,
+                           float pixelScale) {
+    if (finger == kMousePointer || dragging_ || !StartsDrag(at, window, pixelScale)) return false;
     BeginDrag(at, DragRadius(window), finger);
     return true;
 }
@@ -105,7 +110,23 @@ bool MoveInput::FingerUp(PointerId finger) {
     return true;
 }
 
-bool FeedSdlMoveEvent(MoveInput& move, const SDL_Event& event, const glm::vec2& windowSize) {
+void FeedFinger(MoveInput& move, Input& input, PointerId finger, const glm::vec2& at,
+                FingerAction action, const glm::vec2& screen) {
+    switch (action) {
+        case FingerAction::Down:
+            if (!move.FingerDown(finger, at, screen)) input.TouchDown(finger, at);
+            return;
+        case FingerAction::Move:
+            if (!move.FingerMove(finger, at)) input.TouchMove(finger, at);
+            return;
+        case FingerAction::Up:
+            if (!move.FingerUp(finger)) input.TouchUp(finger, at);
+            return;
+    }
+}
+
+bool FeedSdlMoveEvent(MoveInput& move, const SDL_Event& event, const glm::vec2& windowSize,
+                      float pixelScale) {
     static glm::vec2 stick(0.0f);  // the left stick of whichever controller moved last
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
@@ -134,7 +155,7 @@ bool FeedSdlMoveEvent(MoveInput& move, const SDL_Event& event, const glm::vec2& 
                 return false;
             const glm::vec2 at(static_cast<float>(event.button.x),
                                static_cast<float>(event.button.y));
-            if (move.dragging() || !InJoystickCorner(at, windowSize)) return false;
+            if (move.dragging() || !move.StartsDrag(at, windowSize, pixelScale)) return false;
             move.BeginDrag(at, DragRadius(windowSize), kMousePointer);
             return true;
         }
@@ -155,7 +176,8 @@ bool FeedSdlMoveEvent(MoveInput& move, const SDL_Event& event, const glm::vec2& 
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;  // the mouse's copy
             const PointerId finger{event.tfinger.touchId, event.tfinger.fingerId};
             const glm::vec2 at(event.tfinger.x * windowSize.x, event.tfinger.y * windowSize.y);
-            if (event.type == SDL_FINGERDOWN) return move.FingerDown(finger, at, windowSize);
+            if (event.type == SDL_FINGERDOWN)
+                return move.FingerDown(finger, at, windowSize, pixelScale);
             if (event.type == SDL_FINGERMOTION) return move.FingerMove(finger, at);
             return move.FingerUp(finger);
         }

@@ -1,9 +1,7 @@
 #include "engine/ui/ui_button.h"
 
 #include "engine/input/input.h"
-#include "engine/scene/scene_walk.h"
 #include "engine/ui/ui_pointer.h"
-#include "engine/ui/ui_slider.h"
 
 namespace engine {
 
@@ -49,23 +47,7 @@ void UiButton::OnDisable() {
 }
 
 bool IsPointerOverUi(Scene& scene) {
-    bool found = false;
-    const glm::vec2 pointer = Input::Of(scene).mousePosition();
-    ForEachActiveObject(scene, [&](GameObject& object) {
-        if (found) return;
-        for (const auto& component : object.components()) {
-            const auto* element = dynamic_cast<const UiElement*>(component.get());
-            const auto* slider = dynamic_cast<const UiSlider*>(element);
-            const bool takesPresses =
-                dynamic_cast<const UiButton*>(element) || (slider && slider->interactable);
-            if (!takesPresses) continue;
-            if (const auto rect = element->ScreenRect(); rect && rect->Contains(pointer)) {
-                found = true;
-                return;
-            }
-        }
-    });
-    return found;
+    return IsPressableAt(scene, Input::Of(scene).mousePosition());
 }
 
 }  // namespace engine

@@ -80,7 +80,24 @@ GroundBox CarBox(const engine::Transform& t) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::Scene& scene) : scene_(scene), planner_(0.45f) {}
+AutoplayBot::AutoplayBot(engine::Scene& scene, engine::AutoplayInput inputs)
+    : scene_(scene), inputs_(inputs), fingers_(scene), planner_(0.45f) {}
+
+void AutoplayBot::Stick(glm::vec2 stick) {
+    if (inputs_ == engine::AutoplayInput::Touch)
+        thumbStick_ = stick;  // the thumb moves once, when the frame's look is done
+    else
+        engine::MoveInput::Of(scene_).SetAxis(stick);
+}
+
+void AutoplayBot::Run(bool run) {
+    if (inputs_ == engine::AutoplayInput::Touch) return;  // a touch screen has no run key
+    engine::Input& input = engine::Input::Of(scene_);
+    if (run)
+        input.Press(engine::Key::LeftShift);
+    else
+        input.Release(engine::Key::LeftShift);
+}
 
 int AutoplayBot::DealsDone() const {
     const GarageManager* manager = GarageManager::Instance();
@@ -104,11 +121,18 @@ void AutoplayBot::SetDoing(std::string doing) {
 
 void AutoplayBot::Step(std::uint64_t frame) {
     frame_ = frame;
-    engine::Input& input = engine::Input::Of(scene_);
     if (tap_ == TapState::Held) {
-        input.Release(engine::MouseButton::Left);
+        if (inputs_ == engine::AutoplayInput::Touch)
+            fingers_.LiftTap();
+        else
+            engine::Input::Of(scene_).Release(engine::MouseButton::Left);
         tap_ = TapState::Idle;
     }
+    Play();
+    if (inputs_ == engine::AutoplayInput::Touch) fingers_.Stick(thumbStick_);
+}
+
+void AutoplayBot::Play() {
     GarageManager* manager = GarageManager::Instance();
     GarageCharacter* worker = manager ? manager->mainCharacter.get() : nullptr;
     if (!manager || !worker) {
@@ -123,7 +147,7 @@ void AutoplayBot::Step(std::uint64_t frame) {
     engine::Character* controlled = manager->currentCharacter();
     WaitingCar* car = controlled ? controlled->gameObject().GetComponent<WaitingCar>() : nullptr;
     if (car) {
-        input.Release(engine::Key::LeftShift);
+        Run(false);
         Drive(*car);
     } else {
         stuckSince_ = 0;
@@ -132,8 +156,8 @@ void AutoplayBot::Step(std::uint64_t frame) {
 }
 
 void AutoplayBot::Stand() {
-    engine::MoveInput::Of(scene_).SetAxis(glm::vec2(0.0f));
-    engine::Input::Of(scene_).Release(engine::Key::LeftShift);
+    Stick(glm::vec2(0.0f));
+    Run(false);
 }
 
 // --- Obstacles -------------------------------------------------------------------------------
@@ -227,8 +251,6 @@ void AutoplayBot::WalkInto(engine::GameObject& walker, const engine::GameObject*
 }
 
 bool AutoplayBot::WalkTo(engine::GameObject& walker, glm::vec2 target, float within) {
-    engine::MoveInput& move = engine::MoveInput::Of(scene_);
-    engine::Input& input = engine::Input::Of(scene_);
     const glm::vec2 at = Flat(walker.transform().position());
     if (glm::length(target - at) <= within) {
         Stand();
@@ -263,11 +285,8 @@ bool AutoplayBot::WalkTo(engine::GameObject& walker, glm::vec2 target, float wit
         movement && movement->view ? &movement->view->transform() : nullptr;
     // Slow down on the last stretch so a small spot is not overrun.
     const float pace = std::clamp(left / 0.8f, 0.35f, 1.0f);
-    move.SetAxis(pace * engine::StickToward(glm::vec3(way.x, 0.0f, way.y), eye));
-    if (left > kRunBeyond)
-        input.Press(engine::Key::LeftShift);
-    else
-        input.Release(engine::Key::LeftShift);
+    Stick(pace * engine::StickToward(glm::vec3(way.x, 0.0f, way.y), eye));
+    Run(left > kRunBeyond);
     return false;
 }
 
@@ -284,9 +303,13 @@ bool AutoplayBot::Tap(engine::UiButton* button) {
     }
     if (++watchedFrames_ < kTapAfterFrames || frame_ < tapCooldownUntil_ || tap_ == TapState::Held)
         return false;
-    engine::Input& input = engine::Input::Of(scene_);
-    input.MoveMouse(rect->center());
-    input.Press(engine::MouseButton::Left);
+    if (inputs_ == engine::AutoplayInput::Touch) {
+        if (!fingers_.Tap(*rect)) return false;
+    } else {
+        engine::Input& input = engine::Input::Of(scene_);
+        input.MoveMouse(rect->center());
+        input.Press(engine::MouseButton::Left);
+    }
     tap_ = TapState::Held;
     tapCooldownUntil_ = frame_ + kTapCooldownFrames;
     watched_ = nullptr;

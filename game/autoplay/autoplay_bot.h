@@ -1,12 +1,14 @@
 #pragma once
 // The game's bot: plays the yard from its first frame as a person would, through the player's
-// own inputs only: the move input (the controller's stick, for walking and driving), Shift to
-// run and taps on the on-screen buttons. It reads the scene as a player reads the screen (where
-// things are, which panel and marker shows, what the worker holds) and never calls a game
-// operation, so whatever it manages a person can do, and whatever breaks for it breaks in play.
-// It finds things by the part they play, never by object names: the references the manager,
-// the bay, the cars and the panels register, component kinds (a ParkingLot, a DeformPoint, a
-// TriggerInfo slot, an InteractablePoint pick-up) and what a button's tap calls.
+// own inputs only. On a desktop's (the default): the move input (the controller's stick, for
+// walking and driving), Shift to run and mouse clicks on the on-screen buttons; on a phone's,
+// fingers alone: a thumb drags the on-screen joystick (no running) and a finger taps buttons. It
+// reads the scene as a player reads the screen (where things are, which panel and marker shows,
+// what the worker holds) and never calls a game operation, so whatever it manages a person can do,
+// and whatever breaks for it breaks in play. It finds things by the part they play, never by object
+// names: the references the manager, the bay, the cars and the panels register, component kinds (a
+// ParkingLot, a DeformPoint, a TriggerInfo slot, an InteractablePoint pick-up) and what a button's
+// tap calls.
 //
 // What it does, by priority: drives the car it is in (onto the bay's stage, or backs a
 // finished car out to its owner); works the bay's current stage (fetches the hammer and stands
@@ -21,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app_options.h"
 #include "engine/core/ref.h"
+#include "game/autoplay/bot_fingers.h"
 #include "game/autoplay/walk_planner.h"
 
 namespace engine {
@@ -41,7 +45,8 @@ class WaitingCar;
 
 class AutoplayBot {
 public:
-    explicit AutoplayBot(engine::Scene& scene);
+    explicit AutoplayBot(engine::Scene& scene,
+                         engine::AutoplayInput inputs = engine::AutoplayInput::Desktop);
 
     /// Looks at the scene and sets this frame's inputs.
     void Step(std::uint64_t frame);
@@ -56,6 +61,10 @@ public:
 private:
     enum class TapState { Idle, Held };
 
+    void Play();
+    /// The stick (walking, driving) and running, through the inputs played.
+    void Stick(glm::vec2 stick);
+    void Run(bool run);
     void Drive(WaitingCar& car);
     void DriveToBay(WaitingCar& car, GarageRoom& bay);
     void DriveBack(WaitingCar& car, GarageRoom& bay);
@@ -80,6 +89,9 @@ private:
     void RefreshObstacles();
 
     engine::Scene& scene_;
+    engine::AutoplayInput inputs_;
+    autoplay::BotFingers fingers_;
+    glm::vec2 thumbStick_{0.0f};  // touch: where the thumb goes at the end of the frame's look
     std::uint64_t frame_ = 0;
     std::string doing_;
     WalkPlanner planner_;

@@ -40,7 +40,7 @@ void AutoplayBot::Drive(WaitingCar& car) {
     GarageManager* manager = GarageManager::Instance();
     GarageRoom* bay = manager ? manager->mainGarage.get() : nullptr;
     if (!bay) {
-        engine::MoveInput::Of(scene_).SetAxis(glm::vec2(0.0f));
+        Stick(glm::vec2(0.0f));
         return;
     }
     // The car's hints tell these: to the bay from the deal's accept to its placing, back to the
@@ -52,14 +52,13 @@ void AutoplayBot::Drive(WaitingCar& car) {
         SetDoing("driving into the bay");
         DriveToBay(car, *bay);
     } else {
-        engine::MoveInput::Of(scene_).SetAxis(glm::vec2(0.0f));
+        Stick(glm::vec2(0.0f));
     }
 }
 
 void AutoplayBot::Pedals(float throttle, float steer, float speed) {
-    engine::MoveInput& move = engine::MoveInput::Of(scene_);
     if (frame_ < recoverUntil_) {
-        move.SetAxis({recoverSteer_, recoverThrottle_});
+        Stick({recoverSteer_, recoverThrottle_});
         return;
     }
     // Pushing and not moving: a wall or a car in the way. Go the other way a moment, steering
@@ -75,7 +74,7 @@ void AutoplayBot::Pedals(float throttle, float steer, float speed) {
     } else {
         stuckSince_ = 0;
     }
-    move.SetAxis({std::clamp(steer, -1.0f, 1.0f), std::clamp(throttle, -1.0f, 1.0f)});
+    Stick({std::clamp(steer, -1.0f, 1.0f), std::clamp(throttle, -1.0f, 1.0f)});
 }
 
 namespace {

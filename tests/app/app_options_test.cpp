@@ -64,6 +64,14 @@ TEST(AppOptions, AutoplayAndDrawEvery) {
     EXPECT_TRUE(plain.options.autoplay);
     EXPECT_EQ(plain.options.autoplayDeals, std::nullopt);
     EXPECT_EQ(plain.options.drawEvery, 1);
+    EXPECT_EQ(plain.options.autoplayInput, AutoplayInput::Desktop);
+    // Fingers only; naming the inputs is enough to start the bot.
+    const AppOptionsParse touch = Parse({"--autoplay-input", "touch"});
+    ASSERT_EQ(touch.error, "");
+    EXPECT_TRUE(touch.options.autoplay);
+    EXPECT_EQ(touch.options.autoplayInput, AutoplayInput::Touch);
+    EXPECT_EQ(Parse({"--autoplay-input=touch", "--autoplay-input=desktop"}).options.autoplayInput,
+              AutoplayInput::Desktop);
     // A deal count alone is enough to start the bot.
     const AppOptionsParse counted =
         Parse({"--autoplay-deals=3", "--frames", "9", "--draw-every", "8"});
@@ -126,6 +134,8 @@ TEST(AppOptions, RejectsBadCommandLinesNamingTheCulprit) {
         {{"--autoplay=1"}, "--autoplay"},
         {{"--autoplay-deals", "0"}, "'0'"},
         {{"--autoplay-deals"}, "--autoplay-deals"},
+        {{"--autoplay-input", "mouse"}, "'mouse'"},
+        {{"--autoplay-input"}, "--autoplay-input"},
         {{"--draw-every", "-1", "--frames", "3"}, "'-1'"},
         {{"--draw-every", "4"}, "--frames"},
         {{"--deterministic=1"}, "--deterministic"},
@@ -154,8 +164,8 @@ TEST(AppOptions, MainArgumentsSkipTheProgramName) {
 TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = AppOptionsUsage("garage");
     for (const char* option :
-         {"--frames", "--screenshot", "--gles", "--autoplay", "--autoplay-deals", "--draw-every",
-          "--deterministic", "--seed", "--help"}) {
+         {"--frames", "--screenshot", "--gles", "--autoplay", "--autoplay-deals",
+          "--autoplay-input", "--draw-every", "--deterministic", "--seed", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -1,17 +1,25 @@
 # Lets the bot play the yard from its empty purse until it has been paid for DEALS deals, with
 # at most FRAMES frames, and checks the end through the dump: the deals paid within the bound,
 # nothing still to pay, and the purse equal to the ledger's sum. With FULL set it also checks
-# that every lot is bought and the bay at its top level. Run by CTest with GARAGE, OUT, DEALS,
-# FRAMES (and FULL) set.
+# that every lot is bought and the bay at its top level. INPUT picks what the bot plays through
+# (--autoplay-input; default the desktop's), SIZE the window (default 640x360). Run by CTest
+# with GARAGE, OUT, DEALS, FRAMES (and FULL, INPUT, SIZE) set.
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
+if(NOT SIZE)
+    set(SIZE 640x360)
+endif()
+set(inputs)
+if(INPUT)
+    set(inputs --autoplay-input ${INPUT})
+endif()
 
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
             ASAN_OPTIONS=detect_leaks=0
-            "${GARAGE}" --deterministic --autoplay-deals ${DEALS} --frames ${FRAMES} --draw-every 300
-            --size 640x360 --dump end.json --screenshot end.png
+            "${GARAGE}" --deterministic --autoplay-deals ${DEALS} ${inputs} --frames ${FRAMES}
+            --draw-every 300 --size ${SIZE} --dump end.json --screenshot end.png
     WORKING_DIRECTORY "${OUT}"
     OUTPUT_FILE bot.log
     RESULT_VARIABLE code)
