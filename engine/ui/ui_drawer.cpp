@@ -128,12 +128,8 @@ public:
         float point = 0.0f;
         float icon = 0.0f;
 
-        UiRect Bounds() const {
-            const glm::vec2 tip = centre + direction * (radius + point);
-            const glm::vec2 lo = glm::min(centre - glm::vec2(radius), tip);
-            const glm::vec2 hi = glm::max(centre + glm::vec2(radius), tip);
-            return {lo, hi - lo};
-        }
+        // The round head: an edge arrow's point runs off the screen toward its target.
+        UiRect Head() const { return {centre - glm::vec2(radius), glm::vec2(2.0f * radius)}; }
     };
 
     IndicatorShape Shape(const OffscreenIndicator& indicator,
@@ -230,7 +226,8 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
     // World labels, then the markers over the world, then the interface: a panel or a button
     // is never covered by an owner's pin or an edge arrow, which also keep off it (pushed
     // aside, or left out where no short push clears it).
-    const std::vector<UiRect> interface = ScreenElementRects(scene);
+    std::vector<UiRect> interface = ScreenElementRects(scene);
+    interface.push_back(JoystickRestRect(screen.size));
     const auto drawElements = [&](UiSpace pass) {
         ForEachActiveObject(scene, [&](GameObject& object) {
             for (const auto& component : object.components()) {
@@ -269,7 +266,7 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
                 if (const auto place = indicator->Placement()) {
                     if (place->onScreen && !indicator->showMarkerOnScreen) continue;
                     auto shape = painter.Shape(*indicator, *place);
-                    const UiRect bounds = shape.Bounds();
+                    const UiRect bounds = shape.Head();
                     const std::optional<UiRect> kept = KeepOutOfInterface(
                         bounds, screen.size, interface, std::max(bounds.size.x, bounds.size.y));
                     if (!kept) continue;

@@ -15,9 +15,7 @@ UiRect InsideScreen(UiRect rect, glm::vec2 screen) {
 }
 
 bool Clear(const UiRect& rect, glm::vec2 screen, std::span<const UiRect> interface) {
-    if (rect.min.x < 0.0f || rect.min.y < 0.0f || rect.max().x > screen.x ||
-        rect.max().y > screen.y)
-        return false;
+    if (InsideScreen(rect, screen).min != rect.min) return false;
     return std::none_of(interface.begin(), interface.end(),
                         [&](const UiRect& other) { return RectsOverlap(rect, other); });
 }
@@ -40,6 +38,11 @@ std::vector<UiRect> ScreenElementRects(Scene& scene) {
     return out;
 }
 
+UiRect JoystickRestRect(glm::vec2 screen) {
+    const float radius = 0.12f * std::min(screen.x, screen.y);
+    return {{0.6f * radius, screen.y - 2.6f * radius}, glm::vec2(2.0f * radius)};
+}
+
 std::optional<UiRect> KeepOutOfInterface(const UiRect& rect, glm::vec2 screen,
                                          std::span<const UiRect> interface, float maxPush) {
     const UiRect inside = InsideScreen(rect, screen);
@@ -47,6 +50,7 @@ std::optional<UiRect> KeepOutOfInterface(const UiRect& rect, glm::vec2 screen,
     // Pushes off each rectangle it overlaps, the four ways; the shortest that clears all wins.
     std::optional<UiRect> best;
     float bestLength = maxPush;
+    // Of pushes equally long, the first found wins: left, right, up, down.
     for (const UiRect& other : interface) {
         if (!RectsOverlap(inside, other)) continue;
         const glm::vec2 pushes[] = {
@@ -57,7 +61,7 @@ std::optional<UiRect> KeepOutOfInterface(const UiRect& rect, glm::vec2 screen,
         };
         for (const glm::vec2 push : pushes) {
             const float length = glm::length(push);
-            if (length > bestLength) continue;
+            if (length > bestLength || (best && length >= bestLength)) continue;
             UiRect moved = inside;
             moved.min += push;
             if (!Clear(moved, screen, interface)) continue;

@@ -21,6 +21,11 @@ bool RectsOverlap(const UiRect& a, const UiRect& b);
 /// The rectangles of the scene's screen-space elements shown now.
 std::vector<UiRect> ScreenElementRects(Scene& scene);
 
+/// The square round the on-screen joystick at rest on a `screen`-pixel screen, as the
+/// application draws it (a ring of 0.12 of the shorter side, 1.6 radii in from the bottom-left
+/// corner): world markers keep off it too.
+UiRect JoystickRestRect(glm::vec2 screen);
+
 /// Where a world element or marker of `rect` may be drawn on a `screen`-pixel screen beside the
 /// `interface` rectangles: moved inside the screen's edges, then, when it overlaps one of
 /// them, pushed the shortest way off it (at most `maxPush` pixels, and clear of all of them and
