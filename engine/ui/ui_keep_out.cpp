@@ -45,6 +45,9 @@ UiRect JoystickRestRect(glm::vec2 screen) {
 
 std::optional<UiRect> KeepOutOfInterface(const UiRect& rect, glm::vec2 screen,
                                          std::span<const UiRect> interface, float maxPush) {
+    // Its point off the screen: what it marks is not in view, and pulled in it would mislead.
+    const glm::vec2 c = rect.center();
+    if (c.x < 0.0f || c.y < 0.0f || c.x > screen.x || c.y > screen.y) return std::nullopt;
     const UiRect inside = InsideScreen(rect, screen);
     if (Clear(inside, screen, interface)) return inside;
     // Pushes off each rectangle it overlaps, the four ways; the shortest that clears all wins.

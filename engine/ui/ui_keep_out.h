@@ -2,7 +2,8 @@
 // World labels and markers give way to the screen's own interface: one that would overlap a
 // panel, a label or a button of the screen is pushed off it when a short push clears it, and is
 // not drawn otherwise, so a tag over an owner's head never covers the purse or a hint. One that
-// runs over the screen's edge is moved inside it. Main thread only.
+// runs over the screen's edge is moved inside it; one whose centre is off the screen is not
+// drawn. Main thread only.
 
 #include <glm/vec2.hpp>
 #include <optional>
@@ -27,7 +28,8 @@ std::vector<UiRect> ScreenElementRects(Scene& scene);
 UiRect JoystickRestRect(glm::vec2 screen);
 
 /// Where a world element or marker of `rect` may be drawn on a `screen`-pixel screen beside the
-/// `interface` rectangles: moved inside the screen's edges, then, when it overlaps one of
+/// `interface` rectangles: nowhere when its centre is off the screen; else moved inside the
+/// screen's edges, then, when it overlaps one of
 /// them, pushed the shortest way off it (at most `maxPush` pixels, and clear of all of them and
 /// inside the screen); nothing when no such place exists.
 std::optional<UiRect> KeepOutOfInterface(const UiRect& rect, glm::vec2 screen,

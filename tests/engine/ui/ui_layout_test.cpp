@@ -233,6 +233,8 @@ TEST(UiKeepOutTest, AWorldMarkerGivesWayToTheInterface) {
         {"clear of everything", {{10, 10}, {20, 10}}, 20, glm::vec2(10, 10)},
         {"over the right edge", {{190, 85}, {20, 10}}, 20, glm::vec2(180, 85)},
         {"over the top-left corner", {{-5, -5}, {20, 10}}, 20, glm::vec2(0, 0)},
+        {"its centre below the screen", {{50, 96}, {20, 10}}, 20, std::nullopt},
+        {"its centre left of the screen", {{-15, 10}, {20, 10}}, 20, std::nullopt},
         {"just inside the panel's top", {{70, 35}, {20, 10}}, 20, glm::vec2(70, 30)},
         {"just inside the panel's left", {{45, 50}, {10, 10}}, 20, glm::vec2(40, 50)},
         {"right is shorter but lands on the button", {{95, 50}, {10, 10}}, 30, glm::vec2(95, 30)},
