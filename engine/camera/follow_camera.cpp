@@ -5,7 +5,6 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
@@ -17,15 +16,8 @@ void FollowCamera::SetTarget(Transform* transform) {
 
 void FollowCamera::SnapToTarget() {
     if (!target) return;
-    transform().SetPosition(target->transform().position() + WantedOffset());
+    transform().SetPosition(target->transform().position() + offset);
     LookAtTarget();
-}
-
-glm::vec3 FollowCamera::WantedOffset() const {
-    const Camera* camera = gameObject().GetComponent<Camera>();
-    if (!camera) return offset;
-    const glm::ivec2 picture = camera->pixelSize();
-    return picture.y > picture.x ? offset * portraitDistance : offset;
 }
 
 void FollowCamera::Orbit(float yawDegrees, float pitchDegrees) {
@@ -43,7 +35,7 @@ void FollowCamera::Orbit(float yawDegrees, float pitchDegrees) {
 
 void FollowCamera::LateUpdate() {
     if (!target) return;
-    const glm::vec3 wanted = target->transform().position() + WantedOffset();
+    const glm::vec3 wanted = target->transform().position() + offset;
     const float dt = time().deltaTime;
     // Exponential easing: the same path whatever the frame rate.
     const float share = smoothTime > 0.0f ? 1.0f - std::exp(-dt / smoothTime) : 1.0f;

@@ -24,9 +24,6 @@ public:
     glm::vec3 lookOffset{0.0f, 1.0f, 0.0f};
     /// Seconds to close about two thirds of the distance to the wanted place; 0 keeps up exactly.
     float smoothTime = 0.2f;
-    /// How much farther it stands while the picture is taller than wide (the camera on its
-    /// object draws a portrait one), so an upright phone still sees as much round the target.
-    float portraitDistance = 1.0f;
     /// Limits of Orbit's elevation, degrees above the horizontal.
     float minPitch = 5.0f;
     float maxPitch = 80.0f;
@@ -48,15 +45,12 @@ public:
         r.Field("offset", &FollowCamera::offset);
         r.Field("lookOffset", &FollowCamera::lookOffset);
         r.Field("smoothTime", &FollowCamera::smoothTime);
-        r.Field("portraitDistance", &FollowCamera::portraitDistance).Range(0.01, 100.0);
         r.Field("minPitch", &FollowCamera::minPitch);
         r.Field("maxPitch", &FollowCamera::maxPitch);
     }
 
 private:
     void LookAtTarget();
-    // offset, or portraitDistance times it in a portrait picture.
-    glm::vec3 WantedOffset() const;
 };
 
 }  // namespace engine

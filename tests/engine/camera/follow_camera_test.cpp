@@ -6,7 +6,6 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "tests/support/scene_fixture.h"
 
@@ -73,33 +72,6 @@ TEST_F(FollowCameraTest, OrbitSwingsTheOffsetAroundKeepingItsLengthWithinThePitc
     follow.Orbit(0.0f, 500.0f);
     EXPECT_NEAR(glm::degrees(std::asin(follow.offset.y / 8.0f)), follow.maxPitch, 1e-3f);
     EXPECT_NEAR(glm::length(follow.offset), 8.0f, 1e-4f);
-}
-
-// Upright, the camera stands portraitDistance times as far out along its offset, easing there
-// when the picture turns, and back when it turns again.
-TEST_F(FollowCameraTest, APortraitPictureMovesItFartherAlongItsOffset) {
-    Camera& camera = follow.gameObject().AddComponent<Camera>();
-    follow.offset = {0, 3, -6};
-    follow.portraitDistance = 1.5f;
-    follow.smoothTime = 0.0f;
-    follow.SetTarget(&target.transform());
-    struct Case {
-        glm::ivec2 picture;
-        glm::vec3 position;
-    };
-    const Case cases[] = {
-        {{0, 0}, {0, 3, -6}},  // not drawn yet
-        {{1280, 720}, {0, 3, -6}},
-        {{720, 1280}, {0, 4.5f, -9}},
-        {{800, 800}, {0, 3, -6}},
-    };
-    for (const Case& c : cases) {
-        camera.SetPixelSize(c.picture);
-        scene.Tick(1.0f / 60.0f);
-        EXPECT_NEAR(glm::distance(CameraPosition(), c.position), 0.0f, 1e-4f)
-            << c.picture.x << "x" << c.picture.y;
-        EXPECT_GT(Aim(), 0.9999f);
-    }
 }
 
 }  // namespace
