@@ -128,8 +128,15 @@ public:
         float point = 0.0f;
         float icon = 0.0f;
 
-        // The round head: an edge arrow's point runs off the screen toward its target.
-        UiRect Head() const { return {centre - glm::vec2(radius), glm::vec2(2.0f * radius)}; }
+        // What must stay clear of the interface: a pin whole; an edge arrow's round head (its
+        // point runs off the screen toward the target).
+        UiRect Bounds(bool onScreen) const {
+            if (!onScreen) return {centre - glm::vec2(radius), glm::vec2(2.0f * radius)};
+            const glm::vec2 tip = centre + direction * (radius + point);
+            const glm::vec2 lo = glm::min(centre - glm::vec2(radius), tip);
+            const glm::vec2 hi = glm::max(centre + glm::vec2(radius), tip);
+            return {lo, hi - lo};
+        }
     };
 
     IndicatorShape Shape(const OffscreenIndicator& indicator,
@@ -266,7 +273,7 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
                 if (const auto place = indicator->Placement()) {
                     if (place->onScreen && !indicator->showMarkerOnScreen) continue;
                     auto shape = painter.Shape(*indicator, *place);
-                    const UiRect bounds = shape.Head();
+                    const UiRect bounds = shape.Bounds(place->onScreen);
                     const std::optional<UiRect> kept = KeepOutOfInterface(
                         bounds, screen.size, interface, std::max(bounds.size.x, bounds.size.y));
                     if (!kept) continue;
