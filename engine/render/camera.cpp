@@ -12,11 +12,17 @@
 #include "engine/scene/transform.h"
 
 namespace engine {
+glm::vec3 Camera::eyePosition() const {
+    const Transform& t = transform();
+    if (pixelSize_.y > pixelSize_.x && portraitPullBack > 0.0f)
+        return t.position() - t.forward() * portraitPullBack;
+    return t.position();
+}
+
 glm::mat4 Camera::viewMatrix() const {
     // Forward is local -z, where GL's view space looks already: only the placement is undone.
-    const Transform& t = transform();
-    return glm::transpose(glm::mat4_cast(t.rotation())) *
-           glm::translate(glm::mat4(1.0f), -t.position());
+    return glm::transpose(glm::mat4_cast(transform().rotation())) *
+           glm::translate(glm::mat4(1.0f), -eyePosition());
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
@@ -48,7 +54,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::ivec2& v
     const glm::vec4 clip =
         projectionMatrix(size.x / size.y) * viewMatrix() * glm::vec4(world, 1.0f);
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    const float depth = glm::dot(world - transform().position(), transform().forward());
+    const float depth = glm::dot(world - eyePosition(), transform().forward());
     return glm::vec3((ndc.x + 1.0f) * 0.5f * size.x, (1.0f - ndc.y) * 0.5f * size.y, depth);
 }
 

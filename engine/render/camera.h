@@ -28,6 +28,9 @@ public:
     /// Vertical field of view, degrees (1 to 170). In a portrait picture it is the horizontal
     /// one instead, so an upright phone sees as wide as a square screen.
     float fieldOfView = 60.0f;
+    /// Metres the view stands back along the camera's forward while its picture is taller than
+    /// wide (an upright phone), so a follow camera still takes in as much round its target.
+    float portraitPullBack = 0.0f;
     /// Nearest and farthest distances drawn, world units, 0 < near < far.
     float nearClipPlane = 0.1f;
     float farClipPlane = 500.0f;
@@ -49,7 +52,10 @@ public:
         return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0;
     }
 
-    /// World to view space (OpenGL's: looking along -z, +y up).
+    /// Where the view is taken from: the object's position, or portraitPullBack behind it while
+    /// the last picture drawn (pixelSize) was taller than wide.
+    glm::vec3 eyePosition() const;
+    /// World to view space (OpenGL's: looking along -z, +y up), from eyePosition.
     glm::mat4 viewMatrix() const;
     /// View to clip space for a picture `aspect` = width / height.
     glm::mat4 projectionMatrix(float aspect) const;
@@ -79,6 +85,7 @@ public:
 
     static void Reflect(auto& r) {
         r.Field("fieldOfView", &Camera::fieldOfView);
+        r.Field("portraitPullBack", &Camera::portraitPullBack).Range(0.0, 1000.0);
         r.Field("nearClipPlane", &Camera::nearClipPlane);
         r.Field("farClipPlane", &Camera::farClipPlane);
         r.Field("cullingMask", &Camera::cullingMask);

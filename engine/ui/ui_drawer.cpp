@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <glm/common.hpp>
 #include <vector>
 
 #include "engine/assets/asset_library.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/offscreen_indicator.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_keep_out.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_screen.h"
 #include "engine/ui/ui_slider.h"
@@ -119,18 +121,45 @@ public:
 
     // A round head in the arrow's colour with a point toward the target and the icon inside
     // the head: at the screen's edge pointing the way to turn, or as a pin over the target.
-    void Indicator(const OffscreenIndicator& indicator, const IndicatorPlacement& place) {
-        if (place.onScreen && !indicator.showMarkerOnScreen) return;
+    struct IndicatorShape {
+        glm::vec2 centre{0.0f};
+        glm::vec2 direction{0.0f, 1.0f};
+        float radius = 0.0f;
+        float point = 0.0f;
+        float icon = 0.0f;
+
+        // What must stay clear of the interface: a pin whole; an edge arrow's round head (its
+        // point runs off the screen toward the target).
+        UiRect Bounds(bool onScreen) const {
+            if (!onScreen) return {centre - glm::vec2(radius), glm::vec2(2.0f * radius)};
+            const glm::vec2 tip = centre + direction * (radius + point);
+            const glm::vec2 lo = glm::min(centre - glm::vec2(radius), tip);
+            const glm::vec2 hi = glm::max(centre + glm::vec2(radius), tip);
+            return {lo, hi - lo};
+        }
+    };
+
+    IndicatorShape Shape(const OffscreenIndicator& indicator,
+                         const IndicatorPlacement& place) const {
+        IndicatorShape shape;
+        shape.icon = indicator.iconSize * scale_;
+        shape.radius = 0.5f * std::max(indicator.arrowSize * scale_, shape.icon);
+        shape.point = 0.45f * indicator.arrowSize * scale_;
+        shape.direction = place.onScreen ? glm::vec2(0.0f, 1.0f) : place.direction;
+        shape.centre = place.onScreen
+                           ? place.position - shape.direction * (shape.radius + shape.point)
+                           : place.position;
+        return shape;
+    }
+
+    void Indicator(const OffscreenIndicator& indicator, const IndicatorShape& shape) {
         const ImU32 color = Color(indicator.arrowColor);
         const ImU32 outline = Color({0.0f, 0.0f, 0.0f, 0.55f * indicator.arrowColor.a});
-        const float icon = indicator.iconSize * scale_;
-        const float radius = 0.5f * std::max(indicator.arrowSize * scale_, icon);
-        const float point = 0.45f * indicator.arrowSize * scale_;
-        const glm::vec2 d = place.onScreen ? glm::vec2(0.0f, 1.0f) : place.direction;
-        const glm::vec2 centre =
-            place.onScreen ? place.position - d * (radius + point) : place.position;
+        const float radius = shape.radius;
+        const glm::vec2 d = shape.direction;
+        const glm::vec2 centre = shape.centre;
         const glm::vec2 side(-d.y, d.x);
-        const glm::vec2 tip = centre + d * (radius + point);
+        const glm::vec2 tip = centre + d * (radius + shape.point);
         const glm::vec2 baseA = centre + d * (0.35f * radius) + side * (0.8f * radius);
         const glm::vec2 baseB = centre + d * (0.35f * radius) - side * (0.8f * radius);
         const float line = std::max(1.0f, 2.0f * scale_);
@@ -139,8 +168,8 @@ public:
         list_.AddTriangleFilled(Vec(tip), Vec(baseA), Vec(baseB), color);
         list_.AddCircleFilled(Vec(centre), radius, color, 32);
         const ImTextureID id = SpriteId(renderer_, indicator.icon.get());
-        if (!id || icon <= 0.0f) return;
-        const glm::vec2 half(0.5f * icon);
+        if (!id || shape.icon <= 0.0f) return;
+        const glm::vec2 half(0.5f * shape.icon);
         list_.AddImage(id, Vec(centre - half), Vec(centre + half));
     }
 
@@ -202,7 +231,10 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
     Painter painter(*ImGui::GetForegroundDrawList(), font, renderer, scale);
 
     // World labels, then the markers over the world, then the interface: a panel or a button
-    // is never covered by an owner's pin or an edge arrow.
+    // is never covered by an owner's pin or an edge arrow, which also keep off it (pushed
+    // aside, or left out where no short push clears it).
+    std::vector<UiRect> interface = ScreenElementRects(scene);
+    interface.push_back(JoystickRestRect(screen.size));
     const auto drawElements = [&](UiSpace pass) {
         ForEachActiveObject(scene, [&](GameObject& object) {
             for (const auto& component : object.components()) {
@@ -210,7 +242,14 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
                 if (!element || element->space != pass) continue;
                 const std::optional<UiPlacement> placement = element->Placement();
                 if (!placement) continue;
-                const UiRect* rect = &placement->rect;
+                std::optional<UiRect> kept = placement->rect;
+                if (pass == UiSpace::World) {
+                    const glm::vec2 size = placement->rect.size;
+                    kept = KeepOutOfInterface(placement->rect, screen.size, interface,
+                                              std::max(size.x, size.y));
+                    if (!kept) continue;
+                }
+                const UiRect* rect = &*kept;
                 painter.SetScale(placement->scale);
                 if (const auto* label = dynamic_cast<const UiLabel*>(element))
                     painter.Label(*label, *rect);
@@ -232,7 +271,14 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
         for (const auto& component : object.components())
             if (const auto* indicator = dynamic_cast<const OffscreenIndicator*>(component.get()))
                 if (const auto place = indicator->Placement()) {
-                    painter.Indicator(*indicator, *place);
+                    if (place->onScreen && !indicator->showMarkerOnScreen) continue;
+                    auto shape = painter.Shape(*indicator, *place);
+                    const UiRect bounds = shape.Bounds(place->onScreen);
+                    const std::optional<UiRect> kept = KeepOutOfInterface(
+                        bounds, screen.size, interface, std::max(bounds.size.x, bounds.size.y));
+                    if (!kept) continue;
+                    shape.centre += kept->min - bounds.min;
+                    painter.Indicator(*indicator, shape);
                     ++elementsDrawn_;
                 }
     });

@@ -36,8 +36,13 @@ std::optional<UiPlacement> UiElement::Placement() const {
     const UiScreen& screen = UiScreen::Of(scene());
     const float scale = screen.scale();
     if (scale <= 0.0f) return std::nullopt;
-    if (space == UiSpace::Screen)
+    if (space == UiSpace::Screen) {
+        if (portrait && screen.size.y > screen.size.x)
+            return UiPlacement{LayoutScreenRect(portrait->anchor, portrait->offset, portrait->size,
+                                                screen.size, scale),
+                               scale};
         return UiPlacement{LayoutScreenRect(anchor, offset, size, screen.size, scale), scale};
+    }
     const Camera* camera = Camera::FindMain(scene());
     if (!camera) return std::nullopt;
     const glm::vec3 at =
@@ -52,6 +57,12 @@ std::optional<UiRect> UiElement::ScreenRect() const {
     const std::optional<UiPlacement> placement = Placement();
     if (!placement) return std::nullopt;
     return placement->rect;
+}
+
+std::vector<float> UiElement::screenRect() const {
+    const std::optional<UiRect> rect = ScreenRect();
+    if (!rect) return {};
+    return {rect->min.x, rect->min.y, rect->size.x, rect->size.y};
 }
 
 }  // namespace engine

@@ -9,15 +9,18 @@
 // referenceDistance / distance, held between minScale and maxScale, so a sign far off is small
 // and one close by does not cover the screen.
 //
-// Offsets run right and down, as pixels do. Elements on inactive objects (or disabled) are
-// neither drawn nor pressed, so a group is shown and hidden with its object's active flag.
-// Main thread only.
+// A screen element may carry a second placement, `portrait`, used while the screen is taller
+// than wide, so a phone held upright gets a layout of its own instead of the landscape one
+// squeezed. Offsets run right and down, as pixels do. Elements on inactive objects (or disabled)
+// are neither drawn nor pressed, so a group is shown and hidden with its object's active flag. Main
+// thread only.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/reflect/json_codec.h"
 #include "engine/scene/component.h"
@@ -64,6 +67,39 @@ struct UiRect {
     }
 };
 
+/// A screen element's placement in a portrait screen: anchor, offset and size as UiElement's.
+struct UiPortraitPlacement {
+    UiAnchor anchor = UiAnchor::Center;
+    glm::vec2 offset{0.0f};
+    glm::vec2 size{200.0f, 60.0f};
+
+    static void Reflect(auto& r) {
+        r.Field("anchor", &UiPortraitPlacement::anchor);
+        r.Field("offset", &UiPortraitPlacement::offset);
+        r.Field("size", &UiPortraitPlacement::size);
+    }
+};
+
+/// Written as the record or null (none: the landscape placement serves both).
+template <>
+struct JsonCodec<std::optional<UiPortraitPlacement>> {
+    static void Read(const Json& j, std::optional<UiPortraitPlacement>& v, DataReader& r) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        UiPortraitPlacement read;
+        JsonCodec<UiPortraitPlacement>::Read(j, read, r);
+        v = read;
+    }
+    static Json Write(const std::optional<UiPortraitPlacement>& v, DataWriter& w) {
+        return v ? JsonCodec<UiPortraitPlacement>::Write(*v, w) : Json(nullptr);
+    }
+    static Json Describe() {
+        return Json{{"nullable", JsonCodec<UiPortraitPlacement>::Describe()}};
+    }
+};
+
 /// Where an element is drawn and how large: pixels per reference pixel of its content (text,
 /// rounding), the screen's scale times, in world space, the distance's.
 struct UiPlacement {
@@ -93,6 +129,9 @@ public:
     glm::vec2 offset{0.0f};
     /// Reference pixels.
     glm::vec2 size{200.0f, 60.0f};
+    /// Screen space: anchor, offset and size while the screen is taller than wide; none keeps
+    /// the ones above.
+    std::optional<UiPortraitPlacement> portrait;
     /// World space: the point above the object the element sits over, world units.
     glm::vec3 worldOffset{0.0f};
     /// World space: the distance from the camera, metres along its view, at which the element
@@ -108,16 +147,20 @@ public:
     std::optional<UiPlacement> Placement() const;
     /// Placement's rectangle.
     std::optional<UiRect> ScreenRect() const;
+    /// For dumps: ScreenRect as [x, y, width, height] pixels, empty when not shown.
+    std::vector<float> screenRect() const;
 
     static void Reflect(auto& r) {
         r.Field("space", &UiElement::space);
         r.Field("anchor", &UiElement::anchor);
         r.Field("offset", &UiElement::offset);
         r.Field("size", &UiElement::size);
+        r.Field("portrait", &UiElement::portrait);
         r.Field("worldOffset", &UiElement::worldOffset);
         r.Field("referenceDistance", &UiElement::referenceDistance).Range(0.0, 100000.0);
         r.Field("minScale", &UiElement::minScale).Range(0.0, 100.0);
         r.Field("maxScale", &UiElement::maxScale).Range(0.0, 100.0);
+        r.Property("screenRect", &UiElement::screenRect);
     }
 };
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "tests/support/scene_fixture.h"
@@ -37,6 +39,30 @@ TEST_F(CameraTest, AnyFieldOfViewGivesAFiniteProjection) {
                 for (int r = 0; r < 4; ++r)
                     EXPECT_TRUE(std::isfinite(p[c][r])) << fov << " " << aspect;
         }
+    }
+}
+
+// Upright, the view is taken portraitPullBack metres behind the camera, along its forward:
+// points come out nearer the middle and farther away, and a ray through a pixel still meets
+// the point that lands there.
+TEST_F(CameraTest, APortraitPictureIsTakenFromFartherBack) {
+    Camera& camera = scene.CreateObject("Eye").AddComponent<Camera>();
+    camera.transform().LookAlong({0, 0, 1});
+    camera.portraitPullBack = 5.0f;
+    const glm::vec3 point{1, 0, 5};
+    struct Case {
+        glm::ivec2 picture;
+        float depth;
+    };
+    const Case cases[] = {{{0, 0}, 5}, {{1280, 720}, 5}, {{720, 1280}, 10}, {{800, 800}, 5}};
+    for (const Case& c : cases) {
+        camera.SetPixelSize(c.picture);
+        const glm::ivec2 viewport = glm::max(c.picture, glm::ivec2(100));
+        const glm::vec3 at = camera.WorldToScreenPoint(point, viewport);
+        EXPECT_NEAR(at.z, c.depth, 1e-4f) << c.picture.x << "x" << c.picture.y;
+        const Ray ray = camera.ScreenPointToRay(glm::vec2(at), viewport);
+        const glm::vec3 toPoint = glm::normalize(point - ray.origin);
+        EXPECT_GT(glm::dot(toPoint, ray.direction), 0.99999f) << c.picture.x << "x" << c.picture.y;
     }
 }
 

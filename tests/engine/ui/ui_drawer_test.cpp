@@ -180,5 +180,35 @@ TEST_F(UiDrawerTest, AnIndicatorsIconIsDrawnInsideItsArrowAndItsMarker) {
     EXPECT_TRUE(Near(Pixel(48, 40), Bytes(kBackground))) << "the target itself stays clear";
 }
 
+// A world label that would cover part of a screen panel is drawn just off it; one a short push
+// cannot clear is left out.
+TEST_F(UiDrawerTest, AWorldLabelGivesWayToTheScreensPanel) {
+    GameObject& eye = scene.CreateObject("camera");
+    eye.transform().LookAlong({0, 0, 1});
+    eye.AddComponent<Camera>();
+    GameObject& panelObject = scene.CreateObject("panel");
+    UiImage& panel = panelObject.AddComponent<UiImage>();
+    panel.offset = {0, 5};
+    panel.size = {30, 30};  // x 33..63, y 22..52
+    panel.color = {0, 1, 0, 1};
+    GameObject& tag = scene.CreateObject("tag");
+    tag.transform().SetPosition({0, 0, 10});
+    UiLabel& label = tag.AddComponent<UiLabel>();
+    label.space = UiSpace::World;
+    label.referenceDistance = 10.0f;
+    label.size = {20, 10};  // x 38..58, y 27..37 over the panel: up 15 clears it
+    label.backgroundColor = {1, 0, 0, 1};
+
+    DrawFrame();
+    EXPECT_EQ(drawer.elementsDrawn(), 2);
+    EXPECT_TRUE(Near(Pixel(48, 17), {255, 0, 0})) << "the label pushed above the panel";
+    EXPECT_TRUE(Near(Pixel(48, 30), {0, 255, 0})) << "the panel where the label was";
+
+    panel.size = {90, 60};  // nearly the screen: no push of 20 pixels clears it
+    DrawFrame();
+    EXPECT_EQ(drawer.elementsDrawn(), 1);
+    EXPECT_TRUE(Near(Pixel(48, 30), {0, 255, 0}));
+}
+
 }  // namespace
 }  // namespace engine

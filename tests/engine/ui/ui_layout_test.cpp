@@ -10,6 +10,7 @@
 #include "engine/ui/offscreen_indicator.h"
 #include "engine/ui/ui_element.h"
 #include "engine/ui/ui_fill.h"
+#include "engine/ui/ui_keep_out.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_screen.h"
 #include "engine/ui/ui_slider.h"
@@ -215,6 +216,79 @@ TEST_F(UiWorldTest, IndicatorComponentFollowsItsObjectAndItsEnabledFlag) {
     EXPECT_FALSE(indicator.targetOnScreen());
     indicator.SetEnabled(false);
     EXPECT_FALSE(indicator.Placement());
+}
+
+// A world marker beside the interface on a 200 x 100 screen: kept inside the edges, pushed the
+// shortest clear way off what it would cover, and left out when no short push clears it.
+TEST(UiKeepOutTest, AWorldMarkerGivesWayToTheInterface) {
+    const UiRect panel{{50, 40}, {60, 30}};    // x 50..110, y 40..70
+    const UiRect button{{110, 20}, {40, 60}};  // right of the panel, x 110..150
+    struct Case {
+        const char* what;
+        UiRect marker;
+        float maxPush;
+        std::optional<glm::vec2> drawnAt;  // the marker's top-left corner, or not drawn
+    };
+    const Case cases[] = {
+        {"clear of everything", {{10, 10}, {20, 10}}, 20, glm::vec2(10, 10)},
+        {"over the right edge", {{190, 85}, {20, 10}}, 20, glm::vec2(180, 85)},
+        {"over the top-left corner", {{-5, -5}, {20, 10}}, 20, glm::vec2(0, 0)},
+        {"its centre below the screen", {{50, 96}, {20, 10}}, 20, std::nullopt},
+        {"its centre left of the screen", {{-15, 10}, {20, 10}}, 20, std::nullopt},
+        {"just inside the panel's top", {{70, 35}, {20, 10}}, 20, glm::vec2(70, 30)},
+        {"just inside the panel's left", {{45, 50}, {10, 10}}, 20, glm::vec2(40, 50)},
+        {"right is shorter but lands on the button", {{95, 50}, {10, 10}}, 30, glm::vec2(95, 30)},
+        {"deep inside, no push short enough", {{70, 50}, {10, 10}}, 5, std::nullopt},
+        {"wider than the screen", {{-50, 85}, {300, 10}}, 20, glm::vec2(0, 85)},
+    };
+    const UiRect interface[] = {panel, button};
+    for (const Case& c : cases) {
+        const std::optional<UiRect> kept =
+            KeepOutOfInterface(c.marker, {200, 100}, interface, c.maxPush);
+        if (!c.drawnAt) {
+            EXPECT_FALSE(kept) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(kept) << c.what;
+        ExpectNear(kept->min, *c.drawnAt, c.what);
+        ExpectNear(kept->size, c.marker.size, c.what);
+    }
+}
+
+// A screen element's portrait placement serves while the screen is taller than wide, the
+// landscape one otherwise (a square screen too).
+TEST(UiLayoutTest, APortraitPlacementServesOnlyATallScreen) {
+    Scene scene;
+    UiLabel& label = scene.CreateObject("label").AddComponent<UiLabel>();
+    label.anchor = UiAnchor::TopRight;
+    label.offset = {-10, 10};
+    label.size = {100, 50};
+    label.portrait = UiPortraitPlacement{UiAnchor::Bottom, {0, -20}, {300, 80}};
+    UiScreen& screen = UiScreen::Of(scene);
+    screen.referenceSize = {1280, 720};
+    const float kSquare = UiScreen::ScaleFor({1000, 1000}, {1280, 720}, 0.5f);
+    struct Case {
+        glm::vec2 screen;
+        glm::vec2 min;
+        glm::vec2 size;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {1170, 10}, {100, 50}},
+        {{720, 1280}, {210, 1180}, {300, 80}},
+        {{1000, 1000}, {1000 - 110 * kSquare, 10 * kSquare}, glm::vec2(100, 50) * kSquare},
+    };
+    for (const Case& c : cases) {
+        screen.size = c.screen;
+        const std::optional<UiRect> rect = label.ScreenRect();
+        ASSERT_TRUE(rect);
+        EXPECT_NEAR(rect->min.x, c.min.x, 0.1f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(rect->min.y, c.min.y, 0.1f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(rect->size.x, c.size.x, 0.1f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(rect->size.y, c.size.y, 0.1f) << c.screen.x << "x" << c.screen.y;
+    }
+    label.portrait.reset();
+    screen.size = {720, 1280};
+    ExpectNear(label.ScreenRect()->size, {100, 50}, "no portrait placement");
 }
 
 TEST(UiFillTest, LinearFillsShowTheirShareFromTheLeftOrTheBottom) {
