@@ -14,6 +14,9 @@ void FixStatusPanel::SetStatus(const Rows& rows, Upgrades fix, FixStatus status)
     if (fix == Upgrades::Repair) row = rows.repair;
     if (fix == Upgrades::Paint) row = rows.paint;
     if (fix == Upgrades::Wheels) row = rows.wheels;
+    if (fix == Upgrades::Spoiler) row = rows.spoiler;
+    if (fix == Upgrades::BumperFront) row = rows.bumperFront;
+    if (fix == Upgrades::BumperBack) row = rows.bumperBack;
     if (row) row->SetStatus(status);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The fix-status panel: a row for each of Repair, Paint and Wheels, shown and hidden with
-// feedback. A request for what it already shows plays nothing; before the first request it is
-// neither, so the first one always plays. The rows and feedback are the manager's scene fields,
-// passed in. Main thread only.
+// The fix-status panel: a row for each of Repair, Paint, Wheels and the body parts, shown and
+// hidden with feedback. A request for what it already shows plays nothing; before the first request
+// it is neither, so the first one always plays. The rows and feedback are the manager's scene
+// fields, passed in. Main thread only.
 
 #include <optional>
 
@@ -19,6 +19,9 @@ public:
         UIFixStatus* repair = nullptr;
         UIFixStatus* paint = nullptr;
         UIFixStatus* wheels = nullptr;
+        UIFixStatus* spoiler = nullptr;
+        UIFixStatus* bumperFront = nullptr;
+        UIFixStatus* bumperBack = nullptr;
     };
 
     /// Plays `onShow` or `onHide` (either may be none) when `enabled` changes what it shows.

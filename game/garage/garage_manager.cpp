@@ -113,8 +113,10 @@ void GarageManager::SetFixPanel(bool enabled) {
 }
 
 void GarageManager::SetFixStatus(Upgrades fix, FixStatus status) {
-    FixStatusPanel::SetStatus({statusRepair.get(), statusPaint.get(), statusWheels.get()}, fix,
-                              status);
+    FixStatusPanel::SetStatus(
+        {statusRepair.get(), statusPaint.get(), statusWheels.get(), statusSpoiler.get(),
+         statusBumperFront.get(), statusBumperBack.get()},
+        fix, status);
 }
 
 void GarageManager::ShowGarageIndication() {
