@@ -5,6 +5,8 @@
 // fields, passed in. Main thread only.
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/fx/feedback_player.h"
 #include "game/data/fix_status.h"
@@ -28,11 +30,16 @@ public:
     void Show(bool enabled, engine::FeedbackPlayer* onShow, engine::FeedbackPlayer* onHide);
     /// Passes `status` to the row for `fix`; other fixes have none.
     static void SetStatus(const Rows& rows, Upgrades fix, FixStatus status);
+    /// Moves the shown rows (in the order of Rows) onto the rows' places in the data, top
+    /// down, so a row the car does not need leaves no gap. A row's place is its first child's
+    /// height; its children move together (their own children stay where they are).
+    void Pack(const Rows& rows);
 
     bool shown() const { return shown_.value_or(false); }
 
 private:
-    std::optional<bool> shown_;  // none until the first request
+    std::optional<bool> shown_;                           // none until the first request
+    std::vector<std::pair<UIFixStatus*, float>> places_;  // each row's height in the data
 };
 
 }  // namespace garage
