@@ -33,6 +33,7 @@
 #include "game/data/part_info.h"
 #include "game/garage/car_placement_trigger.h"
 #include "game/garage/choice_panel.h"
+#include "game/garage/coin_flight.h"
 #include "game/garage/controls_hint.h"
 #include "game/garage/deform_point.h"
 #include "game/garage/demo_ball.h"
@@ -70,6 +71,7 @@ ENGINE_DEFINE_TYPE(garage::YardControls);
 ENGINE_DEFINE_TYPE(garage::GarageRoom);
 ENGINE_DEFINE_TYPE(garage::GuideHint);
 ENGINE_DEFINE_TYPE(garage::ControlsHint);
+ENGINE_DEFINE_TYPE(garage::CoinFlight);
 ENGINE_DEFINE_TYPE(garage::CarPlacementTrigger);
 ENGINE_DEFINE_TYPE(garage::GarageCharacter);
 ENGINE_DEFINE_TYPE(garage::ChoicePanel);
@@ -104,6 +106,7 @@ void RegisterGameTypes() {
     engine::TypeOf<GarageManager>();
     engine::TypeOf<GuideHint>();
     engine::TypeOf<ControlsHint>();
+    engine::TypeOf<CoinFlight>();
     engine::TypeOf<UIFixStatus>();
     engine::TypeOf<PartInfo>();
     engine::TypeOf<ParkingLot>();
