@@ -33,6 +33,8 @@
 #include "game/data/part_info.h"
 #include "game/garage/car_placement_trigger.h"
 #include "game/garage/choice_panel.h"
+#include "game/garage/coin_flight.h"
+#include "game/garage/controls_hint.h"
 #include "game/garage/deform_point.h"
 #include "game/garage/demo_ball.h"
 #include "game/garage/developer_tools.h"
@@ -40,6 +42,7 @@
 #include "game/garage/garage_manager.h"
 #include "game/garage/garage_room.h"
 #include "game/garage/garage_workshop.h"
+#include "game/garage/guide_hint.h"
 #include "game/garage/interactable_point.h"
 #include "game/garage/paint_pump.h"
 #include "game/garage/spray_aim.h"
@@ -66,6 +69,9 @@ ENGINE_DEFINE_TYPE(garage::DemoBall);
 ENGINE_DEFINE_TYPE(garage::DeveloperTools);
 ENGINE_DEFINE_TYPE(garage::YardControls);
 ENGINE_DEFINE_TYPE(garage::GarageRoom);
+ENGINE_DEFINE_TYPE(garage::GuideHint);
+ENGINE_DEFINE_TYPE(garage::ControlsHint);
+ENGINE_DEFINE_TYPE(garage::CoinFlight);
 ENGINE_DEFINE_TYPE(garage::CarPlacementTrigger);
 ENGINE_DEFINE_TYPE(garage::GarageCharacter);
 ENGINE_DEFINE_TYPE(garage::ChoicePanel);
@@ -98,6 +104,9 @@ void RegisterGameTypes() {
     engine::RegisterDataAsset<BrokenCarInfo>();
     engine::TypeOf<CarInfo>();
     engine::TypeOf<GarageManager>();
+    engine::TypeOf<GuideHint>();
+    engine::TypeOf<ControlsHint>();
+    engine::TypeOf<CoinFlight>();
     engine::TypeOf<UIFixStatus>();
     engine::TypeOf<PartInfo>();
     engine::TypeOf<ParkingLot>();

@@ -90,6 +90,12 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
                 return result;
             }
             result.options.gles = true;
+        } else if (name == "--dev") {
+            if (inlineValue) {
+                result.error = "option '--dev' takes no value";
+                return result;
+            }
+            result.options.dev = true;
         } else if (name == "--autoplay") {
             if (inlineValue) {
                 result.error = "option '--autoplay' takes no value";
@@ -200,6 +206,7 @@ std::string AppOptionsUsage(const std::string& programName) {
            "  --screenshot PATH  write the last frame to PATH as a PNG before exiting\n"
            "  --size WxH         window size in pixels (default 1280x720)\n"
            "  --gles             draw with OpenGL ES 3.0 (as on a phone) instead of 3.3 core\n"
+           "  --dev              start with the developer overlay and key help on (F1)\n"
            "  --autoplay         the game's bot plays, through the player's own inputs\n"
            "  --autoplay-deals N the bot plays until it has been paid for N deals, then exits\n"
            "  --autoplay-input desktop|touch\n"

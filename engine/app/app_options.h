@@ -37,6 +37,8 @@ struct AppOptions {
     std::optional<glm::ivec2> windowSize;
     /// Draw on an OpenGL ES 3.0 context (the phone's API) instead of OpenGL 3.3 core.
     bool gles = false;
+    /// Start with the developer overlay and the keyboard help on (F1 toggles them).
+    bool dev = false;
     /// Let the game's bot play through the player's inputs.
     bool autoplay = false;
     /// With autoplay: end the run once the bot has been paid for this many deals.

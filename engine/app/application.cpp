@@ -221,6 +221,8 @@ int Application::RunOpenWindow(SDL_Window* window) {
     std::uint64_t lastCounter = SDL_GetPerformanceCounter();
 
     Input& input = Input::Of(scene_);
+    OverlayLines& overlay = OverlayLines::Of(scene_);
+    overlay.SetVisible(options_.dev);
     for (int frame = 0;; ++frame) {
         int windowWidth = 0, windowHeight = 0;
         SDL_GetWindowSize(window, &windowWidth, &windowHeight);
@@ -264,6 +266,8 @@ int Application::RunOpenWindow(SDL_Window* window) {
 
         if (!quitting) {
             CallAll(frameStartCallbacks_, frame);
+            // After the callbacks, so a play script's F1 toggles it as a player's does.
+            if (input.GetKeyDown(Key::F1)) overlay.SetVisible(!overlay.visible());
             // The scene itself caps a stalled frame's physics; it gets the real length.
             scene_.Tick(options_.frames || options_.deterministic
                             ? kFixedFrameSeconds
@@ -324,6 +328,8 @@ void Application::DrawJoystick() {
 }
 
 void Application::DrawOverlay() const {
+    const OverlayLines* extra = scene_.GetSystem<OverlayLines>();
+    if (!extra || !extra->visible()) return;
     constexpr ImGuiWindowFlags kFlags =
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
@@ -339,8 +345,7 @@ void Application::DrawOverlay() const {
         ImGui::Text("%.0f fps", static_cast<double>(ImGui::GetIO().Framerate));
         ImGui::Text("game clock %.2f s", time.time);
         ImGui::Text("frame %llu", static_cast<unsigned long long>(time.frameCount));
-        if (const OverlayLines* extra = scene_.GetSystem<OverlayLines>())
-            for (const auto& line : extra->lines()) ImGui::TextUnformatted(line.second.c_str());
+        for (const auto& line : extra->lines()) ImGui::TextUnformatted(line.second.c_str());
     }
     ImGui::End();
 }

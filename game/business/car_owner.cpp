@@ -1,7 +1,5 @@
 #include "game/business/car_owner.h"
 
-#include <algorithm>
-
 #include "game/business/car_deal.h"
 #include "game/business/job_request_panel.h"
 #include "game/business/waiting_car.h"
@@ -22,14 +20,11 @@ void CarOwner::Start() {
 }
 
 void CarOwner::Init(std::vector<Upgrades> treatments) {
-    const auto show = [&](const engine::Ref<engine::GameObject>& icon, Upgrades treatment) {
-        if (engine::GameObject* o = icon.get())
-            o->SetActive(std::find(treatments.begin(), treatments.end(), treatment) !=
-                         treatments.end());
-    };
-    show(imgRepair, Upgrades::Repair);
-    show(imgWheels, Upgrades::Wheels);
-    show(imgPaint, Upgrades::Paint);
+    const TagRow::Tag tags[] = {
+        {imgRepair.get(), Upgrades::Repair},           {imgPaint.get(), Upgrades::Paint},
+        {imgWheels.get(), Upgrades::Wheels},           {imgSpoiler.get(), Upgrades::Spoiler},
+        {imgBumperFront.get(), Upgrades::BumperFront}, {imgBumperBack.get(), Upgrades::BumperBack}};
+    tags_.Show(tags, treatments);
 }
 
 void CarOwner::OnDealApprove() {
@@ -60,6 +55,9 @@ void CarOwner::Reflect(engine::TypeBuilder<CarOwner>& r) {
     r.Field("imgRepair", &CarOwner::imgRepair);
     r.Field("imgWheels", &CarOwner::imgWheels);
     r.Field("imgPaint", &CarOwner::imgPaint);
+    r.Field("imgSpoiler", &CarOwner::imgSpoiler);
+    r.Field("imgBumperFront", &CarOwner::imgBumperFront);
+    r.Field("imgBumperBack", &CarOwner::imgBumperBack);
     r.Field("target", &CarOwner::target);
     r.Field("feedbackOnCarApprove", &CarOwner::feedbackOnCarApprove);
     r.Field("feedbackOnCarReturned", &CarOwner::feedbackOnCarReturned);

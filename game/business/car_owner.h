@@ -12,6 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/offscreen_indicator.h"
+#include "game/business/tag_row.h"
 #include "game/data/upgrades.h"
 
 namespace garage {
@@ -23,12 +24,16 @@ public:
     engine::Ref<engine::GameObject> imgRepair;
     engine::Ref<engine::GameObject> imgWheels;
     engine::Ref<engine::GameObject> imgPaint;
+    engine::Ref<engine::GameObject> imgSpoiler;  ///< optional, like the bumpers'
+    engine::Ref<engine::GameObject> imgBumperFront;
+    engine::Ref<engine::GameObject> imgBumperBack;
     engine::Ref<engine::OffscreenIndicator> target;
     engine::Ref<engine::FeedbackPlayer> feedbackOnCarApprove;  ///< optional
     engine::Ref<engine::FeedbackPlayer> feedbackOnCarReturned;
     engine::Ref<garage::CarDeal> CarDeal;
 
-    /// Shows each icon exactly when `treatments` holds its treatment.
+    /// Shows each icon exactly when `treatments` holds its treatment, the shown ones packed in
+    /// the order Repair, Paint, Wheels, Spoiler, front and back bumper (TagRow).
     void Init(std::vector<Upgrades> treatments);
     /// Plays feedbackOnCarApprove (when set) and takes the marker off.
     void OnDealApprove();
@@ -43,6 +48,9 @@ public:
     void Start() override;
 
     static void Reflect(engine::TypeBuilder<CarOwner>& r);
+
+private:
+    TagRow tags_{8.0f};
 };
 
 }  // namespace garage

@@ -1,6 +1,5 @@
 #include "game/business/job_request_panel.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/random.h"
@@ -47,12 +46,11 @@ void JobRequestPanel::InitPanel(garage::CarDeal& deal) {
     static const std::vector<Upgrades> kNone;
     const WaitingCar* car = deal.Car.get();
     const std::vector<Upgrades>& treatments = car ? car->CarTreatments() : kNone;
-    auto has = [&](Upgrades u) {
-        return std::find(treatments.begin(), treatments.end(), u) != treatments.end();
-    };
-    engine::SetActive(imgRepair, has(Upgrades::Repair));
-    engine::SetActive(imgPaint, has(Upgrades::Paint));
-    engine::SetActive(imgWheels, has(Upgrades::Wheels));
+    const TagRow::Tag tags[] = {
+        {imgRepair.get(), Upgrades::Repair},           {imgPaint.get(), Upgrades::Paint},
+        {imgWheels.get(), Upgrades::Wheels},           {imgSpoiler.get(), Upgrades::Spoiler},
+        {imgBumperFront.get(), Upgrades::BumperFront}, {imgBumperBack.get(), Upgrades::BumperBack}};
+    tags_.Show(tags, treatments);
     if (engine::UiLabel* label = txtPrice.get()) label->text = std::to_string(deal.Price);
     static const std::vector<engine::Ref<engine::GameObject>> kNoModels;
     SetDoneCarModel(car ? car->ModelsDoneCars : kNoModels);
@@ -76,6 +74,9 @@ void JobRequestPanel::Reflect(engine::TypeBuilder<JobRequestPanel>& r) {
     r.Field("imgRepair", &JobRequestPanel::imgRepair);
     r.Field("imgPaint", &JobRequestPanel::imgPaint);
     r.Field("imgWheels", &JobRequestPanel::imgWheels);
+    r.Field("imgSpoiler", &JobRequestPanel::imgSpoiler);
+    r.Field("imgBumperFront", &JobRequestPanel::imgBumperFront);
+    r.Field("imgBumperBack", &JobRequestPanel::imgBumperBack);
     r.Field("parentCarDone", &JobRequestPanel::parentCarDone);
     r.Field("txtPrice", &JobRequestPanel::txtPrice);
     r.Field("feedbackShowPanel", &JobRequestPanel::feedbackShowPanel);

@@ -16,6 +16,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_label.h"
+#include "game/business/tag_row.h"
 
 namespace garage {
 
@@ -26,14 +27,16 @@ public:
     engine::Ref<engine::GameObject> imgRepair;
     engine::Ref<engine::GameObject> imgPaint;
     engine::Ref<engine::GameObject> imgWheels;
+    engine::Ref<engine::GameObject> imgSpoiler;  ///< optional, like the bumpers'
+    engine::Ref<engine::GameObject> imgBumperFront;
+    engine::Ref<engine::GameObject> imgBumperBack;
     engine::Ref<engine::GameObject> parentCarDone;  ///< holds the finished-car preview
     engine::Ref<engine::UiLabel> txtPrice;
     engine::Ref<engine::FeedbackPlayer> feedbackShowPanel;
     engine::Ref<engine::FeedbackPlayer> feedbackHidePanel;
 
-    /// Fills the panel for `deal` (its icons, its Price) unless it is the deal shown last, then
-    /// shows the panel.
-    /// No deal: nothing.
+    /// Fills the panel for `deal` (its icons, packed as the owner's are, its Price) unless it is
+    /// the deal shown last, then shows the panel. No deal: nothing.
     void ShowPanel(engine::Ref<garage::CarDeal> deal);
     /// Approves the shown deal and hides the panel. Nothing when there is no deal (or it was
     /// deleted) or it is no longer on offer (approved or declined already).
@@ -56,6 +59,7 @@ private:
 
     engine::Ref<garage::CarDeal> carDeal;
     engine::Ref<engine::GameObject> preview;
+    TagRow tags_{10.0f};
 };
 
 }  // namespace garage

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/app/overlay_lines.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/mesh/mesh_filter.h"
@@ -195,6 +196,9 @@ void DeveloperTools::DrawDebug(engine::DebugDraw& draw) const {
 }
 
 void DeveloperTools::DrawGui() const {
+    // The key help is a developer's, like the overlay: a player is told the controls by the hints.
+    const engine::OverlayLines* overlay = scene().GetSystem<engine::OverlayLines>();
+    if (!developerTools && !(overlay && overlay->visible())) return;
     constexpr ImGuiWindowFlags kFlags =
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |

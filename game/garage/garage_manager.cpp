@@ -113,8 +113,11 @@ void GarageManager::SetFixPanel(bool enabled) {
 }
 
 void GarageManager::SetFixStatus(Upgrades fix, FixStatus status) {
-    FixStatusPanel::SetStatus({statusRepair.get(), statusPaint.get(), statusWheels.get()}, fix,
-                              status);
+    const FixStatusPanel::Rows rows{statusRepair.get(),      statusPaint.get(),
+                                    statusWheels.get(),      statusSpoiler.get(),
+                                    statusBumperFront.get(), statusBumperBack.get()};
+    FixStatusPanel::SetStatus(rows, fix, status);
+    fixPanel_.Pack(rows);
 }
 
 void GarageManager::ShowGarageIndication() {

@@ -89,7 +89,8 @@ public:
     /// Shows (plays feedbackShowStatusPanel) or hides (feedbackHideStatusPanel) the panel; a
     /// request for what it already shows plays nothing.
     void SetFixPanel(bool enabled);
-    /// Passes `status` to the panel's row for `fix` (Repair, Paint or Wheels; others have none).
+    /// Passes `status` to the panel's row for `fix` (Repair, Paint, Wheels, Spoiler or a bumper;
+    /// others have none).
     void SetFixStatus(Upgrades fix, FixStatus status);
     /// Marks the stage of the first bay in `garages`.
     void ShowGarageIndication();
@@ -132,6 +133,9 @@ public:
         r.Field("statusWheels", &GarageManager::statusWheels);
         r.Field("statusPaint", &GarageManager::statusPaint);
         r.Field("statusRepair", &GarageManager::statusRepair);
+        r.Field("statusSpoiler", &GarageManager::statusSpoiler);
+        r.Field("statusBumperFront", &GarageManager::statusBumperFront);
+        r.Field("statusBumperBack", &GarageManager::statusBumperBack);
         r.Field("delayNewCar", &GarageManager::delayNewCar);
         r.Field("delayGainMoney", &GarageManager::delayGainMoney).Range(0, 3600);
         r.Field("speedMoney", &GarageManager::speedMoney);
@@ -196,6 +200,9 @@ private:
     engine::Ref<UIFixStatus> statusWheels;
     engine::Ref<UIFixStatus> statusPaint;
     engine::Ref<UIFixStatus> statusRepair;
+    engine::Ref<UIFixStatus> statusSpoiler;  ///< optional, like the bumpers'
+    engine::Ref<UIFixStatus> statusBumperFront;
+    engine::Ref<UIFixStatus> statusBumperBack;
     float delayNewCar = 2.0f;  ///< kept for scene data; read by nothing
     float delayGainMoney = 1.0f;
     /// Share of the gap the display closes per physics step, used clamped to 0..1.

@@ -190,7 +190,8 @@ FixStatus GarageRoom::GetFixStatus(Upgrades fix) const {
 void GarageRoom::UpdateFixStatusPanel() {
     GarageManager* manager = Manager();
     if (!manager) return;
-    for (Upgrades fix : {Upgrades::Repair, Upgrades::Paint, Upgrades::Wheels})
+    for (Upgrades fix : {Upgrades::Repair, Upgrades::Paint, Upgrades::Wheels, Upgrades::Spoiler,
+                         Upgrades::BumperFront, Upgrades::BumperBack})
         manager->SetFixStatus(fix, GetFixStatus(fix));
 }
 

@@ -43,8 +43,8 @@ TEST(AppOptions, AcceptsEachOptionInBothSpellings) {
 TEST(AppOptions, SceneDataOptions) {
     const AppOptionsParse parsed =
         Parse({"--scene", "scenes/test.json", "--frames", "3", "--play=p.json", "--dump", "d.json",
-               "--size", "720x1280", "--list-types", "--gles", "--check", "a.json", "b.gltf",
-               "--frames", "4"});
+               "--size", "720x1280", "--list-types", "--gles", "--dev", "--check", "a.json",
+               "b.gltf", "--frames", "4"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.scenePath, "scenes/test.json");
     EXPECT_EQ(parsed.options.playScript, "p.json");
@@ -53,6 +53,8 @@ TEST(AppOptions, SceneDataOptions) {
     EXPECT_TRUE(parsed.options.listTypes);
     EXPECT_TRUE(parsed.options.gles);
     EXPECT_FALSE(Parse({}).options.gles);
+    EXPECT_TRUE(parsed.options.dev);
+    EXPECT_FALSE(Parse({}).options.dev);
     EXPECT_EQ(parsed.options.checkFiles, (std::vector<std::string>{"a.json", "b.gltf"}));
     EXPECT_EQ(parsed.options.frames, 4);
     EXPECT_EQ(Parse({}).options.scenePath, "scenes/yard.json");
@@ -131,6 +133,7 @@ TEST(AppOptions, RejectsBadCommandLinesNamingTheCulprit) {
         {{"--size", "99999x10"}, "'99999x10'"},
         {{"--list-types=1"}, "--list-types"},
         {{"--gles=yes"}, "--gles"},
+        {{"--dev=1"}, "--dev"},
         {{"--autoplay=1"}, "--autoplay"},
         {{"--autoplay-deals", "0"}, "'0'"},
         {{"--autoplay-deals"}, "--autoplay-deals"},
@@ -165,7 +168,7 @@ TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = AppOptionsUsage("garage");
     for (const char* option :
          {"--frames", "--screenshot", "--gles", "--autoplay", "--autoplay-deals",
-          "--autoplay-input", "--draw-every", "--deterministic", "--seed", "--help"}) {
+          "--autoplay-input", "--draw-every", "--deterministic", "--seed", "--dev", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

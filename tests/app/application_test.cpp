@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -60,6 +61,7 @@ TEST_F(ApplicationTest, FixedFrameRunTicksDrawsAndWritesTheLastFrameUpright) {
     AppOptions options;
     options.frames = 60;
     options.screenshotPath = (dir_ / "frame.png").string();
+    options.dev = true;
     Application app(scene, options);
 
     int renders = 0;
@@ -109,6 +111,37 @@ TEST_F(ApplicationTest, FixedFrameRunTicksDrawsAndWritesTheLastFrameUpright) {
         }
     }
     EXPECT_TRUE(overlayDrawn);
+}
+
+// The developer overlay is off for a player, on with --dev, and F1 flips it either way.
+TEST_F(ApplicationTest, DeveloperOverlayFollowsDevOptionAndF1) {
+    struct Case {
+        bool dev;
+        bool pressF1;
+        bool shown;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, true},
+                         Case{false, true, true}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "dev " << c.dev << ", F1 " << c.pressF1);
+        Scene scene;
+        AppOptions options;
+        options.frames = 4;
+        options.screenshotPath = (dir_ / "overlay.png").string();
+        options.dev = c.dev;
+        Application app(scene, options);
+        app.AddFrameStartCallback([&](int frame) {
+            if (c.pressF1 && frame == 1) Input::Of(scene).Press(Key::F1);
+            if (c.pressF1 && frame == 2) Input::Of(scene).Release(Key::F1);
+        });
+        ASSERT_EQ(app.Run(), 0);
+        const Image image = LoadPng(options.screenshotPath);
+        ASSERT_NE(image.pixels, nullptr);
+        const std::array<int, 3> background = image.At(image.width / 2, image.height / 2);
+        bool drawn = false;
+        for (int y = 10; y < 40 && !drawn; ++y)
+            for (int x = 10; x < 100 && !drawn; ++x) drawn = image.At(x, y) != background;
+        EXPECT_EQ(drawn, c.shown);
+    }
 }
 
 // A quit request ends the loop after that frame; with a screenshot wanted, one more frame is
