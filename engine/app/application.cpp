@@ -314,9 +314,10 @@ void Application::DrawJoystick() {
     // corner, with the knob where the joystick points (a script's joystick shows there too).
     const MoveInput& move = MoveInput::Of(scene_);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const float radius = 0.12f * std::min(screen.x, screen.y);
-    const ImVec2 center = move.dragging() ? ImVec2(move.dragCenter().x, move.dragCenter().y)
-                                          : ImVec2(radius * 1.6f, screen.y - radius * 1.6f);
+    const float radius = JoystickRadius({screen.x, screen.y});
+    const glm::vec2 rest = JoystickRestCenter({screen.x, screen.y});
+    const ImVec2 center =
+        move.dragging() ? ImVec2(move.dragCenter().x, move.dragCenter().y) : ImVec2(rest.x, rest.y);
     const float r = move.dragging() ? move.dragRadius() : radius;
     const glm::vec2 v = move.joystick();
     const bool active = move.dragging() || v != glm::vec2(0.0f);

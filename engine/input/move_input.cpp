@@ -83,9 +83,14 @@ bool InJoystickCorner(const glm::vec2& at, const glm::vec2& window) {
     return at.x < window.x * 0.5f && at.y > window.y * 0.5f;
 }
 
-float DragRadius(const glm::vec2& window) { return 0.12f * std::min(window.x, window.y); }
-
 }  // namespace
+
+float JoystickRadius(const glm::vec2& screen) { return 0.12f * std::min(screen.x, screen.y); }
+
+glm::vec2 JoystickRestCenter(const glm::vec2& screen) {
+    const float radius = JoystickRadius(screen);
+    return {radius * 1.6f, screen.y - radius * 1.6f};
+}
 
 bool MoveInput::StartsDrag(const glm::vec2& at, const glm::vec2& window, float pixelScale) const {
     return InJoystickCorner(at, window) && !InterfaceTakes(at * pixelScale);
@@ -94,7 +99,7 @@ bool MoveInput::StartsDrag(const glm::vec2& at, const glm::vec2& window, float p
 bool MoveInput::FingerDown(PointerId finger, const glm::vec2& at, const glm::vec2& window,
                            float pixelScale) {
     if (finger == kMousePointer || dragging_ || !StartsDrag(at, window, pixelScale)) return false;
-    BeginDrag(at, DragRadius(window), finger);
+    BeginDrag(at, JoystickRadius(window), finger);
     return true;
 }
 
@@ -156,7 +161,7 @@ bool FeedSdlMoveEvent(MoveInput& move, const SDL_Event& event, const glm::vec2& 
             const glm::vec2 at(static_cast<float>(event.button.x),
                                static_cast<float>(event.button.y));
             if (move.dragging() || !move.StartsDrag(at, windowSize, pixelScale)) return false;
-            move.BeginDrag(at, DragRadius(windowSize), kMousePointer);
+            move.BeginDrag(at, JoystickRadius(windowSize), kMousePointer);
             return true;
         }
         case SDL_MOUSEMOTION:

@@ -94,6 +94,11 @@ private:
     std::function<bool(const glm::vec2&)> interfaceTest_;
 };
 
+/// The on-screen stick on a `screen`-pixel screen: its radius, and where it rests (drawn, and
+/// where a thumb goes for it first) while no drag is under way.
+float JoystickRadius(const glm::vec2& screen);
+glm::vec2 JoystickRestCenter(const glm::vec2& screen);
+
 enum class FingerAction { Down, Move, Up };
 
 /// One finger routed as the window routes SDL's, for code that plays a touch screen without

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "engine/input/move_input.h"
 #include "engine/scene/scene_walk.h"
 
 namespace engine {
@@ -39,8 +40,8 @@ std::vector<UiRect> ScreenElementRects(Scene& scene) {
 }
 
 UiRect JoystickRestRect(glm::vec2 screen) {
-    const float radius = 0.12f * std::min(screen.x, screen.y);
-    return {{0.6f * radius, screen.y - 2.6f * radius}, glm::vec2(2.0f * radius)};
+    const float radius = JoystickRadius(screen);
+    return {JoystickRestCenter(screen) - glm::vec2(radius), glm::vec2(2.0f * radius)};
 }
 
 std::optional<UiRect> KeepOutOfInterface(const UiRect& rect, glm::vec2 screen,

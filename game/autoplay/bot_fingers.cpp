@@ -14,8 +14,8 @@ glm::vec2 BotFingers::Screen() const { return engine::UiScreen::Of(scene_).size;
 bool BotFingers::FindThumbPlace(glm::vec2 screen, glm::vec2& place) const {
     const engine::MoveInput& move = engine::MoveInput::Of(scene_);
     // Where the stick is drawn at rest, which a player's thumb goes for first.
-    const float radius = 0.12f * std::min(screen.x, screen.y);
-    const glm::vec2 rest(radius * 1.6f, screen.y - radius * 1.6f);
+    const float radius = engine::JoystickRadius(screen);
+    const glm::vec2 rest = engine::JoystickRestCenter(screen);
     if (move.StartsDrag(rest, screen)) {
         place = rest;
         return true;

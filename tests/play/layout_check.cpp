@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     }
     const std::string size = argv[1];
     // The on-screen stick: a press in the bottom-left quarter starts it; at rest it is drawn
-    // round a point 1.6 radii in from that corner (engine/app's DrawJoystick).
+    // round a point 1.6 radii in from that corner (engine::JoystickRestCenter; this tool reads
+    // only dumps, so it keeps its own copy of those two numbers).
     const float radius = 0.12f * std::min(width, height);
     const Rect zone{0, height * 0.5f, width * 0.5f, height * 0.5f};
     const Rect stick{0.6f * radius, height - 2.6f * radius, 2 * radius, 2 * radius};
