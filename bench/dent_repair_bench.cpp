@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/data_root.h"
 #include "bench/ratio_reporter.h"
 #include "engine/assets/asset_library.h"
 #include "engine/deform/chunking.h"
@@ -46,14 +47,8 @@ const glm::vec3 kDentPoint(0.3f, 0.7f, -1.7f);
 const glm::vec3 kSideDentPoint(0.85f, 0.7f, 0.4f);
 const glm::vec3 kCentre(0.0f);
 
-const std::filesystem::path& DataRoot() {
-    static const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path();
-    return root;
-}
-
 std::shared_ptr<engine::Mesh> BodyMesh() {
-    static engine::AssetLibrary assets(DataRoot());
+    static engine::AssetLibrary assets(bench::DataRoot());
     static std::shared_ptr<engine::Mesh> mesh = assets.MeshAsset("assets/models/car.gltf#Body");
     return mesh;
 }

@@ -26,6 +26,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/data_root.h"
+#include "bench/gl_session.h"
 #include "bench/ratio_reporter.h"
 #include "engine/app/play_script.h"
 #include "engine/assets/asset_library.h"
@@ -49,11 +51,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-const fs::path& DataRoot() {
-    static const fs::path root = fs::path(__FILE__).parent_path().parent_path();
-    return root;
-}
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr double kFrameBudgetMs = 16.7;
@@ -122,57 +119,12 @@ engine::PlayScript BusyScript(bool shadows) {
     return engine::PlayScript::FromJson({{"steps", steps}}, "the busy yard's set-up");
 }
 
-// A hidden window of the game's size with the game's GL context, current while it lives.
-struct GlWindow {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    explicit GlWindow(glm::ivec2 size) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        engine::RequestGlContext(engine::GlApi::Core33);
-        window = SDL_CreateWindow("frame bench", 0, 0, size.x, size.y,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) context = SDL_GL_CreateContext(window);
-        if (context) SDL_GL_SetSwapInterval(0);  // as a fixed-frame run: no waiting for vsync
-    }
-    ~GlWindow() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-    GlWindow(const GlWindow&) = delete;
-    GlWindow& operator=(const GlWindow&) = delete;
-};
-
-// Dear ImGui with the game's two back-ends.
-struct ImGuiSession {
-    bool ok = false;
-    explicit ImGuiSession(const GlWindow& gl) {
-        ImGui::CreateContext();
-        ImGui::GetIO().IniFilename = nullptr;
-        ImGui::StyleColorsDark();
-        sdl_ = ImGui_ImplSDL2_InitForOpenGL(gl.window, gl.context);
-        gl_ = sdl_ && ImGui_ImplOpenGL3_Init(engine::ImGuiGlslVersion(engine::CurrentGlApi()));
-        ok = sdl_ && gl_;
-    }
-    ~ImGuiSession() {
-        if (gl_) ImGui_ImplOpenGL3_Shutdown();
-        if (sdl_) ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
-    }
-    ImGuiSession(const ImGuiSession&) = delete;
-    ImGuiSession& operator=(const ImGuiSession&) = delete;
-
-private:
-    bool sdl_ = false;
-    bool gl_ = false;
-};
-
 // The yard as the game loads, plays and draws it (game/main.cpp and engine/app/application.cpp).
 class BusyYard {
 public:
     /// `drawn`: the measured frames will be drawn, so the last warm-up frames are drawn too.
     explicit BusyYard(bool drawn, bool shadows = true, glm::ivec2 size = kScreen)
-        : gl_(size), size_(size), script_(BusyScript(shadows)) {
+        : gl_(size, "frame bench"), size_(size), script_(BusyScript(shadows)) {
         if (!gl_.context)
             throw std::runtime_error(std::string("no OpenGL window: ") + SDL_GetError() +
                                      " (no display? set SDL_VIDEODRIVER=offscreen)");
@@ -286,12 +238,12 @@ private:
         if (ballsThrown() == balls) throw std::runtime_error("no balls are thrown");
     }
 
-    GlWindow gl_;  // made first, gone last
-    std::optional<ImGuiSession> imgui_;
+    bench::GlWindow gl_;  // made first, gone last
+    std::optional<bench::ImGuiSession> imgui_;
     glm::ivec2 size_;
     engine::Scene scene_;
-    engine::AssetLibrary assets_{DataRoot()};
-    engine::SceneLoader loader_{scene_, DataRoot(), &assets_};
+    engine::AssetLibrary assets_{bench::DataRoot()};
+    engine::SceneLoader loader_{scene_, bench::DataRoot(), &assets_};
     engine::UiDrawer ui_;
     engine::PlayScript script_;
     engine::Renderer renderer_;

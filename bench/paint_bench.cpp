@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/data_root.h"
 #include "bench/ratio_reporter.h"
 #include "engine/app/engine_types.h"
 #include "engine/assets/asset_library.h"
@@ -34,12 +35,6 @@
 
 namespace {
 
-const std::filesystem::path& DataRoot() {
-    static const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path();
-    return root;
-}
-
 constexpr int kTextureSize = 256;
 constexpr float kSprayRadius = 0.15f;
 // The yard's spray: a wider, softer decal, so a hit writes about four times the texels.
@@ -56,7 +51,7 @@ struct PaintedCar {
 
     explicit PaintedCar(float radius = kSprayRadius, float softness = 0.0f) {
         engine::RegisterEngineTypes();
-        engine::AssetLibrary assets(DataRoot());
+        engine::AssetLibrary assets(bench::DataRoot());
         const auto body = assets.MeshAsset("assets/models/car.gltf#Body");
         engine::GameObject& car = scene.CreateObject("Car");
         car.AddComponent<engine::MeshFilter>().SetSharedMesh(body);

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/data_root.h"
 #include "bench/ratio_reporter.h"
 #include "engine/assets/asset_library.h"
 #include "engine/reflect/json_codec.h"
@@ -36,14 +37,8 @@ namespace {
 constexpr const char* kYard = "scenes/yard.json";
 
 // The source tree (which holds scenes/ and assets/), found from this file's own path.
-const std::filesystem::path& DataRoot() {
-    static const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path();
-    return root;
-}
-
 std::string YardBytes() {
-    std::ifstream in(DataRoot() / kYard, std::ios::binary);
+    std::ifstream in(bench::DataRoot() / kYard, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -64,8 +59,9 @@ void Load(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto scene = std::make_unique<engine::Scene>();
-        auto assets = std::make_unique<engine::AssetLibrary>(DataRoot());
-        auto loader = std::make_unique<engine::SceneLoader>(*scene, DataRoot(), assets.get());
+        auto assets = std::make_unique<engine::AssetLibrary>(bench::DataRoot());
+        auto loader =
+            std::make_unique<engine::SceneLoader>(*scene, bench::DataRoot(), assets.get());
         state.ResumeTiming();
 
         if constexpr (GoLive) {
@@ -97,8 +93,8 @@ int main(int argc, char** argv) {
     // A broken yard would time the first fault, not a load.
     {
         engine::Scene scene;
-        engine::AssetLibrary assets(DataRoot());
-        engine::SceneLoader loader(scene, DataRoot(), &assets);
+        engine::AssetLibrary assets(bench::DataRoot());
+        engine::SceneLoader loader(scene, bench::DataRoot(), &assets);
         try {
             loader.LoadScene(kYard);
         } catch (const std::exception& e) {

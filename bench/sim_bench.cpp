@@ -19,6 +19,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/data_root.h"
+#include "bench/gl_session.h"
 #include "bench/ratio_reporter.h"
 #include "engine/assets/asset_library.h"
 #include "engine/render/gl_api.h"
@@ -38,11 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const fs::path& SimDataRoot() {
-    static const fs::path root = fs::path(__FILE__).parent_path().parent_path();
-    return root;
-}
-
 constexpr float kTickSeconds = 1.0f / 60.0f;
 constexpr glm::ivec2 kSimScreen{1280, 720};
 // The other lots fill once lot 1's car is in the bay (as in the frame bench), so their cars
@@ -52,48 +49,6 @@ constexpr std::uint64_t kSimWarmUpFrames = 560;
 constexpr int kSimMeasuredFrames = 300;
 // The second row: this far behind the lots, clear of the worker's walks and the props.
 constexpr float kSecondRowOffset = -14.0f;
-
-// A hidden window with the game's GL context, current while it lives.
-struct SimGlWindow {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    SimGlWindow() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        engine::RequestGlContext(engine::GlApi::Core33);
-        window = SDL_CreateWindow("sim bench", 0, 0, kSimScreen.x, kSimScreen.y,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) context = SDL_GL_CreateContext(window);
-    }
-    ~SimGlWindow() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-    SimGlWindow(const SimGlWindow&) = delete;
-    SimGlWindow& operator=(const SimGlWindow&) = delete;
-};
-
-struct SimImGui {
-    bool ok = false;
-    explicit SimImGui(const SimGlWindow& gl) {
-        ImGui::CreateContext();
-        ImGui::GetIO().IniFilename = nullptr;
-        sdl_ = ImGui_ImplSDL2_InitForOpenGL(gl.window, gl.context);
-        gl_ = sdl_ && ImGui_ImplOpenGL3_Init(engine::ImGuiGlslVersion(engine::CurrentGlApi()));
-        ok = sdl_ && gl_;
-    }
-    ~SimImGui() {
-        if (gl_) ImGui_ImplOpenGL3_Shutdown();
-        if (sdl_) ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
-    }
-    SimImGui(const SimImGui&) = delete;
-    SimImGui& operator=(const SimImGui&) = delete;
-
-private:
-    bool sdl_ = false;
-    bool gl_ = false;
-};
 
 class CarYard {
 public:
@@ -165,11 +120,11 @@ private:
     }
 
     int cars_;
-    SimGlWindow gl_;  // made first, gone last
-    std::optional<SimImGui> imgui_;
+    bench::GlWindow gl_{kSimScreen, "sim bench"};  // made first, gone last
+    std::optional<bench::ImGuiSession> imgui_;
     engine::Scene scene_;
-    engine::AssetLibrary assets_{SimDataRoot()};
-    engine::SceneLoader loader_{scene_, SimDataRoot(), &assets_};
+    engine::AssetLibrary assets_{bench::DataRoot()};
+    engine::SceneLoader loader_{scene_, bench::DataRoot(), &assets_};
     engine::UiDrawer ui_;
     engine::Renderer renderer_;
     engine::Ref<garage::DeveloperTools> tools_;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/data_root.h"
 #include "bench/ratio_reporter.h"
 #include "engine/assets/asset_library.h"
 #include "engine/render/renderer.h"
@@ -21,12 +22,6 @@
 #include "game/game_types.h"
 
 namespace {
-
-const std::filesystem::path& DataRoot() {
-    static const std::filesystem::path root =
-        std::filesystem::path(__FILE__).parent_path().parent_path();
-    return root;
-}
 
 constexpr glm::ivec2 kScreen{1280, 720};
 
@@ -52,8 +47,8 @@ struct GlContext {
 struct Yard {
     GlContext gl;  // made first, gone last
     engine::Scene scene;
-    engine::AssetLibrary assets{DataRoot()};
-    engine::SceneLoader loader{scene, DataRoot(), &assets};
+    engine::AssetLibrary assets{bench::DataRoot()};
+    engine::SceneLoader loader{scene, bench::DataRoot(), &assets};
     engine::UiDrawer drawer;
     engine::Renderer renderer;  // hands out sprites only
 
