@@ -1,8 +1,12 @@
 #include "engine/deform/mesh_deformer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <limits>
+#include <span>
 #include <utility>
 
 #include "engine/core/finite.h"
@@ -61,6 +65,7 @@ void MeshDeformer::Init() {
     }
     if (deformingMesh) {
         currentVertices = deformingMesh->vertices();
+        currentBounds.Forget();
         initVertices = deformingMesh->vertices();
         currentTriangles = deformingMesh->triangles();
         submeshes.clear();
@@ -316,18 +321,31 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
         const std::shared_ptr<const ChunkList> list = deformChunks.load();
         if (!list || number < 0 || static_cast<std::size_t>(number) >= list->chunks.size())
             continue;
-        const DeformChunk& chunk = list->chunks[static_cast<std::size_t>(number)];
-        for (int index : chunk.vertexIndexes) {
-            // One clock reading per vertex; the deadline is renewed only when pausing.
+        // Most chunks the search cube meets hold no vertex that moves; where the vertices are
+        // now tells without visiting them.
+        currentBounds.Ready(list, currentVertices);
+        if (currentBounds.OutOfReach(list, number, localPoint, length)) continue;
+        const std::span<const int> indexes =
+            list->chunks[static_cast<std::size_t>(number)].vertexIndexes;
+        for (std::size_t start = 0; start < indexes.size(); start += kDentBlock) {
+            // One clock reading per block; the deadline is renewed only when pausing, and the
+            // block is done after the pause.
             const double now = scene().RealtimeNow();
             if (now >= deadline) {
                 deadline = now + kBudgetSeconds;
                 co_await engine::NextFrame{};
             }
-            if (static_cast<std::size_t>(index) >= currentVertices.size()) continue;
-            if (DentVertex(currentVertices[static_cast<std::size_t>(index)], localPoint,
-                           deformation, length))
-                running.changed = true;
+            glm::vec3 lo(std::numeric_limits<float>::infinity()), hi(-lo);
+            const bool moved = DentVertices(
+                indexes.subspan(start, std::min(kDentBlock, indexes.size() - start)),
+                currentVertices, localPoint, deformation, length, [&](int index) {
+                    lo = glm::min(lo, currentVertices[static_cast<std::size_t>(index)]);
+                    hi = glm::max(hi, currentVertices[static_cast<std::size_t>(index)]);
+                });
+            if (!moved) continue;
+            running.changed = true;
+            // A pause may have let a set-up replace the list: the boxes are then dropped.
+            currentBounds.Grow(list, number, lo, hi);
         }
     }
     if (running.changed) meshDirty = true;
@@ -344,6 +362,7 @@ void MeshDeformer::ReturnChunksToOriginal(int changeIndex) {
                 if (static_cast<std::size_t>(index) < currentVertices.size())
                     currentVertices[static_cast<std::size_t>(index)] =
                         initVertices[static_cast<std::size_t>(index)];
+            currentBounds.Refit(list, number, currentVertices);
         }
     }
     meshDirty = true;
