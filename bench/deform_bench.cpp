@@ -20,10 +20,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
-#include <limits>
 #include <map>
 #include <memory>
 #include <nanoflann.hpp>
@@ -148,6 +146,8 @@ void DentThroughChunks(const Body& body, Work& work, std::size_t k, float length
     const glm::vec3 p = body.dentPoints[k], d = body.dentDirections[k] * length;
     MeshDeformer::ChunksInRange(body.list->boxes, p, length, work.inRange);
     work.bounds.Ready(body.list, work.positions);
+    glm::vec3 dented[2];
+    MeshDeformer::DentedBox(p, length, dented[0], dented[1]);
     for (int number : work.inRange) {
         if (work.bounds.OutOfReach(body.list, number, p, length)) continue;
         const std::span<const int> indexes =
@@ -155,15 +155,10 @@ void DentThroughChunks(const Body& body, Work& work, std::size_t k, float length
         const std::size_t step = clock ? MeshDeformer::kDentBlock : indexes.size();
         for (std::size_t start = 0; start < indexes.size(); start += step) {
             if (clock) benchmark::DoNotOptimize(clock->Now());
-            glm::vec3 lo(std::numeric_limits<float>::infinity()), hi(-lo);
-            const bool moved = MeshDeformer::DentVertices(
-                indexes.subspan(start, std::min(step, indexes.size() - start)), work.positions, p,
-                d, length, [&work, &lo, &hi](int v) {
-                    work.Moved(v, true);
-                    lo = glm::min(lo, work.positions[static_cast<std::size_t>(v)]);
-                    hi = glm::max(hi, work.positions[static_cast<std::size_t>(v)]);
-                });
-            if (moved) work.bounds.Grow(body.list, number, lo, hi);
+            if (MeshDeformer::DentVertices(
+                    indexes.subspan(start, std::min(step, indexes.size() - start)), work.positions,
+                    p, d, length, [&work](int v) { work.Moved(v, true); }))
+                work.bounds.Grow(body.list, number, dented[0], dented[1]);
         }
     }
 }

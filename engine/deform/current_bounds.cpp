@@ -27,6 +27,7 @@ void CurrentBounds::Ready(const std::shared_ptr<const ChunkList>& list,
                           std::span<const glm::vec3> positions) {
     if (!list || Of(list)) return;
     list_ = list;
+    of_ = list.get();
     boxes_.clear();
     boxes_.reserve(list->chunks.size());
     std::vector<std::uint8_t> taken(positions.size(), 0);
@@ -43,12 +44,14 @@ void CurrentBounds::Ready(const std::shared_ptr<const ChunkList>& list,
 
 void CurrentBounds::Forget() {
     list_.reset();
+    of_ = nullptr;
     boxes_.clear();
 }
 
 bool CurrentBounds::Of(const std::shared_ptr<const ChunkList>& list) const {
-    const std::shared_ptr<const ChunkList> held = list_.lock();
-    return held && held == list;
+    // A list at that address while the one the boxes are of still lives is that one; no lock,
+    // which would cost two atomic writes per chunk.
+    return list && list.get() == of_ && !list_.expired();
 }
 
 bool CurrentBounds::OutOfReach(const std::shared_ptr<const ChunkList>& list, int number,

@@ -49,8 +49,9 @@ private:
     bool Of(const std::shared_ptr<const ChunkList>& list) const;
     static Box Fit(const DeformChunk& chunk, std::span<const glm::vec3> positions);
 
-    // Which list the boxes are of: a live list the weak pointer still reaches is that very one.
+    // Which list the boxes are of.
     std::weak_ptr<const ChunkList> list_;
+    const ChunkList* of_ = nullptr;
     std::vector<Box> boxes_;
     bool disjoint_ = false;  // no vertex in two chunks: a move then changes one box only
 };

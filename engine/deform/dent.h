@@ -7,6 +7,7 @@
 // centre and the radius.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -71,6 +72,18 @@ inline bool BoxOutOfReach(const glm::vec3& lo, const glm::vec3& hi, const glm::v
             offset[c] = hi[c] - localPoint[c];
     }
     return glm::dot(offset, offset) >= bound;
+}
+
+/// A box holding every position the dent at `localPoint` of length `length` can move a vertex
+/// to, with room for rounding: the cube of the length around the point. A vertex at distance d
+/// is at most d from the point on an axis and moves at most L - d along it (the vector's part on
+/// an axis is at most L long).
+inline void DentedBox(const glm::vec3& localPoint, float length, glm::vec3& lo, glm::vec3& hi) {
+    for (int c = 0; c < 3; ++c) {
+        const float slack = 0x1p-16f * (std::abs(localPoint[c]) + 2.0f * length) + 0x1p-100f;
+        lo[c] = localPoint[c] - length - slack;
+        hi[c] = localPoint[c] + length + slack;
+    }
 }
 
 /// DentVertex on positions[i] for each i of `indexes` in turn (those outside `positions`

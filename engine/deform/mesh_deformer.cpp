@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <glm/common.hpp>
 #include <glm/geometric.hpp>
-#include <limits>
 #include <span>
 #include <utility>
 
@@ -314,6 +312,8 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
     // The clock is asked for at each reading: a replay may swap it between frames.
     double deadline = scene().RealtimeNow() + kBudgetSeconds;
     const float length = glm::length(deformation);
+    glm::vec3 dented[2];
+    DentedBox(localPoint, length, dented[0], dented[1]);
 
     for (int number : inRange) {
         // The list current now: a set-up may have replaced it since the numbers were picked.
@@ -335,17 +335,13 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
                 deadline = now + kBudgetSeconds;
                 co_await engine::NextFrame{};
             }
-            glm::vec3 lo(std::numeric_limits<float>::infinity()), hi(-lo);
-            const bool moved = DentVertices(
-                indexes.subspan(start, std::min(kDentBlock, indexes.size() - start)),
-                currentVertices, localPoint, deformation, length, [&](int index) {
-                    lo = glm::min(lo, currentVertices[static_cast<std::size_t>(index)]);
-                    hi = glm::max(hi, currentVertices[static_cast<std::size_t>(index)]);
-                });
-            if (!moved) continue;
+            if (!DentVertices(indexes.subspan(start, std::min(kDentBlock, indexes.size() - start)),
+                              currentVertices, localPoint, deformation, length, [](int) {}))
+                continue;
             running.changed = true;
-            // A pause may have let a set-up replace the list: the boxes are then dropped.
-            currentBounds.Grow(list, number, lo, hi);
+            // Cheaper than the box of the vertices moved, and tight enough. A pause may have let
+            // a set-up replace the list: the boxes are then dropped.
+            currentBounds.Grow(list, number, dented[0], dented[1]);
         }
     }
     if (running.changed) meshDirty = true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 #include <limits>
 #include <memory>
 #include <random>
@@ -160,19 +161,17 @@ TEST(DentThroughTheTree, VisitsAndMovesExactlyWhatThePlainScanDoes) {
                 EXPECT_EQ(ChunksInRange(boxes, point, dentLength), expected.inRange);
                 std::vector<int> moved;
                 bounds.Ready(list, quick);
+                glm::vec3 dented[2];
+                DentedBox(point, dentLength, dented[0], dented[1]);
                 for (int number : inRange) {
                     if (bounds.OutOfReach(list, number, point, dentLength)) {
                         ++passedOver;
                         continue;
                     }
-                    glm::vec3 lo(std::numeric_limits<float>::infinity()), hi(-lo);
-                    DentVertices(chunks[static_cast<std::size_t>(number)].vertexIndexes, quick,
-                                 point, deformation, dentLength, [&](int v) {
-                                     moved.push_back(v);
-                                     lo = glm::min(lo, quick[static_cast<std::size_t>(v)]);
-                                     hi = glm::max(hi, quick[static_cast<std::size_t>(v)]);
-                                 });
-                    bounds.Grow(list, number, lo, hi);
+                    if (DentVertices(chunks[static_cast<std::size_t>(number)].vertexIndexes, quick,
+                                     point, deformation, dentLength,
+                                     [&moved](int v) { moved.push_back(v); }))
+                        bounds.Grow(list, number, dented[0], dented[1]);
                 }
                 ASSERT_EQ(moved, expected.moved);
                 // Bit for bit: NaN vertices included.
@@ -185,11 +184,12 @@ TEST(DentThroughTheTree, VisitsAndMovesExactlyWhatThePlainScanDoes) {
 }
 
 // A single vertex is its own box: out of reach must mean unmoved, right up to the edge, and
-// should be the answer a little beyond it.
-TEST(BoxOutOfReach, NeverHoldsAVertexTheDentMovesAndHoldsThoseClearlyBeyondIt) {
+// should be the answer a little beyond it. And DentedBox holds wherever a dent moves a vertex.
+TEST(DentBoxes, OutOfReachNeverHoldsAVertexThatMovesAndDentedBoxHoldsEveryMove) {
     std::mt19937 random(5);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     int beyond = 0;
+    glm::vec3 dentLo, dentHi;
     for (const float length : {1e-3f, 0.1f, 0.3f, 7.0f, 1e12f}) {
         for (int i = 0; i < 20000; ++i) {
             const glm::vec3 point = glm::vec3(unit(random), unit(random), unit(random)) * 100.0f;
@@ -202,10 +202,25 @@ TEST(BoxOutOfReach, NeverHoldsAVertexTheDentMovesAndHoldsThoseClearlyBeyondIt) {
             const bool out = BoxOutOfReach(vertex, vertex, point, length);
             const float distance = glm::distance(point, vertex);
             glm::vec3 dented = vertex;
-            if (out) {
-                ASSERT_FALSE(DentVertex(dented, point, deformation, length))
-                    << "length " << length << ", distance " << distance;
+            const bool moved = DentVertex(dented, point, deformation, length);
+            if (out) ASSERT_FALSE(moved) << "length " << length << ", distance " << distance;
+            // Wherever a vertex went, DentedBox holds it: the deepest moves included.
+            const auto held = [](const glm::vec3& p, const glm::vec3& lo, const glm::vec3& hi) {
+                return glm::all(glm::lessThanEqual(lo, p)) && glm::all(glm::lessThanEqual(p, hi));
+            };
+            for (const float share : {0.0f, 0.3f, 0.6f}) {
+                glm::vec3 lo, hi;
+                glm::vec3 inside =
+                    point + glm::vec3(unit(random), unit(random), unit(random)) * length * share;
+                const glm::vec3 sideways =
+                    glm::normalize(glm::vec3(unit(random), unit(random), unit(random)) + 1e-6f) *
+                    length;
+                DentedBox(point, length, lo, hi);
+                if (DentVertex(inside, point, sideways, length))
+                    ASSERT_TRUE(held(inside, lo, hi)) << "length " << length << ", share " << share;
             }
+            DentedBox(point, length, dentLo, dentHi);
+            if (moved) ASSERT_TRUE(held(dented, dentLo, dentHi)) << "length " << length;
             if (distance > length * 1.0005f && length < 1e12f) {
                 EXPECT_TRUE(out) << "length " << length << ", distance " << distance;
                 ++beyond;
