@@ -2,18 +2,21 @@
 // 10k, 100k and 1M vertices (a subdivided, bumpy, stretched cube-sphere):
 //
 //   dent/*     one dent of radius 0.1 or 0.3: through the chunks (search cube -> chunk tree
-//              -> DentVertices), through the chunks the plain way (every box tested, DentVertex
-//              on every vertex of the chunks met: scan), by brute force over every vertex, and
-//              through a nanoflann radius query on the same points; all make the same moves
-//              (checked before timing), chunks and scan in the same order too. chunks+clock
-//              is the scan reading the real-time clock before every vertex, as the
-//              deformation routine does to keep to its budget
+//              -> chunks whose vertices' current box is in reach -> DentVertices), through the
+//              chunks the plain way (every box tested, DentVertex on every vertex of the chunks
+//              met: scan), by brute force over every vertex, and through a nanoflann radius
+//              query on the same points; all make the same moves (checked before timing),
+//              chunks and scan in the same order too. chunks+clock is the deformation routine's
+//              way: the chunks' way reading the real-time clock once per block of kDentBlock
+//              vertices to keep to its budget; scan+clock the routine's former way, the scan
+//              reading it before every vertex
 //   setup/*    the chunk set-up against nanoflann's k-d tree build over the same points
 //
 // Ratios against the reference runs are printed after the table.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <nanoflann.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,7 @@
 #include "engine/core/bounds.h"
 #include "engine/core/clock.h"
 #include "engine/deform/chunking.h"
+#include "engine/deform/current_bounds.h"
 #include "engine/deform/dent.h"
 
 namespace {
@@ -54,7 +59,8 @@ struct Body {
     engine::Bounds bounds;
     std::vector<DeformChunk> chunks;
     MeshDeformer::ChunkBoxes boxes;
-    MeshDeformer::ChunkBoxes boxesWithoutTree;  // ChunksInRange tests every box
+    std::shared_ptr<const MeshDeformer::ChunkList> list;  // chunks and boxes, as set-ups publish
+    MeshDeformer::ChunkBoxes boxesWithoutTree;            // ChunksInRange tests every box
     PointCloud cloud;
     std::unique_ptr<KdTree> tree;
     std::vector<glm::vec3> dentPoints;
@@ -95,6 +101,8 @@ Body& GetBody(int n) {
         for (const glm::vec3& v : body.vertices) body.bounds.Encapsulate(v);
         body.chunks = *MeshDeformer::BuildChunks(body.bounds, body.vertices, 100);
         body.boxes = MeshDeformer::PackBoxes(body.chunks);
+        body.list = std::make_shared<const MeshDeformer::ChunkList>(
+            MeshDeformer::ChunkList{1, body.chunks, body.boxes});
         body.boxesWithoutTree.lo = body.boxes.lo;
         body.boxesWithoutTree.hi = body.boxes.hi;
         body.cloud.points = &body.vertices;
@@ -128,15 +136,31 @@ struct Work {
     std::size_t count = 0;
     std::vector<std::pair<std::uint32_t, float>> matches;
     std::vector<int> inRange;
+    // Of `positions`: an undone dent leaves them inside the boxes, which stay sound.
+    MeshDeformer::CurrentBounds bounds;
 };
 
-void DentThroughChunks(const Body& body, Work& work, std::size_t k, float length) {
+// As the deformation routine does it, less the pauses; with `clock`, read once per block.
+void DentThroughChunks(const Body& body, Work& work, std::size_t k, float length,
+                       engine::RealTimeClock* clock = nullptr) {
     const glm::vec3 p = body.dentPoints[k], d = body.dentDirections[k] * length;
-    MeshDeformer::ChunksInRange(body.boxes, p, length, work.inRange);
-    for (int number : work.inRange)
-        MeshDeformer::DentVertices(body.chunks[static_cast<std::size_t>(number)].vertexIndexes,
-                                   work.positions, p, d, length,
-                                   [&work](int v) { work.Moved(v, true); });
+    MeshDeformer::ChunksInRange(body.list->boxes, p, length, work.inRange);
+    work.bounds.Ready(body.list, work.positions);
+    glm::vec3 dented[2];
+    MeshDeformer::DentedBox(p, length, dented[0], dented[1]);
+    for (int number : work.inRange) {
+        if (work.bounds.OutOfReach(body.list, number, p, length)) continue;
+        const std::span<const int> indexes =
+            body.list->chunks[static_cast<std::size_t>(number)].vertexIndexes;
+        const std::size_t step = clock ? MeshDeformer::kDentBlock : indexes.size();
+        for (std::size_t start = 0; start < indexes.size(); start += step) {
+            if (clock) benchmark::DoNotOptimize(clock->Now());
+            if (MeshDeformer::DentVertices(
+                    indexes.subspan(start, std::min(step, indexes.size() - start)), work.positions,
+                    p, d, length, [&work](int v) { work.Moved(v, true); }))
+                work.bounds.Grow(body.list, number, dented[0], dented[1]);
+        }
+    }
 }
 
 void DentScan(const Body& body, Work& work, std::size_t k, float length,
@@ -144,7 +168,7 @@ void DentScan(const Body& body, Work& work, std::size_t k, float length,
     const glm::vec3 p = body.dentPoints[k], d = body.dentDirections[k] * length;
     for (int number : MeshDeformer::ChunksInRange(body.boxesWithoutTree, p, length)) {
         for (int v : body.chunks[static_cast<std::size_t>(number)].vertexIndexes) {
-            if (clock) benchmark::DoNotOptimize(clock->Now());  // the routine reads it per vertex
+            if (clock) benchmark::DoNotOptimize(clock->Now());  // the routine did, per vertex
             work.Moved(v, MeshDeformer::DentVertex(work.positions[static_cast<std::size_t>(v)], p,
                                                    d, length));
         }
@@ -170,17 +194,21 @@ void DentKdTree(const Body& body, Work& work, std::size_t k, float length) {
 // The ways must make the same moves, or the comparison means nothing.
 void CheckSameMoves(const Body& body, float length) {
     for (std::size_t k = 0; k < body.dentPoints.size(); ++k) {
-        Work a(body.vertices), b(body.vertices), c(body.vertices), s(body.vertices);
+        engine::SystemClock clock;
+        Work a(body.vertices), b(body.vertices), c(body.vertices), s(body.vertices),
+            r(body.vertices);
         DentThroughChunks(body, a, k, length);
         DentBruteForce(body, b, k, length);
         DentKdTree(body, c, k, length);
         DentScan(body, s, k, length);
+        DentThroughChunks(body, r, k, length, &clock);
         const auto moves = [](const Work& w) {
             return std::vector<int>(w.touched.begin(),
                                     w.touched.begin() + static_cast<std::ptrdiff_t>(w.count));
         };
         if (a.positions != b.positions || a.positions != c.positions ||
-            a.positions != s.positions || moves(a) != moves(s) || a.count == 0) {
+            a.positions != s.positions || a.positions != r.positions || moves(a) != moves(s) ||
+            moves(r) != moves(s) || a.count == 0) {
             std::fprintf(stderr, "dent %zu: the ways disagree\n", k);
             std::exit(1);
         }
@@ -255,6 +283,12 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(
                 ("dent/chunks+clock/" + s).c_str(), [n, r, &clock](benchmark::State& st) {
                     RunDents(st, n, r, [&clock](auto& b, auto& w, auto k, float l) {
+                        DentThroughChunks(b, w, k, l, &clock);
+                    });
+                });
+            benchmark::RegisterBenchmark(
+                ("dent/scan+clock/" + s).c_str(), [n, r, &clock](benchmark::State& st) {
+                    RunDents(st, n, r, [&clock](auto& b, auto& w, auto k, float l) {
                         DentScan(b, w, k, l, &clock);
                     });
                 });
@@ -296,6 +330,8 @@ int main(int argc, char** argv) {
             ratio("dent/kdtree/" + s, "dent/chunks/" + s);
             ratio("dent/scan/" + s, "dent/chunks/" + s);
             ratio("dent/brute/" + s, "dent/chunks+clock/" + s);
+            ratio("dent/scan+clock/" + s, "dent/chunks+clock/" + s);
+            ratio("dent/chunks+clock/" + s, "dent/chunks/" + s);
         }
         const std::string s = size.name;
         ratio("setup/chunks/" + s, "setup/kdtree-leaf10/" + s);

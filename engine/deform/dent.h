@@ -7,6 +7,7 @@
 // centre and the radius.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -42,6 +43,49 @@ inline bool DentVertex(glm::vec3& position, const glm::vec3& localPoint,
     return inside;
 }
 
+/// DentVertices works through its indexes this many at a time; the deformation routine reads
+/// the clock once per as many.
+inline constexpr std::size_t kDentBlock = 64;
+
+/// What DentVertices compares a vertex's squared distance from the dent's point with: a vertex
+/// at or beyond it never moves. A little above L * L so that rounding in either sum never loses
+/// a vertex; infinite (every vertex passed on) below about 1e-15, where the squares could
+/// underflow, and for a NaN length.
+inline float MoveBound(float length) {
+    return length > 1e-15f ? length * length * (1.0f + 0x1p-12f)
+                           : std::numeric_limits<float>::infinity();
+}
+
+/// Whether no position inside the box [lo, hi] can move for the dent at `localPoint` of length
+/// `length`. The offset to the box's nearest point is taken, axis by axis, the way DentVertices
+/// takes a vertex's: a vertex in the box is at least as far on every axis, in float too, so its
+/// squared distance is at least this one's.
+inline bool BoxOutOfReach(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& localPoint,
+                          float length) {
+    const float bound = MoveBound(length);
+    if (!(bound < std::numeric_limits<float>::infinity())) return false;
+    glm::vec3 offset(0.0f);
+    for (int c = 0; c < 3; ++c) {
+        if (lo[c] > localPoint[c])
+            offset[c] = lo[c] - localPoint[c];
+        else if (hi[c] < localPoint[c])
+            offset[c] = hi[c] - localPoint[c];
+    }
+    return glm::dot(offset, offset) >= bound;
+}
+
+/// A box holding every position the dent at `localPoint` of length `length` can move a vertex
+/// to, with room for rounding: the cube of the length around the point. A vertex at distance d
+/// is at most d from the point on an axis and moves at most L - d along it (the vector's part on
+/// an axis is at most L long).
+inline void DentedBox(const glm::vec3& localPoint, float length, glm::vec3& lo, glm::vec3& hi) {
+    for (int c = 0; c < 3; ++c) {
+        const float slack = 0x1p-16f * (std::abs(localPoint[c]) + 2.0f * length) + 0x1p-100f;
+        lo[c] = localPoint[c] - length - slack;
+        hi[c] = localPoint[c] + length + slack;
+    }
+}
+
 /// DentVertex on positions[i] for each i of `indexes` in turn (those outside `positions`
 /// skipped), with exactly the same moves; `moved(i)` is called for each vertex that moved, in
 /// that order. Returns whether any moved.
@@ -49,16 +93,13 @@ template <class Moved>
 bool DentVertices(std::span<const int> indexes, std::span<glm::vec3> positions,
                   const glm::vec3& localPoint, const glm::vec3& deformation, float length,
                   Moved&& moved) {
-    // A vertex that moves has d * d below L * L. That test, without the root and the writes and
-    // without a branch, picks the few vertices DentVertex is then run on. The bound sits a
-    // little above L * L so that rounding in either sum never loses one; below about 1e-15 the
-    // squares could underflow, and every vertex is passed on.
-    const float bound = length > 1e-15f ? length * length * (1.0f + 0x1p-12f)
-                                        : std::numeric_limits<float>::infinity();
+    // A vertex that moves has d * d below L * L. That test (against MoveBound), without the root
+    // and the writes and without a branch, picks the few vertices DentVertex is then run on.
+    const float bound = MoveBound(length);
     const std::size_t size = positions.size();
     if (size == 0) return false;
     bool any = false;
-    constexpr std::size_t kBlock = 64;
+    constexpr std::size_t kBlock = kDentBlock;
     int picked[kBlock];
     for (std::size_t start = 0; start < indexes.size(); start += kBlock) {
         const std::size_t end = std::min(indexes.size(), start + kBlock);

@@ -1,8 +1,10 @@
 #include "engine/deform/mesh_deformer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <glm/geometric.hpp>
+#include <span>
 #include <utility>
 
 #include "engine/core/finite.h"
@@ -61,6 +63,7 @@ void MeshDeformer::Init() {
     }
     if (deformingMesh) {
         currentVertices = deformingMesh->vertices();
+        currentBounds.Forget();
         initVertices = deformingMesh->vertices();
         currentTriangles = deformingMesh->triangles();
         submeshes.clear();
@@ -309,6 +312,8 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
     // The clock is asked for at each reading: a replay may swap it between frames.
     double deadline = scene().RealtimeNow() + kBudgetSeconds;
     const float length = glm::length(deformation);
+    glm::vec3 dented[2];
+    DentedBox(localPoint, length, dented[0], dented[1]);
 
     for (int number : inRange) {
         // The list current now: a set-up may have replaced it since the numbers were picked.
@@ -316,18 +321,27 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
         const std::shared_ptr<const ChunkList> list = deformChunks.load();
         if (!list || number < 0 || static_cast<std::size_t>(number) >= list->chunks.size())
             continue;
-        const DeformChunk& chunk = list->chunks[static_cast<std::size_t>(number)];
-        for (int index : chunk.vertexIndexes) {
-            // One clock reading per vertex; the deadline is renewed only when pausing.
+        // Most chunks the search cube meets hold no vertex that moves; where the vertices are
+        // now tells without visiting them.
+        currentBounds.Ready(list, currentVertices);
+        if (currentBounds.OutOfReach(list, number, localPoint, length)) continue;
+        const std::span<const int> indexes =
+            list->chunks[static_cast<std::size_t>(number)].vertexIndexes;
+        for (std::size_t start = 0; start < indexes.size(); start += kDentBlock) {
+            // One clock reading per block; the deadline is renewed only when pausing, and the
+            // block is done after the pause.
             const double now = scene().RealtimeNow();
             if (now >= deadline) {
                 deadline = now + kBudgetSeconds;
                 co_await engine::NextFrame{};
             }
-            if (static_cast<std::size_t>(index) >= currentVertices.size()) continue;
-            if (DentVertex(currentVertices[static_cast<std::size_t>(index)], localPoint,
-                           deformation, length))
-                running.changed = true;
+            if (!DentVertices(indexes.subspan(start, std::min(kDentBlock, indexes.size() - start)),
+                              currentVertices, localPoint, deformation, length, [](int) {}))
+                continue;
+            running.changed = true;
+            // Cheaper than the box of the vertices moved, and tight enough. A pause may have let
+            // a set-up replace the list: the boxes are then dropped.
+            currentBounds.Grow(list, number, dented[0], dented[1]);
         }
     }
     if (running.changed) meshDirty = true;
@@ -344,6 +358,7 @@ void MeshDeformer::ReturnChunksToOriginal(int changeIndex) {
                 if (static_cast<std::size_t>(index) < currentVertices.size())
                     currentVertices[static_cast<std::size_t>(index)] =
                         initVertices[static_cast<std::size_t>(index)];
+            currentBounds.Refit(list, number, currentVertices);
         }
     }
     meshDirty = true;

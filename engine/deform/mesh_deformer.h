@@ -37,6 +37,7 @@
 #include "engine/core/bounds.h"
 #include "engine/core/ref.h"
 #include "engine/deform/background_thread.h"
+#include "engine/deform/current_bounds.h"
 #include "engine/deform/deform_chunk.h"
 #include "engine/deform/gizmo.h"
 #include "engine/deform/shared_slot.h"
@@ -216,6 +217,7 @@ private:
     std::shared_ptr<engine::Mesh> deformingMesh;
     std::vector<glm::vec3> initVertices;
     std::vector<glm::vec3> currentVertices;
+    CurrentBounds currentBounds;  // of currentVertices, chunk by chunk: dents skip chunks by them
     std::vector<std::uint32_t> currentTriangles;
     std::vector<ChangedChunks> currentChanges;
     std::vector<engine::SubMeshDescriptor> submeshes;

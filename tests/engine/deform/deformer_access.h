@@ -20,7 +20,11 @@ struct MeshDeformerTestAccess {
     }
     static bool HasChunkList(const D& d) { return d.deformChunks.load() != nullptr; }
     static const std::vector<glm::vec3>& Current(const D& d) { return d.currentVertices; }
-    static std::vector<glm::vec3>& MutableCurrent(D& d) { return d.currentVertices; }
+    /// For writing the positions behind the deformer's back: it forgets what it knew of them.
+    static std::vector<glm::vec3>& MutableCurrent(D& d) {
+        d.currentBounds.Forget();
+        return d.currentVertices;
+    }
     static const std::vector<glm::vec3>& Initial(const D& d) { return d.initVertices; }
     static const std::vector<ChangedChunks>& Changes(const D& d) { return d.currentChanges; }
     static const std::vector<engine::Ref<engine::GameObject>>& Slots(const D& d) {

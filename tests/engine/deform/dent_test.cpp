@@ -5,12 +5,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/deform/chunking.h"
+#include "engine/deform/current_bounds.h"
 
 namespace MeshDeformer {
 namespace {
@@ -103,6 +107,7 @@ engine::Bounds BoxOf(const std::vector<glm::vec3>& v) {
 }
 
 TEST(DentThroughTheTree, VisitsAndMovesExactlyWhatThePlainScanDoes) {
+    int passedOver = 0;  // chunks met but out of reach by their vertices' current box
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<glm::vec3> broken = Cloud(300, 7);
@@ -131,11 +136,14 @@ TEST(DentThroughTheTree, VisitsAndMovesExactlyWhatThePlainScanDoes) {
             c.maxVertsPerChunk > 0 ? *BuildChunks(BoxOf(c.vertices), c.vertices, c.maxVertsPerChunk)
                                    : SingleChunk(BoxOf(c.vertices), c.vertices.size());
         const ChunkBoxes boxes = PackBoxes(chunks);
+        const auto list = std::make_shared<const ChunkList>(ChunkList{1, chunks, boxes});
         for (float length : c.lengths) {
             // Dents follow one another on the same positions, so later ones meet vertices that
             // earlier ones pushed out of their chunk's box.
             std::vector<glm::vec3> plain = c.vertices, quick = c.vertices;
             std::vector<int> inRange;
+            // As the deformation routine keeps them: grown by each block's moves.
+            CurrentBounds bounds;
             for (int k = 0; k < 12; ++k) {
                 const glm::vec3 point =
                     k == 11
@@ -152,10 +160,19 @@ TEST(DentThroughTheTree, VisitsAndMovesExactlyWhatThePlainScanDoes) {
                 ASSERT_EQ(inRange, expected.inRange);
                 EXPECT_EQ(ChunksInRange(boxes, point, dentLength), expected.inRange);
                 std::vector<int> moved;
-                for (int number : inRange)
-                    DentVertices(chunks[static_cast<std::size_t>(number)].vertexIndexes, quick,
-                                 point, deformation, dentLength,
-                                 [&moved](int v) { moved.push_back(v); });
+                bounds.Ready(list, quick);
+                glm::vec3 dented[2];
+                DentedBox(point, dentLength, dented[0], dented[1]);
+                for (int number : inRange) {
+                    if (bounds.OutOfReach(list, number, point, dentLength)) {
+                        ++passedOver;
+                        continue;
+                    }
+                    if (DentVertices(chunks[static_cast<std::size_t>(number)].vertexIndexes, quick,
+                                     point, deformation, dentLength,
+                                     [&moved](int v) { moved.push_back(v); }))
+                        bounds.Grow(list, number, dented[0], dented[1]);
+                }
                 ASSERT_EQ(moved, expected.moved);
                 // Bit for bit: NaN vertices included.
                 ASSERT_EQ(std::memcmp(quick.data(), plain.data(), plain.size() * sizeof(glm::vec3)),
@@ -163,6 +180,60 @@ TEST(DentThroughTheTree, VisitsAndMovesExactlyWhatThePlainScanDoes) {
             }
         }
     }
+    EXPECT_GT(passedOver, 0) << "the current boxes must let some chunks be passed over";
+}
+
+// A single vertex is its own box: out of reach must mean unmoved, right up to the edge, and
+// should be the answer a little beyond it. And DentedBox holds wherever a dent moves a vertex.
+TEST(DentBoxes, OutOfReachNeverHoldsAVertexThatMovesAndDentedBoxHoldsEveryMove) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    int beyond = 0;
+    glm::vec3 dentLo, dentHi;
+    for (const float length : {1e-3f, 0.1f, 0.3f, 7.0f, 1e12f}) {
+        for (int i = 0; i < 20000; ++i) {
+            const glm::vec3 point = glm::vec3(unit(random), unit(random), unit(random)) * 100.0f;
+            const glm::vec3 direction =
+                glm::normalize(glm::vec3(unit(random), unit(random), unit(random)) + 1e-6f);
+            // Around the edge of the dent: from just inside to just outside.
+            const float scale = 1.0f + 1e-3f * unit(random);
+            glm::vec3 vertex = point + direction * length * scale;
+            const glm::vec3 deformation = direction * length;
+            const bool out = BoxOutOfReach(vertex, vertex, point, length);
+            const float distance = glm::distance(point, vertex);
+            glm::vec3 dented = vertex;
+            const bool moved = DentVertex(dented, point, deformation, length);
+            if (out) ASSERT_FALSE(moved) << "length " << length << ", distance " << distance;
+            // Wherever a vertex went, DentedBox holds it: the deepest moves included.
+            const auto held = [](const glm::vec3& p, const glm::vec3& lo, const glm::vec3& hi) {
+                return glm::all(glm::lessThanEqual(lo, p)) && glm::all(glm::lessThanEqual(p, hi));
+            };
+            for (const float share : {0.0f, 0.3f, 0.6f}) {
+                glm::vec3 lo, hi;
+                glm::vec3 inside =
+                    point + glm::vec3(unit(random), unit(random), unit(random)) * length * share;
+                const glm::vec3 sideways =
+                    glm::normalize(glm::vec3(unit(random), unit(random), unit(random)) + 1e-6f) *
+                    length;
+                DentedBox(point, length, lo, hi);
+                if (DentVertex(inside, point, sideways, length))
+                    ASSERT_TRUE(held(inside, lo, hi)) << "length " << length << ", share " << share;
+            }
+            DentedBox(point, length, dentLo, dentHi);
+            if (moved) ASSERT_TRUE(held(dented, dentLo, dentHi)) << "length " << length;
+            if (distance > length * 1.0005f && length < 1e12f) {
+                EXPECT_TRUE(out) << "length " << length << ", distance " << distance;
+                ++beyond;
+            }
+        }
+    }
+    EXPECT_GT(beyond, 0);
+    // A box around the point, a NaN or a tiny length: never out of reach.
+    const glm::vec3 nan(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(BoxOutOfReach({-1, -1, -1}, {1, 1, 1}, {0, 0, 0}, 0.1f));
+    EXPECT_FALSE(BoxOutOfReach({5, 5, 5}, {6, 6, 6}, nan, 0.1f));
+    EXPECT_FALSE(BoxOutOfReach({5, 5, 5}, {6, 6, 6}, {0, 0, 0}, nan.x));
+    EXPECT_FALSE(BoxOutOfReach({1e-17f, 0, 0}, {1e-17f, 0, 0}, {0, 0, 0}, 1e-20f));
 }
 
 TEST(DentVertices, TakesAnyIndexListInItsOrderSkippingThoseOutsideThePositions) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "engine/deform/chunking.h"
+#include "engine/deform/dent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/reflect/type_registry.h"
@@ -99,8 +101,8 @@ TEST_F(MeshDeformerTest, EachContactPointMakesItsOwnDentAndSlot) {
 }
 
 TEST_F(MeshDeformerTest, TwoDentsOfOneFrameEachWriteTheMeshBackWhenTheyEnd) {
-    clock->perReading = 0.001;  // both dents span frames
-    MeshDeformer& deformer = MakeDeformer(MakeGrid(11));
+    clock->perReading = 0.001;  // the large dent spans frames
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(41));
     Frames(1);
     const glm::vec3 small(-0.6f, 0, -0.6f);
     deformer.AddDeformPoint(small, &other, {0, -9, 0});             // radius 0.3: one chunk
@@ -146,7 +148,7 @@ TEST_F(MeshDeformerTest, ListedBodiesNeverDentThroughTheirObjectOrAContactsColli
 
 TEST_F(MeshDeformerTest, ABodyDoesNotDentAgainWhileItsDentIsUnderWay) {
     clock->perReading = 0.001;
-    MeshDeformer& deformer = MakeDeformer(MakeGrid(11));
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(41));
     engine::GameObject& third = scene.CreateObject("third");
     Frames(1);
 
@@ -200,17 +202,18 @@ TEST_F(MeshDeformerTest, RestoringAChangePutsBackEveryVertexOfItsChunksAtOnce) {
     EXPECT_EQ(Access::DeformingMesh(deformer)->version(), version);
 }
 
-TEST_F(MeshDeformerTest, SlowFramesGiveOneVertexPerFrameAfterTheFirst) {
+TEST_F(MeshDeformerTest, SlowFramesGiveOneBlockPerFrameAfterTheFirst) {
     clock->perReading = 0.001;  // every reading of the real-time clock costs 1 ms
-    MeshDeformer& deformer = MakeDeformer(MakeGrid(11));
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(41));
     deformer.useChunking = false;
     deformer.deformationMagnitudeScale = 2.0f;  // radius 2: every vertex of the grid moves
     Access::Init(deformer);
     const auto version = Access::DeformingMesh(deformer)->version();
+    const int block = static_cast<int>(kDentBlock);
 
     deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});
-    // First frame: readings 1 ms apart against 1/120 s.
-    EXPECT_EQ(MovedCount(deformer), 8);
+    // First frame: one reading per block, 1 ms apart against 1/120 s.
+    EXPECT_EQ(MovedCount(deformer), 8 * block);
     int frames = 0;
     while (Access::Running(deformer) > 0 && frames < 1000) {
         const int before = MovedCount(deformer);
@@ -218,9 +221,9 @@ TEST_F(MeshDeformerTest, SlowFramesGiveOneVertexPerFrameAfterTheFirst) {
                   version);  // written back only at the end
         Frames(1);
         ++frames;
-        ASSERT_EQ(MovedCount(deformer), before + 1);
+        ASSERT_EQ(MovedCount(deformer), std::min(before + block, 41 * 41));
     }
-    EXPECT_EQ(frames, 121 - 8);
+    EXPECT_EQ(frames, (41 * 41 - 8 * block + block - 1) / block);
     Frames(1);  // the write-back, after the routine's last portion
     EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
 }
@@ -231,7 +234,7 @@ TEST_F(MeshDeformerTest, ADentUnderWayCarriesOnOnAClockSwappedBetweenFrames) {
     auto slow = std::make_shared<SteppingClock>();
     slow->perReading = 0.001;
     scene.SetClock(std::move(slow));  // the scene holds the only reference
-    MeshDeformer& deformer = MakeDeformer(MakeGrid(11));
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(61));
     deformer.useChunking = false;
     deformer.deformationMagnitudeScale = 2.0f;
     Access::Init(deformer);
@@ -241,13 +244,13 @@ TEST_F(MeshDeformerTest, ADentUnderWayCarriesOnOnAClockSwappedBetweenFrames) {
 
     scene.SetClock(std::make_shared<engine::FrameClock>(kFrame));
     EXPECT_LT(FramesUntilIdle(deformer, 1000), 1000);
-    EXPECT_EQ(MovedCount(deformer), 121);
+    EXPECT_EQ(MovedCount(deformer), 61 * 61);
     EXPECT_EQ(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
 }
 
 TEST_F(MeshDeformerTest, ADentCutOffBySwitchingTheObjectOffLeavesNoCountOrSlot) {
     clock->perReading = 0.001;
-    MeshDeformer& deformer = MakeDeformer(MakeGrid(11));
+    MeshDeformer& deformer = MakeDeformer(MakeGrid(41));
     deformer.useChunking = false;
     deformer.deformationMagnitudeScale = 2.0f;
     Access::Init(deformer);
@@ -258,7 +261,8 @@ TEST_F(MeshDeformerTest, ADentCutOffBySwitchingTheObjectOffLeavesNoCountOrSlot) 
     Frames(1);  // the routine would resume now: it is ended instead
     EXPECT_EQ(Access::Running(deformer), 0);
     EXPECT_EQ(Access::Slots(deformer)[0].get(), nullptr);
-    EXPECT_EQ(MovedCount(deformer), 8);  // its moves so far are kept...
+    EXPECT_EQ(MovedCount(deformer),
+              8 * static_cast<int>(kDentBlock));  // its moves so far are kept...
     EXPECT_NE(Access::DeformingMesh(deformer)->vertices(), Access::Current(deformer));
 
     body.SetActive(true);
@@ -269,10 +273,10 @@ TEST_F(MeshDeformerTest, ADentCutOffBySwitchingTheObjectOffLeavesNoCountOrSlot) 
 
 TEST_F(MeshDeformerTest, DentsUnderWayWhenTheirObjectOrTheSceneGoesAreDropped) {
     clock->perReading = 0.001;
-    MeshDeformer& dying = MakeDeformer(MakeGrid(11));
+    MeshDeformer& dying = MakeDeformer(MakeGrid(41));
     dying.useChunking = false;
     dying.deformationMagnitudeScale = 2.0f;
-    MeshDeformer& kept = MakeDeformer(MakeGrid(11), &other);
+    MeshDeformer& kept = MakeDeformer(MakeGrid(41), &other);
     kept.useChunking = false;
     kept.deformationMagnitudeScale = 2.0f;
     dying.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});

@@ -63,7 +63,7 @@ TEST(DeformerTeardownTest, ADentAskedForFromASiblingsOnDestroyEndsWithTheDeforme
                     return body.AddComponent<DentsOnDestroy>();
                 };
                 DentsOnDestroy* sibling = c.siblingFirst ? &addSibling() : nullptr;
-                body.AddComponent<engine::MeshFilter>().SetSharedMesh(MakeGrid(11));
+                body.AddComponent<engine::MeshFilter>().SetSharedMesh(MakeGrid(41));
                 MeshDeformer& deformer = body.AddComponent<MeshDeformer>();
                 deformer.useThreading = threaded;
                 if (!sibling) sibling = &addSibling();
