@@ -203,7 +203,9 @@ TEST(DentBoxes, OutOfReachNeverHoldsAVertexThatMovesAndDentedBoxHoldsEveryMove) 
             const float distance = glm::distance(point, vertex);
             glm::vec3 dented = vertex;
             const bool moved = DentVertex(dented, point, deformation, length);
-            if (out) ASSERT_FALSE(moved) << "length " << length << ", distance " << distance;
+            if (out) {
+                ASSERT_FALSE(moved) << "length " << length << ", distance " << distance;
+            }
             // Wherever a vertex went, DentedBox holds it: the deepest moves included.
             const auto held = [](const glm::vec3& p, const glm::vec3& lo, const glm::vec3& hi) {
                 return glm::all(glm::lessThanEqual(lo, p)) && glm::all(glm::lessThanEqual(p, hi));
@@ -216,11 +218,14 @@ TEST(DentBoxes, OutOfReachNeverHoldsAVertexThatMovesAndDentedBoxHoldsEveryMove) 
                     glm::normalize(glm::vec3(unit(random), unit(random), unit(random)) + 1e-6f) *
                     length;
                 DentedBox(point, length, lo, hi);
-                if (DentVertex(inside, point, sideways, length))
+                if (DentVertex(inside, point, sideways, length)) {
                     ASSERT_TRUE(held(inside, lo, hi)) << "length " << length << ", share " << share;
+                }
             }
             DentedBox(point, length, dentLo, dentHi);
-            if (moved) ASSERT_TRUE(held(dented, dentLo, dentHi)) << "length " << length;
+            if (moved) {
+                ASSERT_TRUE(held(dented, dentLo, dentHi)) << "length " << length;
+            }
             if (distance > length * 1.0005f && length < 1e12f) {
                 EXPECT_TRUE(out) << "length " << length << ", distance " << distance;
                 ++beyond;
