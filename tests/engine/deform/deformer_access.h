@@ -35,6 +35,8 @@ struct MeshDeformerTestAccess {
     static int BakesHandedOver(const D& d) { return d.bakesHandedOver; }
     /// Write-backs that refreshed normals and tangents around the moved vertices only.
     static int PartialRefreshes(const D& d) { return d.partialRefreshes; }
+    /// Chunk lists this deformer built itself (not taken from another copy of its mesh).
+    static int SetUpsBuilt(const D& d) { return d.setUpsBuilt.load(); }
     /// The deformer's background threads alive now, and the most ever alive at once.
     static int LiveThreads(const D& d) { return d.liveThreads.load(); }
     static int PeakLiveThreads(const D& d) { return d.peakLiveThreads.load(); }
