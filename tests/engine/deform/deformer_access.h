@@ -37,6 +37,8 @@ struct MeshDeformerTestAccess {
     static int PartialRefreshes(const D& d) { return d.partialRefreshes; }
     /// Chunk lists this deformer built itself (not taken from another copy of its mesh).
     static int SetUpsBuilt(const D& d) { return d.setUpsBuilt.load(); }
+    /// Write-backs whose surface was computed on a thread of their own.
+    static int BackgroundWriteBacks(const D& d) { return d.backgroundWriteBacks; }
     /// The deformer's background threads alive now, and the most ever alive at once.
     static int LiveThreads(const D& d) { return d.liveThreads.load(); }
     static int PeakLiveThreads(const D& d) { return d.peakLiveThreads.load(); }
@@ -46,7 +48,7 @@ struct MeshDeformerTestAccess {
     /// for its hand-over.
     static bool Settled(const D& d) {
         return !d.meshDirty && !d.writeBackPending && !d.waitingJob && !d.worker.IsAlive() &&
-               !d.collisionMeshReady.load();
+               !d.collisionMeshReady.load() && !d.surfaceFrom;
     }
     static const std::shared_ptr<engine::Mesh>& DeformingMesh(const D& d) {
         return d.deformingMesh;
@@ -59,6 +61,7 @@ struct MeshDeformerTestAccess {
     /// for its hand-over (which only a frame does).
     static void WaitForThreads(D& d) {
         for (;;) {
+            d.surfaceWorker.Join();
             d.worker.Join();
             if (!d.waitingJob || d.collisionMeshReady.load()) return;
             d.StartWaitingJob();
