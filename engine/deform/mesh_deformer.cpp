@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <glm/geometric.hpp>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/core/finite.h"
@@ -240,22 +241,27 @@ void MeshDeformer::StartBackgroundWriteBack() {
     // Uvs of another length would be dropped by SetVertices on the main thread.
     std::vector<glm::vec2> uv;
     if (mesh.uv().size() == currentVertices.size()) uv = mesh.uv();
-    surfaceWorker.Start([this, vertices = currentVertices, uv = std::move(uv),
-                         triangles = currentTriangles,
-                         runs = submeshes](std::stop_token stop) mutable {
-        auto result = std::make_shared<engine::Mesh>();
-        result->SetVertices(vertices);
-        result->SetUV(uv);
-        result->SetTriangles(triangles);
-        result->SetSubMeshCount(static_cast<int>(runs.size()));
-        for (std::size_t i = 0; i < runs.size(); ++i)
-            result->SetSubMesh(static_cast<int>(i), runs[i]);
-        if (stop.stop_requested()) return;
-        result->RecalculateNormals();
-        result->RecalculateBounds();
-        result->RecalculateTangents();
-        surfaceResult = std::move(result);  // read once the thread is seen finished
-    });
+    // The triangles and runs are read in place: they are set once, at Init, and the thread is
+    // joined before the deformer goes.
+    surfaceWorker.Start(
+        [this, vertices = currentVertices, uv = std::move(uv)](std::stop_token stop) mutable {
+            auto result = std::make_shared<engine::Mesh>();
+            try {
+                result->SetVertices(vertices);
+                result->SetUV(uv);
+                result->SetTriangles(currentTriangles);
+                result->SetSubMeshCount(static_cast<int>(submeshes.size()));
+                for (std::size_t i = 0; i < submeshes.size(); ++i)
+                    result->SetSubMesh(static_cast<int>(i), submeshes[i]);
+            } catch (const std::out_of_range&) {
+                return;  // no result: the main thread writes back and reports it as before
+            }
+            if (stop.stop_requested()) return;
+            result->RecalculateNormals();
+            result->RecalculateBounds();
+            result->RecalculateTangents();
+            surfaceResult = std::move(result);  // read once the thread is seen finished
+        });
 }
 
 void MeshDeformer::TakeBackgroundWriteBack() {
