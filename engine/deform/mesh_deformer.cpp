@@ -63,8 +63,18 @@ void MeshDeformer::Init() {
     }
     if (deformingMesh) {
         currentVertices = deformingMesh->vertices();
-        initVertices = deformingMesh->vertices();
-        currentTriangles = deformingMesh->triangles();
+        const std::vector<std::uint32_t>& triangles = deformingMesh->triangles();
+        // Bit for bit: a zero of the other sign would be put back as the shared mesh's.
+        const auto same = [](const auto& a, const auto& b) {
+            return a.size() == b.size() &&
+                   (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+        };
+        if (baseMesh && same(baseMesh->vertices(), currentVertices) &&
+            same(baseMesh->triangles(), triangles))
+            undented = UndentedMeshCache::Shared().Get(baseMesh);
+        else
+            undented =
+                std::make_shared<const UndentedMesh>(UndentedMesh{currentVertices, triangles});
         submeshes.clear();
         submeshes.reserve(static_cast<std::size_t>(deformingMesh->subMeshCount()));
         for (int i = 0; i < deformingMesh->subMeshCount(); ++i)
@@ -211,7 +221,7 @@ void MeshDeformer::UpdateMesh() {
     if (known && moved.empty()) return;
     ++writeBacks;
     mesh.SetVertices(currentVertices);
-    mesh.SetTriangles(currentTriangles);
+    mesh.SetTriangles(undented->triangles);
     mesh.SetSubMeshCount(static_cast<int>(submeshes.size()));
     for (std::size_t i = 0; i < submeshes.size(); ++i)
         mesh.SetSubMesh(static_cast<int>(i), submeshes[i]);
@@ -241,27 +251,27 @@ void MeshDeformer::StartBackgroundWriteBack() {
     // Uvs of another length would be dropped by SetVertices on the main thread.
     std::vector<glm::vec2> uv;
     if (mesh.uv().size() == currentVertices.size()) uv = mesh.uv();
-    // The triangles and runs are read in place: they are set once, at Init, and the thread is
-    // joined before the deformer goes.
-    surfaceWorker.Start(
-        [this, vertices = currentVertices, uv = std::move(uv)](std::stop_token stop) mutable {
-            auto result = std::make_shared<engine::Mesh>();
-            try {
-                result->SetVertices(vertices);
-                result->SetUV(uv);
-                result->SetTriangles(currentTriangles);
-                result->SetSubMeshCount(static_cast<int>(submeshes.size()));
-                for (std::size_t i = 0; i < submeshes.size(); ++i)
-                    result->SetSubMesh(static_cast<int>(i), submeshes[i]);
-            } catch (const std::out_of_range&) {
-                return;  // no result: the main thread writes back and reports it as before
-            }
-            if (stop.stop_requested()) return;
-            result->RecalculateNormals();
-            result->RecalculateBounds();
-            result->RecalculateTangents();
-            surfaceResult = std::move(result);  // read once the thread is seen finished
-        });
+    // The runs are read in place: they are set once, at Init, and the thread is joined before
+    // the deformer goes.
+    surfaceWorker.Start([this, vertices = currentVertices, uv = std::move(uv),
+                         fixed = undented](std::stop_token stop) mutable {
+        auto result = std::make_shared<engine::Mesh>();
+        try {
+            result->SetVertices(vertices);
+            result->SetUV(uv);
+            result->SetTriangles(fixed->triangles);
+            result->SetSubMeshCount(static_cast<int>(submeshes.size()));
+            for (std::size_t i = 0; i < submeshes.size(); ++i)
+                result->SetSubMesh(static_cast<int>(i), submeshes[i]);
+        } catch (const std::out_of_range&) {
+            return;  // no result: the main thread writes back and reports it as before
+        }
+        if (stop.stop_requested()) return;
+        result->RecalculateNormals();
+        result->RecalculateBounds();
+        result->RecalculateTangents();
+        surfaceResult = std::move(result);  // read once the thread is seen finished
+    });
 }
 
 void MeshDeformer::TakeBackgroundWriteBack() {
@@ -456,7 +466,7 @@ void MeshDeformer::ReturnChunksToOriginal(int changeIndex) {
             for (int index : list->chunks[static_cast<std::size_t>(number)].vertexIndexes)
                 if (static_cast<std::size_t>(index) < currentVertices.size())
                     currentVertices[static_cast<std::size_t>(index)] =
-                        initVertices[static_cast<std::size_t>(index)];
+                        undented->vertices[static_cast<std::size_t>(index)];
         }
     }
     meshDirty = true;

@@ -42,6 +42,7 @@
 #include "engine/deform/gizmo.h"
 #include "engine/deform/shared_slot.h"
 #include "engine/deform/surface_refresh.h"
+#include "engine/deform/undented_mesh_cache.h"
 #include "engine/mesh/mesh.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/physics/mesh_bake.h"
@@ -236,9 +237,10 @@ private:
     SharedSlot<ChunkList> deformChunks;  // replaced whole by each set-up; null until the first
     std::shared_ptr<engine::Mesh> baseMesh;
     std::shared_ptr<engine::Mesh> deformingMesh;
-    std::vector<glm::vec3> initVertices;
+    // The undented positions and the triangles, fixed at Init (shared with the other copies of
+    // the shared mesh while this one is still the same).
+    std::shared_ptr<const UndentedMesh> undented;
     std::vector<glm::vec3> currentVertices;
-    std::vector<std::uint32_t> currentTriangles;
     std::vector<ChangedChunks> currentChanges;
     std::vector<engine::SubMeshDescriptor> submeshes;
     bool isInitialized = false;

@@ -21,7 +21,11 @@ struct MeshDeformerTestAccess {
     static bool HasChunkList(const D& d) { return d.deformChunks.load() != nullptr; }
     static const std::vector<glm::vec3>& Current(const D& d) { return d.currentVertices; }
     static std::vector<glm::vec3>& MutableCurrent(D& d) { return d.currentVertices; }
-    static const std::vector<glm::vec3>& Initial(const D& d) { return d.initVertices; }
+    static const std::vector<glm::vec3>& Initial(const D& d) {
+        static const std::vector<glm::vec3> none;
+        return d.undented ? d.undented->vertices : none;
+    }
+    static const std::shared_ptr<const UndentedMesh>& Undented(const D& d) { return d.undented; }
     static const std::vector<ChangedChunks>& Changes(const D& d) { return d.currentChanges; }
     static const std::vector<engine::Ref<engine::GameObject>>& Slots(const D& d) {
         return d.tempIgnoreObjects;

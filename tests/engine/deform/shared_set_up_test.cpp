@@ -79,6 +79,12 @@ TEST_F(SharedSetUp, CopiesOfOneMeshBuildTheFirstChunkListOnce) {
             ASSERT_TRUE(own);
             EXPECT_EQ(Access::Chunks(*d), *own);
         }
+        // The undented positions they go back to are kept once for the shared mesh; the
+        // written copy keeps its own.
+        EXPECT_EQ(Access::Undented(*deformers[1]), Access::Undented(*deformers[0]));
+        EXPECT_EQ(Access::Undented(*deformers[3]), Access::Undented(*deformers[0]));
+        EXPECT_NE(Access::Undented(*deformers[4]), Access::Undented(*deformers[0]));
+        EXPECT_EQ(Access::Initial(*deformers[4])[0].y, mesh->vertices()[0].y + 0.5f);
         EXPECT_EQ(Access::Current(*deformers[1]), Access::Current(*deformers[0]));
         EXPECT_EQ(Access::Changes(*deformers[1])[0].vertexIndexes,
                   Access::Changes(*deformers[0])[0].vertexIndexes);
