@@ -111,8 +111,11 @@ public:
     /// on a thread of its own, the mesh updated in the first Update after it finished): for
     /// dents nobody watches being made, such as a car's dents before it is shown. The mesh and
     /// its collider then get them a frame or more later, with the very same values. Not in a
-    /// scene that wants background work finished within its frame. Main thread.
-    void WriteBackInBackground() { backgroundWriteBack = true; }
+    /// scene that wants background work finished within its frame. With no dent to write back
+    /// or under way it does nothing, so that a later dent is not held back. Main thread.
+    void WriteBackInBackground() {
+        if (meshDirty || deformationsRunning > 0) backgroundWriteBack = true;
+    }
     /// How many dents have been asked for so far: change indexes run from 0 to this - 1.
     int changeCount() const { return static_cast<int>(currentChanges.size()); }
     /// Chunks in the current list (0 until the first set-up has finished).
