@@ -17,6 +17,8 @@
 
 #include "bench/ratio_reporter.h"
 #include "engine/assets/asset_library.h"
+#include "engine/deform/chunk_list_cache.h"
+#include "engine/physics/collider_shapes.h"
 #include "engine/physics/mesh_bake_cache.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_dump.h"
@@ -107,7 +109,7 @@ void BM_ArrivalFrame(benchmark::State& state) {
     Guarded(state, [&] {
         std::unique_ptr<Yard> yard;
         int lot = kLastLot + 1;
-        std::uint64_t bakes = 0;
+        std::uint64_t bakes = 0, lists = 0, hulls = 0;
         for (auto _ : state) {
             if (lot > kLastLot) {
                 yard.reset();  // the old yard goes before the new one loads
@@ -115,12 +117,20 @@ void BM_ArrivalFrame(benchmark::State& state) {
                 lot = kFirstLot;
             }
             const std::uint64_t before = engine::MeshBakeCache::Shared().bakesStarted();
+            const std::uint64_t listsBefore = MeshDeformer::ChunkListCache::Shared().stored();
+            const std::uint64_t hullsBefore = engine::detail::HullFeaturesMade();
             state.SetIterationTime(yard->ArrivalFrame(lot++));
             bakes += engine::MeshBakeCache::Shared().bakesStarted() - before;
+            lists += MeshDeformer::ChunkListCache::Shared().stored() - listsBefore;
+            hulls += engine::detail::HullFeaturesMade() - hullsBefore;
             yard->Frames(kSettleFrames);
         }
         // Mesh collider bakes the arrivals started (the yard baked the body mesh at load: none).
         state.counters["bakes"] = static_cast<double>(bakes);
+        // Body chunk lists and hull face data the arrivals worked out (the yard made them at
+        // load: none).
+        state.counters["lists"] = static_cast<double>(lists);
+        state.counters["hulls"] = static_cast<double>(hulls);
     });
 }
 

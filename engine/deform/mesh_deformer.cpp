@@ -5,6 +5,7 @@
 #include <cstring>
 #include <glm/geometric.hpp>
 #include <span>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/core/finite.h"
@@ -64,15 +65,30 @@ void MeshDeformer::Init() {
     if (deformingMesh) {
         currentVertices = deformingMesh->vertices();
         currentBounds.Forget();
-        initVertices = deformingMesh->vertices();
-        currentTriangles = deformingMesh->triangles();
+        const std::vector<std::uint32_t>& triangles = deformingMesh->triangles();
+        // Bit for bit: a zero of the other sign would be put back as the shared mesh's.
+        const auto same = [](const auto& a, const auto& b) {
+            return a.size() == b.size() &&
+                   (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+        };
+        if (baseMesh && same(baseMesh->vertices(), currentVertices) &&
+            same(baseMesh->triangles(), triangles))
+            undented = UndentedMeshCache::Shared().Get(baseMesh);
+        else
+            undented =
+                std::make_shared<const UndentedMesh>(UndentedMesh{currentVertices, triangles});
         submeshes.clear();
         submeshes.reserve(static_cast<std::size_t>(deformingMesh->subMeshCount()));
         for (int i = 0; i < deformingMesh->subMeshCount(); ++i)
             submeshes.push_back(deformingMesh->GetSubMesh(i));
     }
-    if (deformingMesh)
-        Submit(Job{deformingMesh->bounds(), CaptureSetUpInput(++setUpGeneration), std::nullopt});
+    // A copy of a template takes the list another copy built; otherwise it builds one and
+    // keeps it for the next.
+    if (deformingMesh && !AdoptSharedList()) {
+        SetUpInput input = CaptureSetUpInput(++setUpGeneration);
+        input.share = ShareKey();
+        Submit(Job{deformingMesh->bounds(), std::move(input), std::nullopt});
+    }
     if (useCollisions && !meshColliderToUpdate)
         meshColliderToUpdate = gameObject().GetComponent<engine::MeshCollider>();
     isInitialized = true;
@@ -121,8 +137,41 @@ void MeshDeformer::RunJob(Job job, std::uint64_t bakeGen, std::stop_token stop) 
 std::shared_ptr<const ChunkList> MeshDeformer::SetUpChunksNow() {
     // A set-up still running or waiting is older: would its result still come, the generation
     // drops it.
-    ChunkSetUp(deformingMesh->bounds(), CaptureSetUpInput(++setUpGeneration), {});
+    if (AdoptSharedList()) return deformChunks.load();
+    SetUpInput input = CaptureSetUpInput(++setUpGeneration);
+    input.share = ShareKey();
+    ChunkSetUp(deformingMesh->bounds(), std::move(input), {});
     return deformChunks.load();
+}
+
+std::optional<ChunkListCache::Key> MeshDeformer::ShareKey() const {
+    if (!baseMesh || !deformingMesh) return std::nullopt;
+    const std::vector<glm::vec3>& base = baseMesh->vertices();
+    // The set-up reads the positions and the deformed mesh's box (unchunked: the shared box).
+    if (base.size() != currentVertices.size() ||
+        (!base.empty() &&
+         std::memcmp(base.data(), currentVertices.data(), base.size() * sizeof(glm::vec3)) != 0))
+        return std::nullopt;
+    const engine::Bounds& own = deformingMesh->bounds();
+    const engine::Bounds& shared = baseMesh->bounds();
+    if (std::memcmp(&own.center, &shared.center, sizeof(glm::vec3)) != 0 ||
+        std::memcmp(&own.size, &shared.size, sizeof(glm::vec3)) != 0)
+        return std::nullopt;
+    return ChunkListCache::Key{baseMesh, baseMesh->GetInstanceID(), baseMesh->version(),
+                               useChunking, maxVertsPerChunk};
+}
+
+bool MeshDeformer::AdoptSharedList() {
+    if (deformChunks.load()) return false;
+    const std::optional<ChunkListCache::Key> key = ShareKey();
+    if (!key) return false;
+    std::shared_ptr<const ChunkList> list = ChunkListCache::Shared().Find(*key);
+    if (!list) return false;
+    // Its generation was another deformer's; ours continue after it, so that a set-up of ours
+    // still under way (of the same undented state) cannot replace it, and later ones can.
+    setUpGeneration = std::max(setUpGeneration, list->generation);
+    deformChunks.StoreIfNewer(std::move(list));
+    return true;
 }
 
 MeshDeformer::SetUpInput MeshDeformer::CaptureSetUpInput(std::uint64_t generation) const {
@@ -149,12 +198,15 @@ void MeshDeformer::ChunkSetUp(engine::Bounds box, SetUpInput input, std::stop_to
     }
     list->boxes = PackBoxes(list->chunks);
     if (stop.stop_requested()) return;
+    setUpsBuilt.fetch_add(1, std::memory_order_relaxed);
+    if (input.share) ChunkListCache::Shared().Store(*input.share, list);
     deformChunks.StoreIfNewer(std::move(list));
 }
 
 void MeshDeformer::UpdateMesh() {
     meshDirty = false;
     writeBackPending = false;
+    backgroundWriteBack = false;
     if (!deformingMesh) return;
     engine::Mesh& mesh = *deformingMesh;
     // The vertices that moved since this deformer's last write-back, while the mesh is still as
@@ -171,17 +223,78 @@ void MeshDeformer::UpdateMesh() {
     if (known && moved.empty()) return;
     ++writeBacks;
     mesh.SetVertices(currentVertices);
-    mesh.SetTriangles(currentTriangles);
+    mesh.SetTriangles(undented->triangles);
     mesh.SetSubMeshCount(static_cast<int>(submeshes.size()));
     for (std::size_t i = 0; i < submeshes.size(); ++i)
         mesh.SetSubMesh(static_cast<int>(i), submeshes[i]);
     RefreshSurface(mesh, moved, known);
-    surfaceVersion = mesh.version();
+    SubmitAfterWriteBack(mesh);
+}
 
+void MeshDeformer::SubmitAfterWriteBack(engine::Mesh& mesh) {
+    surfaceVersion = mesh.version();
     Job job{mesh.bounds(), CaptureSetUpInput(++setUpGeneration), std::nullopt};
     if (engine::MeshCollider* collider = meshColliderToUpdate.get())
         job.bake = engine::MakeBakeInput(mesh, collider->convex());
     Submit(std::move(job));
+}
+
+void MeshDeformer::StartBackgroundWriteBack() {
+    meshDirty = false;
+    backgroundWriteBack = false;
+    if (!deformingMesh) return;
+    const engine::Mesh& mesh = *deformingMesh;
+    surfaceFrom = mesh.version();
+    surfaceResult.reset();
+    // The same steps as UpdateMesh's whole-mesh refresh, on a mesh of the thread's own: the
+    // result is bit for bit what the main thread would have written (the normals and tangents
+    // do not depend on the old ones).
+    surfaceWorker.Join();
+    // Uvs of another length would be dropped by SetVertices on the main thread.
+    std::vector<glm::vec2> uv;
+    if (mesh.uv().size() == currentVertices.size()) uv = mesh.uv();
+    // The runs are read in place: they are set once, at Init, and the thread is joined before
+    // the deformer goes.
+    surfaceWorker.Start([this, vertices = currentVertices, uv = std::move(uv),
+                         fixed = undented](std::stop_token stop) mutable {
+        auto result = std::make_shared<engine::Mesh>();
+        try {
+            result->SetVertices(vertices);
+            result->SetUV(uv);
+            result->SetTriangles(fixed->triangles);
+            result->SetSubMeshCount(static_cast<int>(submeshes.size()));
+            for (std::size_t i = 0; i < submeshes.size(); ++i)
+                result->SetSubMesh(static_cast<int>(i), submeshes[i]);
+        } catch (const std::out_of_range&) {
+            return;  // no result: the main thread writes back and reports it as before
+        }
+        if (stop.stop_requested()) return;
+        result->RecalculateNormals();
+        result->RecalculateBounds();
+        result->RecalculateTangents();
+        surfaceResult = std::move(result);  // read once the thread is seen finished
+    });
+}
+
+void MeshDeformer::TakeBackgroundWriteBack() {
+    if (!surfaceFrom || surfaceWorker.IsAlive()) return;
+    surfaceWorker.Join();
+    const std::uint64_t from = *surfaceFrom;
+    surfaceFrom.reset();
+    std::shared_ptr<engine::Mesh> result = std::move(surfaceResult);
+    if (!deformingMesh) return;
+    engine::Mesh& mesh = *deformingMesh;
+    // Written by someone else meanwhile: the thread's result would undo that, so the whole
+    // write-back is done again, here.
+    if (!result || mesh.version() != from) {
+        meshDirty = true;
+        return;
+    }
+    ++writeBacks;
+    ++backgroundWriteBacks;
+    mesh = *result;  // keeps the mesh's identity; one new version
+    surfaceKnown = true;
+    SubmitAfterWriteBack(mesh);
 }
 
 void MeshDeformer::RefreshSurface(engine::Mesh& mesh, const std::vector<std::uint32_t>& moved,
@@ -235,14 +348,23 @@ void MeshDeformer::HandOverBake() {
 void MeshDeformer::Update() {
     // The frame's one write-back, before the hand-over: a bake run on the spot reaches the
     // collider in this frame, as one run by the dent itself did.
-    if (meshDirty) UpdateMesh();
+    TakeBackgroundWriteBack();
+    // Nothing is written back while a background write-back is under way: the next one
+    // follows it.
+    const bool free = !surfaceFrom;
+    if (meshDirty && free) {
+        if (backgroundWriteBack && Threaded())
+            StartBackgroundWriteBack();
+        else
+            UpdateMesh();
+    }
     HandOverBake();
     if (deformationsRunning <= 0) {
         deformationsRunning = 0;
         tempIgnoreObjects.clear();
     }
     // After the hand-over above, so that this write-back's collider also arrives a frame later.
-    if (writeBackPending) UpdateMesh();
+    if (writeBackPending && !surfaceFrom) UpdateMesh();
     StartWaitingJob();
 }
 
@@ -357,7 +479,7 @@ void MeshDeformer::ReturnChunksToOriginal(int changeIndex) {
             for (int index : list->chunks[static_cast<std::size_t>(number)].vertexIndexes)
                 if (static_cast<std::size_t>(index) < currentVertices.size())
                     currentVertices[static_cast<std::size_t>(index)] =
-                        initVertices[static_cast<std::size_t>(index)];
+                        undented->vertices[static_cast<std::size_t>(index)];
             currentBounds.Refit(list, number, currentVertices);
         }
     }
@@ -428,7 +550,10 @@ const engine::Transform& MeshDeformer::meshTransform() const {
 
 void MeshDeformer::StopThreads() {
     waitingJob.reset();
+    surfaceFrom.reset();
+    surfaceWorker.RequestStop();
     worker.RequestStop();
+    surfaceWorker.Join();
     worker.Join();
 }
 

@@ -37,11 +37,13 @@
 #include "engine/core/bounds.h"
 #include "engine/core/ref.h"
 #include "engine/deform/background_thread.h"
+#include "engine/deform/chunk_list_cache.h"
 #include "engine/deform/current_bounds.h"
 #include "engine/deform/deform_chunk.h"
 #include "engine/deform/gizmo.h"
 #include "engine/deform/shared_slot.h"
 #include "engine/deform/surface_refresh.h"
+#include "engine/deform/undented_mesh_cache.h"
 #include "engine/mesh/mesh.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/physics/mesh_bake.h"
@@ -106,6 +108,15 @@ public:
     /// position (whatever moved it); the mesh is written back in the next Update. Chunk numbers
     /// refer to the current chunk list. An unknown index does nothing. Main thread.
     void ReturnChunksToOriginal(int changeIndex);
+    /// Lets the next write-back run off the main thread (normals, bounds and tangents computed
+    /// on a thread of its own, the mesh updated in the first Update after it finished): for
+    /// dents nobody watches being made, such as a car's dents before it is shown. The mesh and
+    /// its collider then get them a frame or more later, with the very same values. Not in a
+    /// scene that wants background work finished within its frame. With no dent to write back
+    /// or under way it does nothing, so that a later dent is not held back. Main thread.
+    void WriteBackInBackground() {
+        if (meshDirty || deformationsRunning > 0) backgroundWriteBack = true;
+    }
     /// How many dents have been asked for so far: change indexes run from 0 to this - 1.
     int changeCount() const { return static_cast<int>(currentChanges.size()); }
     /// Chunks in the current list (0 until the first set-up has finished).
@@ -159,6 +170,8 @@ private:
         engine::Bounds baseBounds;
         std::size_t vertexCount = 0;
         std::vector<glm::vec3> vertices;  // empty without chunking: only the count is read
+        /// Set when the vertices are the shared mesh's own: the list is then kept for others.
+        std::optional<ChunkListCache::Key> share;
     };
     struct BakeResult {
         std::uint64_t generation = 0;
@@ -188,11 +201,24 @@ private:
     std::shared_ptr<const ChunkList> SetUpChunksNow();
     /// Copies what a set-up of the current state reads. Main thread.
     SetUpInput CaptureSetUpInput(std::uint64_t generation) const;
+    /// The shared-list key of the current state: set while the vertices and the box are still
+    /// those of the shared mesh, bit for bit. Main thread.
+    std::optional<ChunkListCache::Key> ShareKey() const;
+    /// Publishes the shared list for the current state when there is one; returns whether it
+    /// did. Main thread.
+    bool AdoptSharedList();
     /// Builds the chunk list for `box` (the mesh's bounding box) and publishes it, unless
     /// `stop` is requested or a newer set-up has published. Any thread.
     void ChunkSetUp(engine::Bounds box, SetUpInput input, std::stop_token stop);
     /// The write-back: mesh data, chunk rebuild and bake, for every change since the last one.
     void UpdateMesh();
+    /// Starts the write-back of the current vertices on surfaceWorker. Main thread.
+    void StartBackgroundWriteBack();
+    /// Puts a finished background write-back into the mesh (unless something else wrote to the
+    /// mesh meanwhile: then the write-back is done again here) and starts its job. Main thread.
+    void TakeBackgroundWriteBack();
+    /// After UpdateMesh's write-back of the mesh's own data: the chunk set-up and bake job.
+    void SubmitAfterWriteBack(engine::Mesh& mesh);
     /// Normals and tangents of the written-back vertices, only around those that moved when
     /// the mesh is as this deformer last wrote it (`known`) and that is cheaper than the whole
     /// mesh. `moved` is ascending. Main thread.
@@ -215,10 +241,11 @@ private:
     SharedSlot<ChunkList> deformChunks;  // replaced whole by each set-up; null until the first
     std::shared_ptr<engine::Mesh> baseMesh;
     std::shared_ptr<engine::Mesh> deformingMesh;
-    std::vector<glm::vec3> initVertices;
+    // The undented positions and the triangles, fixed at Init (shared with the other copies of
+    // the shared mesh while this one is still the same).
+    std::shared_ptr<const UndentedMesh> undented;
     std::vector<glm::vec3> currentVertices;
     CurrentBounds currentBounds;  // of currentVertices, chunk by chunk: dents skip chunks by them
-    std::vector<std::uint32_t> currentTriangles;
     std::vector<ChangedChunks> currentChanges;
     std::vector<engine::SubMeshDescriptor> submeshes;
     bool isInitialized = false;
@@ -242,10 +269,19 @@ private:
     int bakesStarted = 0;
     int bakesHandedOver = 0;
     int partialRefreshes = 0;
+    std::atomic<int> setUpsBuilt{0};  // chunk lists built by this deformer, on any thread
     std::atomic<int> liveThreads{0};
     std::atomic<int> peakLiveThreads{0};
 
+    bool backgroundWriteBack = false;  // the next write-back may run on surfaceWorker
+    // The background write-back under way: the mesh's version when it was started (none:
+    // nothing under way) and the mesh it fills, read once surfaceWorker has finished.
+    std::optional<std::uint64_t> surfaceFrom;
+    std::shared_ptr<engine::Mesh> surfaceResult;
+    int backgroundWriteBacks = 0;
+
     std::optional<Job> waitingJob;  // the newest write-back's job, while another runs
+    BackgroundThread surfaceWorker;
     // Declared last so that it is stopped and joined before anything its job touches goes.
     BackgroundThread worker;
 };

@@ -1,10 +1,17 @@
 #include "engine/physics/collider_shapes.h"
 
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/common.hpp>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <utility>
 
 #include "engine/physics/baked_mesh_shape.h"
 #include "engine/physics/bullet_convert.h"
@@ -17,7 +24,86 @@ constexpr btScalar kHullMargin = 0.01f;
 // Below this a shape is too small for Bullet to be reliable; we treat it as that size.
 constexpr float kMinSize = 1e-4f;
 
+// A hull whose face data may be another hull's: the data is worked out from the scaled points
+// alone, so the copies of one baked hull at one scale (every car of a template) share it rather
+// than each working it out again when it is added.
+class SharedFeaturesHull final : public btConvexHullShape {
+public:
+    using btConvexHullShape::btConvexHullShape;
+    // The face data is `features`'s, not this shape's to free.
+    ~SharedFeaturesHull() override { m_polyhedron = nullptr; }
+
+    /// Works the face data out for this shape's points and scale and takes it over.
+    std::shared_ptr<const btConvexPolyhedron> MakeFeatures() {
+        initializePolyhedralFeatures();
+        btConvexPolyhedron* made = m_polyhedron;
+        if (!made) return nullptr;
+        // Freed as Bullet frees its own, once no shape uses it.
+        features_ = std::shared_ptr<btConvexPolyhedron>(made, [](btConvexPolyhedron* p) {
+            p->~btConvexPolyhedron();
+            btAlignedFree(p);
+        });
+        return features_;
+    }
+    void UseFeatures(std::shared_ptr<const btConvexPolyhedron> features) {
+        features_ = std::move(features);
+        // Bullet only reads the face data once it is made.
+        m_polyhedron = const_cast<btConvexPolyhedron*>(features_.get());
+    }
+
+private:
+    std::shared_ptr<const btConvexPolyhedron> features_;
+};
+
+// The face data made so far, by baked hull and scale (bit for bit), held weakly: it goes with
+// the last shape using it. Any thread.
+class HullFeatures {
+public:
+    std::shared_ptr<const btConvexPolyhedron> Find(
+        const std::shared_ptr<const BakedMeshShape>& baked, const glm::vec3& scale) {
+        const std::lock_guard lock(mutex_);
+        const auto it = entries_.find(KeyOf(baked, scale));
+        if (it == entries_.end() || it->second.baked.lock() != baked) return nullptr;
+        return it->second.features.lock();
+    }
+    void Store(const std::shared_ptr<const BakedMeshShape>& baked, const glm::vec3& scale,
+               const std::shared_ptr<const btConvexPolyhedron>& features) {
+        const std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [](const auto& item) {
+            return item.second.baked.expired() || item.second.features.expired();
+        });
+        entries_[KeyOf(baked, scale)] = Entry{baked, features};
+        ++made_;
+    }
+    std::uint64_t made() const {
+        const std::lock_guard lock(mutex_);
+        return made_;
+    }
+
+private:
+    using Key = std::tuple<const BakedMeshShape*, std::uint32_t, std::uint32_t, std::uint32_t>;
+    struct Entry {
+        std::weak_ptr<const BakedMeshShape> baked;
+        std::weak_ptr<const btConvexPolyhedron> features;
+    };
+    static Key KeyOf(const std::shared_ptr<const BakedMeshShape>& baked, const glm::vec3& s) {
+        return {baked.get(), std::bit_cast<std::uint32_t>(s.x), std::bit_cast<std::uint32_t>(s.y),
+                std::bit_cast<std::uint32_t>(s.z)};
+    }
+
+    mutable std::mutex mutex_;
+    std::map<Key, Entry> entries_;
+    std::uint64_t made_ = 0;
+};
+
+HullFeatures& SharedHullFeatures() {
+    static HullFeatures features;
+    return features;
+}
+
 }  // namespace
+
+std::uint64_t HullFeaturesMade() { return SharedHullFeatures().made(); }
 
 std::unique_ptr<btCollisionShape> BuildShape(const ColliderShapeDesc& desc,
                                              const glm::vec3& scale) {
@@ -47,16 +133,21 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShapeDesc& desc,
         case Kind::ConvexMesh: {
             if (!desc.baked || desc.baked->hullPoints.empty()) return nullptr;
             const auto& points = desc.baked->hullPoints;
-            auto hull =
-                std::make_unique<btConvexHullShape>(&points[0].x(), static_cast<int>(points.size()),
-                                                    static_cast<int>(sizeof(btVector3)));
+            auto hull = std::make_unique<SharedFeaturesHull>(&points[0].x(),
+                                                             static_cast<int>(points.size()),
+                                                             static_cast<int>(sizeof(btVector3)));
             // Mirroring keeps its sign: a hull of scaled points is a hull either way.
             const glm::vec3 sign(scale.x < 0.0f ? -1.0f : 1.0f, scale.y < 0.0f ? -1.0f : 1.0f,
                                  scale.z < 0.0f ? -1.0f : 1.0f);
-            hull->setLocalScaling(ToBt(glm::max(s, glm::vec3(kMinSize)) * sign));
+            const glm::vec3 scaling = glm::max(s, glm::vec3(kMinSize)) * sign;
+            hull->setLocalScaling(ToBt(scaling));
             hull->setMargin(kHullMargin);
             // Face data gives whole contact patches (a hull resting flat gets all its corners).
-            hull->initializePolyhedralFeatures();
+            HullFeatures& shared = SharedHullFeatures();
+            if (auto features = shared.Find(desc.baked, scaling))
+                hull->UseFeatures(std::move(features));
+            else if (auto made = hull->MakeFeatures())
+                shared.Store(desc.baked, scaling, made);
             return hull;
         }
         case Kind::TriangleMesh: {

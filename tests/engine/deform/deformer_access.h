@@ -25,7 +25,11 @@ struct MeshDeformerTestAccess {
         d.currentBounds.Forget();
         return d.currentVertices;
     }
-    static const std::vector<glm::vec3>& Initial(const D& d) { return d.initVertices; }
+    static const std::vector<glm::vec3>& Initial(const D& d) {
+        static const std::vector<glm::vec3> none;
+        return d.undented ? d.undented->vertices : none;
+    }
+    static const std::shared_ptr<const UndentedMesh>& Undented(const D& d) { return d.undented; }
     static const std::vector<ChangedChunks>& Changes(const D& d) { return d.currentChanges; }
     static const std::vector<engine::Ref<engine::GameObject>>& Slots(const D& d) {
         return d.tempIgnoreObjects;
@@ -39,6 +43,10 @@ struct MeshDeformerTestAccess {
     static int BakesHandedOver(const D& d) { return d.bakesHandedOver; }
     /// Write-backs that refreshed normals and tangents around the moved vertices only.
     static int PartialRefreshes(const D& d) { return d.partialRefreshes; }
+    /// Chunk lists this deformer built itself (not taken from another copy of its mesh).
+    static int SetUpsBuilt(const D& d) { return d.setUpsBuilt.load(); }
+    /// Write-backs whose surface was computed on a thread of their own.
+    static int BackgroundWriteBacks(const D& d) { return d.backgroundWriteBacks; }
     /// The deformer's background threads alive now, and the most ever alive at once.
     static int LiveThreads(const D& d) { return d.liveThreads.load(); }
     static int PeakLiveThreads(const D& d) { return d.peakLiveThreads.load(); }
@@ -48,7 +56,7 @@ struct MeshDeformerTestAccess {
     /// for its hand-over.
     static bool Settled(const D& d) {
         return !d.meshDirty && !d.writeBackPending && !d.waitingJob && !d.worker.IsAlive() &&
-               !d.collisionMeshReady.load();
+               !d.collisionMeshReady.load() && !d.surfaceFrom;
     }
     static const std::shared_ptr<engine::Mesh>& DeformingMesh(const D& d) {
         return d.deformingMesh;
@@ -61,6 +69,7 @@ struct MeshDeformerTestAccess {
     /// for its hand-over (which only a frame does).
     static void WaitForThreads(D& d) {
         for (;;) {
+            d.surfaceWorker.Join();
             d.worker.Join();
             if (!d.waitingJob || d.collisionMeshReady.load()) return;
             d.StartWaitingJob();
