@@ -38,6 +38,7 @@
 #include "game/garage/deform_point.h"
 #include "game/garage/demo_ball.h"
 #include "game/garage/developer_tools.h"
+#include "game/garage/device_text.h"
 #include "game/garage/garage_character.h"
 #include "game/garage/garage_manager.h"
 #include "game/garage/garage_room.h"
@@ -71,6 +72,7 @@ ENGINE_DEFINE_TYPE(garage::YardControls);
 ENGINE_DEFINE_TYPE(garage::GarageRoom);
 ENGINE_DEFINE_TYPE(garage::GuideHint);
 ENGINE_DEFINE_TYPE(garage::ControlsHint);
+ENGINE_DEFINE_TYPE(garage::DeviceText);
 ENGINE_DEFINE_TYPE(garage::CoinFlight);
 ENGINE_DEFINE_TYPE(garage::CarPlacementTrigger);
 ENGINE_DEFINE_TYPE(garage::GarageCharacter);
@@ -106,6 +108,7 @@ void RegisterGameTypes() {
     engine::TypeOf<GarageManager>();
     engine::TypeOf<GuideHint>();
     engine::TypeOf<ControlsHint>();
+    engine::TypeOf<DeviceText>();
     engine::TypeOf<CoinFlight>();
     engine::TypeOf<UIFixStatus>();
     engine::TypeOf<PartInfo>();

@@ -14,8 +14,9 @@
 namespace engine {
 glm::vec3 Camera::eyePosition() const {
     const Transform& t = transform();
-    if (pixelSize_.y > pixelSize_.x && portraitPullBack > 0.0f)
-        return t.position() - t.forward() * portraitPullBack;
+    if (pixelSize_.x <= 0 || pixelSize_.y <= 0) return t.position();
+    const float back = pixelSize_.y > pixelSize_.x ? portraitPullBack : landscapePullBack;
+    if (back > 0.0f) return t.position() - t.forward() * back;
     return t.position();
 }
 

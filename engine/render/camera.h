@@ -31,6 +31,9 @@ public:
     /// Metres the view stands back along the camera's forward while its picture is taller than
     /// wide (an upright phone), so a follow camera still takes in as much round its target.
     float portraitPullBack = 0.0f;
+    /// The same for a picture as wide as tall or wider (a phone on its side, a desktop window):
+    /// its vertical angle is the narrow one, so close round a target it needs its own distance.
+    float landscapePullBack = 0.0f;
     /// Nearest and farthest distances drawn, world units, 0 < near < far.
     float nearClipPlane = 0.1f;
     float farClipPlane = 500.0f;
@@ -53,7 +56,8 @@ public:
     }
 
     /// Where the view is taken from: the object's position, or portraitPullBack behind it while
-    /// the last picture drawn (pixelSize) was taller than wide.
+    /// the last picture drawn (pixelSize) was taller than wide, landscapePullBack while it was
+    /// not (none before the first picture).
     glm::vec3 eyePosition() const;
     /// World to view space (OpenGL's: looking along -z, +y up), from eyePosition.
     glm::mat4 viewMatrix() const;
@@ -86,6 +90,7 @@ public:
     static void Reflect(auto& r) {
         r.Field("fieldOfView", &Camera::fieldOfView);
         r.Field("portraitPullBack", &Camera::portraitPullBack).Range(0.0, 1000.0);
+        r.Field("landscapePullBack", &Camera::landscapePullBack).Range(0.0, 1000.0);
         r.Field("nearClipPlane", &Camera::nearClipPlane);
         r.Field("farClipPlane", &Camera::farClipPlane);
         r.Field("cullingMask", &Camera::cullingMask);

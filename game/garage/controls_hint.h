@@ -1,9 +1,9 @@
 #pragma once
-// Tells the controls once, at the start, in the words of the device in use: the touch text
-// once a finger has touched (or drags the stick), the keys text once a key or the mouse has
-// been used, the both text before either. It is a second line under the first step's hint
-// (`label`) while that shows for the first time; once it has hidden, the hint keeps its own
-// text for good. Main thread only.
+// Tells the controls once, at the start, in the words of the device in use (InputDevice): the
+// touch text once a finger has touched (or drags the stick), the keys text once a key or the
+// mouse has been used, the both text before either. It is a second line under the first step's
+// hint (`label`) while that shows for the first time; once it has hidden, the hint keeps its
+// own text for good. Main thread only.
 
 #include <string>
 
@@ -13,12 +13,13 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_label.h"
+#include "game/garage/input_device.h"
 
 namespace garage {
 
 class ControlsHint : public engine::Component {
 public:
-    enum class Device { Unknown, Keys, Touch };
+    using Device = InputDevice::Kind;
 
     engine::Ref<engine::UiLabel> label;  ///< the first step's hint
     std::string keysText = "WASD / arrows to walk";

@@ -53,7 +53,8 @@ Guide ChooseGuide(const GuideFacts& f) {
     std::string second;
     if (f.onUpgradeSpot && canUpgrade) {
         second = f.money >= f.upgradePrice
-                     ? "Tap Upgrade: level " + nextLevel + " for " + Num(f.upgradePrice)
+                     ? (f.keys ? "Click" : "Tap") + std::string(" Upgrade: level ") + nextLevel +
+                           " for " + Num(f.upgradePrice)
                      : "Level " + nextLevel + " costs " + Num(f.upgradePrice) + ": you have " +
                            Num(f.money);
     } else if (canUpgrade && f.upgradeSpotShown && f.money >= f.upgradePrice) {

@@ -30,6 +30,7 @@ struct GuideFacts {
     bool upgradeSpotShown = false;
     bool onUpgradeSpot = false;   ///< the upgrade button is offered
     bool upgradeRefused = false;  ///< an Upgrade click the purse could not pay, just now
+    bool keys = false;            ///< keys or the mouse used last: buttons are clicked, not tapped
 };
 
 struct Guide {

@@ -2,6 +2,7 @@
 
 #include "game/business/car_deal.h"
 #include "game/business/waiting_car.h"
+#include "game/garage/input_device.h"
 #include "game/garage/upgrade_shop.h"
 
 namespace garage {
@@ -20,6 +21,7 @@ void GuideHint::OnUpgradeClick() {
 
 GuideFacts GuideHint::Facts() const {
     GuideFacts f;
+    f.keys = InputDevice::Of(scene()).Last(scene()) == InputDevice::Kind::Keys;
     const GarageManager* m = manager.get();
     f.money = m ? m->money() : 0;
     for (const engine::Ref<ParkingLot>& ref : lots) {

@@ -42,19 +42,20 @@ TEST_F(CameraTest, AnyFieldOfViewGivesAFiniteProjection) {
     }
 }
 
-// Upright, the view is taken portraitPullBack metres behind the camera, along its forward:
-// points come out nearer the middle and farther away, and a ray through a pixel still meets
-// the point that lands there.
-TEST_F(CameraTest, APortraitPictureIsTakenFromFartherBack) {
+// Upright, the view is taken portraitPullBack metres behind the camera, along its forward, and
+// landscapePullBack otherwise (none before a picture): points come out nearer the middle and
+// farther away, and a ray through a pixel still meets the point that lands there.
+TEST_F(CameraTest, EachPictureShapeIsTakenFromItsOwnDistanceBack) {
     Camera& camera = scene.CreateObject("Eye").AddComponent<Camera>();
     camera.transform().LookAlong({0, 0, 1});
     camera.portraitPullBack = 5.0f;
+    camera.landscapePullBack = 2.0f;
     const glm::vec3 point{1, 0, 5};
     struct Case {
         glm::ivec2 picture;
         float depth;
     };
-    const Case cases[] = {{{0, 0}, 5}, {{1280, 720}, 5}, {{720, 1280}, 10}, {{800, 800}, 5}};
+    const Case cases[] = {{{0, 0}, 5}, {{1280, 720}, 7}, {{720, 1280}, 10}, {{800, 800}, 7}};
     for (const Case& c : cases) {
         camera.SetPixelSize(c.picture);
         const glm::ivec2 viewport = glm::max(c.picture, glm::ivec2(100));

@@ -82,6 +82,13 @@ const GuideCase kCases[] = {
          f.money = 700;
      },
      "Next car in 8s\nTap Upgrade: level 2 for 700"},
+    {"OnTheSpotWithTheMoneyAndKeys",
+     [](GuideFacts& f) {
+         f.onUpgradeSpot = true;
+         f.money = 700;
+         f.keys = true;
+     },
+     "Next car in 8s\nClick Upgrade: level 2 for 700"},
     {"ARefusedUpgradeIsAnswered", [](GuideFacts& f) { f.upgradeRefused = true; },
      "Not enough money: 700 needed, you have 100"},
     {"APurchaseWaitingForMoney",
