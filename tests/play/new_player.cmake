@@ -2,7 +2,7 @@
 # the guides point at and tapping only the buttons the hints name. Checks through the dumps that
 # each step's hint is on screen while it is the step to do and gone once it is done, and that the
 # deal is paid within three minutes of game time; prints when it was paid. A second run takes
-# the README's picture, how-to-play.png, at 1280x720.
+# the README's picture, how-to-play.png, at 720x1280.
 # Run by CTest with GARAGE, SCRIPT and OUT set.
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/deal_checks.cmake")
@@ -81,5 +81,5 @@ endif()
 message(STATUS "the first deal was paid at frame ${frame}, ${seconds} s of game time")
 
 # The README's picture: the worker at the car in the bay, hammer in hand, the dent's pin and
-# bar, the hint and the stage rows on screen.
-play_picture(1060 1280x720 "${OUT}/how-to-play.png")
+# bar, the hint and the stage rows on screen, on a phone held upright.
+play_picture(1060 720x1280 "${OUT}/how-to-play.png")
