@@ -18,7 +18,8 @@ DataFolder::DataFolder(std::string_view prefix) {
     std::replace(name.begin(), name.end(), '/', '_');
     // Another build's run of the same test (Release beside a sanitizer build) uses the same
     // temporary folder: the process keeps them apart.
-    name += "_" + std::to_string(::getpid());
+    name += '_';
+    name += std::to_string(::getpid());
     root_ = std::filesystem::path(::testing::TempDir()) / name;
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);

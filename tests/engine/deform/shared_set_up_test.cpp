@@ -11,17 +11,14 @@
 #include "engine/deform/chunking.h"
 #include "engine/physics/mesh_collider.h"
 #include "tests/engine/deform/deformer_fixture.h"
+#include "tests/support/same_bits.h"
 
 namespace MeshDeformer::testing {
 namespace {
 
 using SharedSetUp = DeformerFixture;
 
-template <class T>
-bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
+using engine::testing::SameBits;
 
 TEST_F(SharedSetUp, CopiesOfOneMeshBuildTheFirstChunkListOnce) {
     struct Case {

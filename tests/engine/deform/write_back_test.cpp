@@ -13,6 +13,7 @@
 #include "engine/deform/surface_refresh.h"
 #include "engine/physics/mesh_collider.h"
 #include "tests/engine/deform/deformer_fixture.h"
+#include "tests/support/same_bits.h"
 
 namespace MeshDeformer::testing {
 namespace {
@@ -23,10 +24,7 @@ constexpr bool kTimed = false;  // sanitizers and unoptimised builds: counts onl
 constexpr bool kTimed = true;
 #endif
 
-template <class T>
-bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
-}
+using engine::testing::SameBits;
 
 using WriteBack = DeformerFixture;
 
