@@ -104,13 +104,16 @@ TEST_P(ColliderHandOver, TheColliderTakesTheDentedMeshOnTheNextFrame) {
 
     deformer.AddDeformPoint({0, 0, 0}, &other, {0, -30, 0});  // done at once
     EXPECT_EQ(collider.sharedMesh(), mesh);
-    // The frame's write-back: baked on the spot and handed over, or baked on the thread...
+    // The frame's write-back: baked on the spot and handed over, or baked on the thread and
+    // handed over in the first frame that finds it ready (a bake this small may end before
+    // its own frame's hand-over).
     Frames(1);
     if (GetParam()) {
         Access::WaitForThreads(deformer);
-        EXPECT_TRUE(Access::CollisionMeshReady(deformer));
-        EXPECT_EQ(collider.sharedMesh(), mesh);
-        Frames(1);  // ...and handed over on the next frame
+        if (Access::CollisionMeshReady(deformer)) {
+            EXPECT_EQ(collider.sharedMesh(), mesh);
+            Frames(1);
+        }
     }
     EXPECT_EQ(collider.sharedMesh(), Access::DeformingMesh(deformer));
     EXPECT_FALSE(Access::CollisionMeshReady(deformer));

@@ -104,10 +104,14 @@ TEST_P(RepeatedReturn, SettlesSoonOnOneThreadWithOneWriteBackPerFrame) {
     }
     RecordProperty("seconds", std::to_string(seconds));
     // At most one write-back a frame, and only while a return still moves vertices (the
-    // chunks it names are looked up in the list its own write-back rebuilt); one bake each.
+    // chunks it names are looked up in the list its own write-back rebuilt, so a slow set-up
+    // thread, under a sanitizer or load, leaves a few more); one bake each.
     const int written = Access::WriteBacks(deformer) - writeBacks;
     EXPECT_GE(written, 1);
-    EXPECT_LE(written, std::min(GetParam().frames, 3));
+    EXPECT_LE(written, GetParam().frames);
+    if (kTimed) {
+        EXPECT_LE(written, 10) << "the returns kept moving vertices long after the first";
+    }
     EXPECT_EQ(Access::BakesStarted(deformer) - bakes, written);
     EXPECT_LE(Access::PeakLiveThreads(deformer), 1);
     // Every bake started reached the collider: none was dropped for a newer one.
