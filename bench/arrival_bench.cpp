@@ -7,6 +7,7 @@
 // three (lots 2 to 4), then a new one is loaded, untimed. Plain frames are timed in a yard
 // with the same three lots bought and empty.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +41,10 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 60;
 // Frames between two arrivals, so one arrival's follow-up work is not in the next one's frame.
 constexpr int kSettleFrames = 30;
+// The frames after an arrival whose worst is reported too: work spread over the frames after
+// it must not simply move the hitch there.
+constexpr int kFollowFrames = 8;
+static_assert(kFollowFrames <= kSettleFrames);
 constexpr int kArrivals = 12;
 constexpr int kPlainFrames = 120;
 constexpr int kFirstLot = 2;
@@ -73,6 +78,13 @@ public:
         return seconds;
     }
 
+    /// The worst of the next `count` frames, seconds.
+    double WorstFrame(int count) {
+        double worst = 0.0;
+        for (int i = 0; i < count; ++i) worst = std::max(worst, PlainFrame());
+        return worst;
+    }
+
     double PlainFrame() {
         const auto start = Clock::now();
         scene_.Tick(kFrameSeconds);
@@ -94,6 +106,9 @@ private:
 };
 
 bool failed = false;
+// Per arrival, the worst of the kFollowFrames frames after it, summed.
+double followSeconds = 0.0;
+int followArrivals = 0;
 
 template <class Body>
 void Guarded(benchmark::State& state, Body body) {
@@ -123,7 +138,9 @@ void BM_ArrivalFrame(benchmark::State& state) {
             bakes += engine::MeshBakeCache::Shared().bakesStarted() - before;
             lists += MeshDeformer::ChunkListCache::Shared().stored() - listsBefore;
             hulls += engine::detail::HullFeaturesMade() - hullsBefore;
-            yard->Frames(kSettleFrames);
+            followSeconds += yard->WorstFrame(kFollowFrames);
+            ++followArrivals;
+            yard->Frames(kSettleFrames - kFollowFrames);
         }
         // Mesh collider bakes the arrivals started (the yard baked the body mesh at load: none).
         state.counters["bakes"] = static_cast<double>(bakes);
@@ -161,10 +178,14 @@ int main(int argc, char** argv) {
         return reporter.Time(std::string(name) + "/iterations:" + std::to_string(iterations) +
                              "/manual_time");
     };
+    // In the benchmarks' unit, ms.
     const double plain = time("BM_PlainFrame", kPlainFrames);
     const double arrival = time("BM_ArrivalFrame", kArrivals);
     std::printf("\nA deal car's arrival (goal: at most 3 plain frames):\n");
     if (plain > 0 && arrival > 0)
         std::printf("  arrival frame / plain frame = %.2f\n", arrival / plain);
+    if (plain > 0 && followArrivals > 0)
+        std::printf("  worst of the %d frames after it / plain frame = %.2f\n", kFollowFrames,
+                    followSeconds * 1e3 / followArrivals / plain);
     return 0;
 }

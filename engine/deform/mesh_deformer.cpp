@@ -49,7 +49,54 @@ struct MeshDeformer::RunningDeformation {
 
 MeshDeformer::~MeshDeformer() { StopThreads(); }
 
-void MeshDeformer::Start() { Init(); }
+void MeshDeformer::Start() {
+    // Threaded, the start waits for the first Update: a HoldStartUp asked for by another
+    // component's Start in this frame can still hold it.
+    if (!Threaded()) Init();
+}
+
+void MeshDeformer::HoldStartUp() {
+    if (!Threaded() || holding_) return;
+    holding_ = true;
+    holdFrame_ = scene().frameIndex();
+}
+
+void MeshDeformer::Release() {
+    if (!holding_) return;
+    holding_ = false;
+    Init();
+    for (; heldStarted < heldDents.size(); ++heldStarted) {
+        const HeldDent& held = heldDents[heldStarted];
+        currentChanges[static_cast<std::size_t>(held.changeIndex)].vertexIndexes =
+            StartDent(held.localPoint, held.deformation, held.ignoreSlot);
+    }
+    heldDents.clear();
+    heldStarted = 0;
+}
+
+void MeshDeformer::RunHeldPiece() {
+    if (scene().frameIndex() == holdFrame_) return;  // the frame it was asked for: nothing
+    if (!isInitialized) {
+        // Two pieces: the holder's own copy of the mesh, then the deformer's of its positions.
+        if (!heldCopyMade) {
+            heldCopyMade = true;
+            if (!meshToDeform) meshToDeform = gameObject().GetComponent<engine::MeshFilter>();
+            if (engine::MeshFilter* holder = meshToDeform.get()) {
+                holder->mesh();
+                return;
+            }
+        }
+        Init();
+        return;
+    }
+    if (heldStarted < heldDents.size()) {
+        const HeldDent& held = heldDents[heldStarted++];
+        currentChanges[static_cast<std::size_t>(held.changeIndex)].vertexIndexes =
+            StartDent(held.localPoint, held.deformation, held.ignoreSlot);
+        return;
+    }
+    Release();  // all started: the write-back may follow in this frame
+}
 
 void MeshDeformer::OnDestroy() { StopThreads(); }
 
@@ -346,12 +393,14 @@ void MeshDeformer::HandOverBake() {
 }
 
 void MeshDeformer::Update() {
+    if (holding_) RunHeldPiece();
+    if (!isInitialized && !holding_) Init();
     // The frame's one write-back, before the hand-over: a bake run on the spot reaches the
     // collider in this frame, as one run by the dent itself did.
     TakeBackgroundWriteBack();
     // Nothing is written back while a background write-back is under way: the next one
     // follows it.
-    const bool free = !surfaceFrom;
+    const bool free = !surfaceFrom && !holding_;
     if (meshDirty && free) {
         if (backgroundWriteBack && Threaded())
             StartBackgroundWriteBack();
@@ -359,12 +408,12 @@ void MeshDeformer::Update() {
             UpdateMesh();
     }
     HandOverBake();
-    if (deformationsRunning <= 0) {
+    if (deformationsRunning <= 0 && !holding_) {
         deformationsRunning = 0;
         tempIgnoreObjects.clear();
     }
     // After the hand-over above, so that this write-back's collider also arrives a frame later.
-    if (writeBackPending && !surfaceFrom) UpdateMesh();
+    if (writeBackPending && free) UpdateMesh();
     StartWaitingJob();
 }
 
@@ -393,7 +442,8 @@ void MeshDeformer::OnCollisionEnter(const engine::Collision& collision) {
 
 int MeshDeformer::AddDeformPoint(const glm::vec3& pos, engine::Ref<engine::GameObject> obj,
                                  const glm::vec3& velocity) {
-    Init();
+    // Held, the start waits for its frame as well.
+    if (!holding_) Init();
     tempIgnoreObjects.push_back(obj);
     return DeformMesh(pos, velocity, static_cast<int>(tempIgnoreObjects.size()) - 1);
 }
@@ -411,8 +461,19 @@ int MeshDeformer::DeformMesh(const glm::vec3& point, const glm::vec3& velocity, 
     // A velocity too short for a unit vector (or a degenerate scale) gives NaN: such a dent is
     // treated as a zero velocity, which moves nothing.
     if (!engine::IsFinite(deformation)) deformation = glm::vec3(0.0f);
-    const float length = glm::length(deformation);
+    const int changeIndex = static_cast<int>(currentChanges.size());
+    if (holding_) {
+        heldDents.push_back(HeldDent{localPoint, deformation, ignoreSlot, changeIndex});
+        currentChanges.emplace_back();  // its chunks are picked when it starts
+        return changeIndex;
+    }
+    currentChanges.push_back(ChangedChunks{StartDent(localPoint, deformation, ignoreSlot)});
+    return changeIndex;
+}
 
+std::vector<int> MeshDeformer::StartDent(const glm::vec3& localPoint, const glm::vec3& deformation,
+                                         int ignoreSlot) {
+    const float length = glm::length(deformation);
     std::shared_ptr<const ChunkList> list = deformChunks.load();
     // Before the first chunk list the dent would visit nothing and be lost (a car dented in the
     // frame it is created would arrive whole), so that first set-up runs now, here.
@@ -421,10 +482,8 @@ int MeshDeformer::DeformMesh(const glm::vec3& point, const glm::vec3& velocity, 
     if (list) inRange = ChunksInRange(list->boxes, localPoint, length);
     if (!useChunking && inRange.empty()) inRange.push_back(0);
 
-    const int changeIndex = static_cast<int>(currentChanges.size());
     StartCoroutine(RunDeformationOverFrames(inRange, localPoint, deformation, ignoreSlot));
-    currentChanges.push_back(ChangedChunks{std::move(inRange)});
-    return changeIndex;
+    return inRange;
 }
 
 engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
@@ -471,6 +530,7 @@ engine::Routine MeshDeformer::RunDeformationOverFrames(std::vector<int> inRange,
 }
 
 void MeshDeformer::ReturnChunksToOriginal(int changeIndex) {
+    Release();  // the change's chunks must be known
     if (changeIndex < 0 || static_cast<std::size_t>(changeIndex) >= currentChanges.size()) return;
     const std::shared_ptr<const ChunkList> list = deformChunks.load();
     if (list) {

@@ -23,7 +23,9 @@
 // starts once the running one is done, so every bake started reaches the collider. Generation
 // numbers drop any result older than the newest one started. Destroying the component stops and
 // joins its thread. In a scene that wants background work finished within its frame (replays),
-// the job runs on the main thread at the write-back, as without useThreading.
+// the job runs on the main thread at the write-back, as without useThreading. Threaded, the
+// start waits for the first Update (or the first dent), so that a HoldStartUp asked for in the
+// same frame can still spread it over later frames.
 
 #include <atomic>
 #include <cstdint>
@@ -115,8 +117,21 @@ public:
     /// scene that wants background work finished within its frame. With no dent to write back
     /// or under way it does nothing, so that a later dent is not held back. Main thread.
     void WriteBackInBackground() {
-        if (meshDirty || deformationsRunning > 0) backgroundWriteBack = true;
+        if (meshDirty || deformationsRunning > 0 || !heldDents.empty()) backgroundWriteBack = true;
     }
+    /// Spreads the start-up and the dents asked for from now on over the frames after this one,
+    /// one piece per frame from the next frame's Update on: the object's own mesh copy, the
+    /// rest of the start, one held dent per frame in order, then the write-back. For a car that has
+    /// just arrived, whose dents nobody watches being made: each dent is turned into mesh space
+    /// when asked for, so it moves the very same vertices by the same amounts. Ends once the held
+    /// dents have started; a return of a change, or Release, starts them all at once. Not in a
+    /// scene that wants background work finished within its frame (there it does nothing).
+    /// Main thread.
+    void HoldStartUp();
+    /// Starts at once whatever HoldStartUp still holds. Main thread.
+    void Release();
+    /// Whether HoldStartUp still holds a piece back.
+    bool holding() const { return holding_; }
     /// How many dents have been asked for so far: change indexes run from 0 to this - 1.
     int changeCount() const { return static_cast<int>(currentChanges.size()); }
     /// Chunks in the current list (0 until the first set-up has finished).
@@ -186,6 +201,13 @@ private:
     };
     // Keeps the running count and the ignore slot right however a routine ends.
     struct RunningDeformation;
+    /// A dent asked for while held, already in mesh space.
+    struct HeldDent {
+        glm::vec3 localPoint;
+        glm::vec3 deformation;
+        int ignoreSlot;
+        int changeIndex;
+    };
 
     void Init();
     /// Runs `job` now (without threading) or hands it to the background thread.
@@ -228,6 +250,11 @@ private:
     void UpdateCollisionMesh(engine::MeshBakeInput input, std::uint64_t generation,
                              std::stop_token stop);
     static glm::vec4 GetGizmoColour(MG_GizmoType type);
+    /// Picks the chunks a dent reaches and starts its routine. Main thread.
+    std::vector<int> StartDent(const glm::vec3& localPoint, const glm::vec3& deformation,
+                               int ignoreSlot);
+    /// The held piece of this frame: the start, or the next held dent. Main thread.
+    void RunHeldPiece();
     engine::Routine RunDeformationOverFrames(std::vector<int> inRange, glm::vec3 localPoint,
                                              glm::vec3 deformation, int ignoreSlot);
 
@@ -272,6 +299,14 @@ private:
     std::atomic<int> setUpsBuilt{0};  // chunk lists built by this deformer, on any thread
     std::atomic<int> liveThreads{0};
     std::atomic<int> peakLiveThreads{0};
+
+    // HoldStartUp's state: on until the held dents have started, none of it in the frame
+    // asked for.
+    bool holding_ = false;
+    std::uint64_t holdFrame_ = 0;
+    std::vector<HeldDent> heldDents;
+    std::size_t heldStarted = 0;
+    bool heldCopyMade = false;  // the holder's own copy, the first held piece
 
     bool backgroundWriteBack = false;  // the next write-back may run on surfaceWorker
     // The background write-back under way: the mesh's version when it was started (none:

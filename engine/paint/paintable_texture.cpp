@@ -22,7 +22,7 @@ std::uint64_t PaintableTexture::SubMeshMask() const {
 }
 
 bool PaintableTexture::Ready() {
-    if (tried_) return texture_ != nullptr;
+    if (tried_) return surface_ != nullptr;
     tried_ = true;
     if (size < 1 || size > TexelSurfaceMap::kMaxSize) {
         error_ = gameObject().name() + ": PaintableTexture size " + std::to_string(size) +
@@ -37,17 +37,32 @@ bool PaintableTexture::Ready() {
                  "with a shared mesh beside it)";
         return false;
     }
-    const std::uint64_t mask = SubMeshMask();
-    surface_ = TexelSurfaceMap::Shared(*mesh, size, mask);
-    texture_ = std::make_shared<Texture>(size, size, Rgba8(0));
-    priority_.assign(static_cast<std::size_t>(surface_->count()), kUnpainted);
+    mask_ = SubMeshMask();
+    side_ = size;
+    surface_ = TexelSurfaceMap::Shared(*mesh, size, mask_);
     counts_ = ChannelCounts{};
     counts_.total = surface_->count();
+    // Until the texture is made the renderer draws a transparent one, as it would draw the
+    // untouched texture (and keeps the object out of the static batches, as it would).
     if (auto* renderer = gameObject().GetComponent<MeshRenderer>()) {
-        renderer->paintOverlay = texture_;
-        renderer->paintSubMeshMask = mask;
+        renderer->paintOverlay = Blank();
+        renderer->paintSubMeshMask = mask_;
     }
     return true;
+}
+
+const std::shared_ptr<Texture>& PaintableTexture::Blank() {
+    static const std::shared_ptr<Texture> blank = std::make_shared<Texture>(1, 1, Rgba8(0));
+    return blank;
+}
+
+void PaintableTexture::MakeTexture() {
+    texture_ = std::make_shared<Texture>(side_, side_, Rgba8(0));
+    priority_.assign(static_cast<std::size_t>(surface_->count()), kUnpainted);
+    if (auto* renderer = gameObject().GetComponent<MeshRenderer>()) {
+        renderer->paintOverlay = texture_;
+        renderer->paintSubMeshMask = mask_;
+    }
 }
 
 PaintableTexture::~PaintableTexture() {
@@ -60,9 +75,9 @@ void PaintableTexture::Awake() {
 }
 
 void PaintableTexture::OnDestroy() {
-    if (!texture_) return;
+    if (!surface_) return;
     if (auto* renderer = gameObject().GetComponent<MeshRenderer>();
-        renderer && renderer->paintOverlay == texture_)
+        renderer && (renderer->paintOverlay == (texture_ ? texture_ : Blank())))
         renderer->paintOverlay = nullptr;
 }
 
@@ -76,8 +91,9 @@ void PaintableTexture::Clear() {
 
 ChannelCounts PaintableTexture::Scan() const {
     ChannelCounts counts;
-    if (!texture_) return counts;
+    if (!surface_) return counts;
     counts.total = surface_->count();
+    if (!texture_) return counts;  // not made yet: transparent
     const auto pixels = texture_->pixels();
     for (int i = 0; i < surface_->count(); ++i) {
         const int bits = PaintedBits(pixels[static_cast<std::size_t>(surface_->texel(i))]);

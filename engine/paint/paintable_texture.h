@@ -6,13 +6,15 @@
 //
 // Beside a MeshFilter (its shared mesh gives the uvs and the surface points; the map from texel
 // to surface point is built once per mesh and size, see TexelSurfaceMap) and a MeshRenderer.
-// The texture, the map and the counts are made on first use (Ready(), or Start); `size` and
-// `subMeshes` are read then. Only the texels on the surface are ever written; the counts per
-// channel are kept up to date by every write, so a counter never scans the texture.
-// The renderer uploads only the rectangle written since its last upload, once per frame.
-// On waking it joins its scene's PaintableSet, which painters look through first; one whose
-// object never woke (inactive, or given the texture while being destroyed) takes no paint.
-// Main thread only.
+// The map and the counts are made on first use (Ready(), or Start); `size` and `subMeshes` are
+// read then. The texture itself (and the renderer's overlay) waits for the first write or the
+// first call of texture(): a car that is never painted never allocates one; until then the
+// renderer draws a shared 1 x 1 transparent overlay, which looks as the untouched texture does.
+// Only the texels on the surface are ever written; the counts per channel are kept up to date by
+// every write, so a counter never scans the texture. The renderer uploads only the rectangle
+// written since its last upload, once per frame. On waking it joins its scene's PaintableSet, which
+// painters look through first; one whose object never woke (inactive, or given the texture while
+// being destroyed) takes no paint. Main thread only.
 
 #include <cstdint>
 #include <limits>
@@ -62,21 +64,30 @@ public:
     /// Whether it woke and is in its scene's PaintableSet: only then does it take paint.
     bool listed() const { return set_ != nullptr; }
 
-    /// The paint (null before Ready succeeds).
-    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    /// The paint, made (transparent) on the first call after Ready succeeds; null before.
+    const std::shared_ptr<Texture>& texture() {
+        if (!texture_ && surface_) MakeTexture();
+        return texture_;
+    }
+    /// Whether the texture has been made yet (by a write or by texture()).
+    bool textureMade() const { return texture_ != nullptr; }
     /// The texel -> surface map (null before Ready succeeds).
     const TexelSurfaceMap* surface() const { return surface_.get(); }
 
     /// The colour of surface texel `i` (TexelSurfaceMap numbering).
     Rgba8 TexelOf(int i) const {
-        return texture_->pixels()[static_cast<std::size_t>(surface_->texel(i))];
+        return texture_ ? texture_->pixels()[static_cast<std::size_t>(surface_->texel(i))]
+                        : Rgba8(0);
     }
     /// The priority surface texel `i` was last written at, or kUnpainted.
-    int PriorityOf(int i) const { return priority_[static_cast<std::size_t>(i)]; }
+    int PriorityOf(int i) const {
+        return texture_ ? priority_[static_cast<std::size_t>(i)] : kUnpainted;
+    }
     /// Writes surface texel `i` unless it was written at a higher priority; the counts follow
     /// the change. Returns whether the texel changed. `i` must be below surface()->count().
     bool Write(int i, Rgba8 value, int priority) {
         // Inline: a decal writes a hundred texels or so per hit.
+        if (!texture_) MakeTexture();
         int& held = priority_[static_cast<std::size_t>(i)];
         if (priority < held) return false;
         held = priority;
@@ -116,11 +127,17 @@ private:
                (texel.g > kPaintedAbove ? 4 : 0) | (texel.b > kPaintedAbove ? 8 : 0);
     }
     std::uint64_t SubMeshMask() const;
+    /// The 1 x 1 transparent overlay the renderer draws until the texture is made.
+    static const std::shared_ptr<Texture>& Blank();
+    /// The transparent texture and its priorities, handed to the renderer. After Ready.
+    void MakeTexture();
 
     std::shared_ptr<Texture> texture_;
     std::shared_ptr<const TexelSurfaceMap> surface_;
     std::vector<int> priority_;
     ChannelCounts counts_;
+    std::uint64_t mask_ = 0;  // SubMeshMask() and size as Ready read them
+    int side_ = 0;
     std::string error_;
     bool tried_ = false;
     PaintableSet* set_ = nullptr;  // the scene's, which outlives its components

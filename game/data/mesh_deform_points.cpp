@@ -3,11 +3,13 @@
 namespace garage {
 
 void MeshDeformPoints::Init() {
+    MeshDeformer::MeshDeformer* d = deformer.get();
+    // The car is not looked at closely yet: its own mesh copy and its dents may come a frame
+    // or a few later, one per frame, rather than all in the frame it arrives.
+    if (d) d->HoldStartUp();
     for (const auto& point : deformPoints)
         if (DentPoint* dent = point.get()) dent->AddDeform();
-    // The car is not looked at closely yet: its dents may reach the mesh a frame or two later,
-    // rather than in the frame it arrives.
-    if (MeshDeformer::MeshDeformer* d = deformer.get()) d->WriteBackInBackground();
+    if (d) d->WriteBackInBackground();
 }
 
 void MeshDeformPoints::ShowTargets() {

@@ -3,6 +3,7 @@
 // hostile settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <glm/geometric.hpp>
@@ -14,6 +15,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "tests/engine/paint/paint_fixture.h"
 
 namespace engine {
@@ -378,6 +380,63 @@ TEST_F(DecalPainterTest, APreviewMeasuresTheHitWithoutPainting) {
     const DecalHit real = Hit({0.1f, 1, 0}, kDown);
     EXPECT_EQ(real.texelsInDecal, preview.texelsInDecal);
     EXPECT_EQ(real.texelsChanged, real.texelsInDecal);
+}
+
+TEST_F(DecalPainterTest, ATextureMadeByItsFirstPaintPaintsAsOneMadeAtReady) {
+    // A second square beside the first, its texture asked for at once; the fixture's is made
+    // by the first write. Misses and previews make none.
+    GameObject& eagerObject = AddPaintable(testing::MakeSeamedSquare(), 64);
+    eagerObject.transform().SetPosition({5.0f, 0.0f, 0.0f});
+    PaintableTexture* eager = eagerObject.GetComponent<PaintableTexture>();
+    ASSERT_TRUE(eager->Ready());
+    ASSERT_NE(eager->texture(), nullptr);
+    StepPhysics();
+    EXPECT_FALSE(square->textureMade());
+    EXPECT_EQ(square->counts(), eager->counts());
+    EXPECT_EQ(square->Scan(), eager->Scan());
+    EXPECT_FALSE(Hit({0, 20, 0}, kDown).hit);
+    Hit({0.1f, 1, 0}, kDown, 1.0f, 0, 0, /*preview=*/true);
+    square->Clear();
+    EXPECT_FALSE(square->textureMade());
+    EXPECT_EQ(square->TexelOf(Middle()), Rgba8(0));
+    EXPECT_EQ(square->PriorityOf(Middle()), PaintableTexture::kUnpainted);
+
+    const glm::vec3 offset(5.0f, 0.0f, 0.0f);
+    const glm::vec3 hits[] = {{0.1f, 1, 0}, {-0.2f, 1, 0.1f}, {0.3f, 1, -0.3f}};
+    int seed = 0;
+    for (const glm::vec3& at : hits) {
+        const DecalHit lazyHit = Hit(at, kDown, 0.7f, seed, seed);
+        const DecalHit eagerHit = Hit(at + offset, kDown, 0.7f, seed, seed);
+        EXPECT_EQ(lazyHit.texelsChanged, eagerHit.texelsChanged);
+        ++seed;
+    }
+    ASSERT_TRUE(square->textureMade());
+    const auto lazyPixels = square->texture()->pixels();
+    const auto eagerPixels = eager->texture()->pixels();
+    EXPECT_TRUE(
+        std::equal(lazyPixels.begin(), lazyPixels.end(), eagerPixels.begin(), eagerPixels.end()));
+    EXPECT_GT(square->counts().Count(PaintChannel::R), 0);
+    EXPECT_EQ(square->counts(), eager->counts());
+    for (int i = 0; i < square->surface()->count(); ++i)
+        ASSERT_EQ(square->PriorityOf(i), eager->PriorityOf(i)) << i;
+}
+
+TEST_F(DecalPainterTest, TheRendererDrawsATransparentOverlayUntilTheFirstPaint) {
+    GameObject& shownObject = AddPaintable(testing::MakeSeamedSquare(), 32);
+    MeshRenderer& renderer = shownObject.AddComponent<MeshRenderer>();
+    PaintableTexture* shown = shownObject.GetComponent<PaintableTexture>();
+    shown->subMeshes = {0};
+    ASSERT_TRUE(shown->Ready());
+    EXPECT_FALSE(shown->textureMade());
+    ASSERT_NE(renderer.paintOverlay, nullptr);
+    for (const Rgba8 texel : renderer.paintOverlay->pixels()) EXPECT_EQ(texel, Rgba8(0));
+    EXPECT_EQ(renderer.paintSubMeshMask, 1u);
+
+    EXPECT_TRUE(shown->Write(0, Rgba8(255), 0));
+    ASSERT_TRUE(shown->textureMade());
+    EXPECT_EQ(renderer.paintOverlay, shown->texture());
+    EXPECT_EQ(renderer.paintOverlay->width(), 32);
+    EXPECT_EQ(renderer.paintSubMeshMask, 1u);
 }
 
 TEST_F(DecalPainterTest, ASeedJittersTheStampTheSameWayEachTime) {

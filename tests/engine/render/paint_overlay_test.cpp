@@ -82,10 +82,15 @@ protected:
 
 TEST_F(PaintOverlayTest, PaintShowsOverTheSurfaceColourAndGoesUpWhereItChanged) {
     ASSERT_TRUE(paint->Ready()) << paint->error();
+    // Not painted yet: a blank 1 x 1 overlay, the colour as it was.
     ASSERT_TRUE(Draw()) << renderer.error();
+    EXPECT_TRUE(Near(PixelAtU(0.1f), Lit({1, 1, 1})));
+    EXPECT_EQ(renderer.stats().texelsUploaded, 1u);
+    ASSERT_NE(paint->texture(), nullptr);  // made now, as the first write would make it
+    ASSERT_TRUE(Draw());
     EXPECT_TRUE(Near(PixelAtU(0.1f), Lit({1, 1, 1})));  // clear paint: the colour as it was
     const auto firstUpload = renderer.stats().texelsUploaded;
-    EXPECT_EQ(firstUpload, 16u * 16u);
+    EXPECT_EQ(firstUpload, 1u + 16u * 16u);
 
     PaintColumns(4, Rgba8(255, 0, 0, 255));  // u below 0.25: full red
     ASSERT_TRUE(Draw());
