@@ -34,6 +34,15 @@ void ScanAllBoxes(const ChunkBoxes& boxes, const glm::vec3& lo, const glm::vec3&
     }
 }
 
+// Whether the box from `boxLo` to `boxHi` meets the search box: the six tests are all made
+// (no branch per axis), as whole numbers so that no compiler reads them as a slip for &&.
+template <class Corner>
+bool Meets(const Corner& boxLo, const Corner& boxHi, const glm::vec3& lo, const glm::vec3& hi) {
+    const auto at = [](bool b) { return static_cast<unsigned>(b); };
+    return (at(boxLo[0] <= hi.x) & at(boxHi[0] >= lo.x) & at(boxLo[1] <= hi.y) &
+            at(boxHi[1] >= lo.y) & at(boxLo[2] <= hi.z) & at(boxHi[2] >= lo.z)) != 0u;
+}
+
 }  // namespace
 
 std::vector<int> ChunksInRange(const ChunkBoxes& boxes, const glm::vec3& localPoint, float length) {
@@ -58,9 +67,7 @@ void ChunksInRange(const ChunkBoxes& boxes, const glm::vec3& localPoint, float l
     stack[depth++] = 0;
     while (depth > 0) {
         const ChunkBoxes::Node& node = boxes.nodes[static_cast<std::size_t>(stack[--depth])];
-        if (!((node.lo[0] <= hi.x) & (node.hi[0] >= lo.x) & (node.lo[1] <= hi.y) &
-              (node.hi[1] >= lo.y) & (node.lo[2] <= hi.z) & (node.hi[2] >= lo.z)))
-            continue;
+        if (!Meets(node.lo, node.hi, lo, hi)) continue;
         if (node.count == 0) {
             stack[depth++] = node.first + 1;
             stack[depth++] = node.first;
@@ -68,9 +75,7 @@ void ChunksInRange(const ChunkBoxes& boxes, const glm::vec3& localPoint, float l
         }
         for (std::int32_t k = node.first; k < node.first + node.count; ++k) {
             const ChunkBoxes::LeafBox& box = boxes.leafBoxes[static_cast<std::size_t>(k)];
-            if ((box.lo[0] <= hi.x) & (box.hi[0] >= lo.x) & (box.lo[1] <= hi.y) &
-                (box.hi[1] >= lo.y) & (box.lo[2] <= hi.z) & (box.hi[2] >= lo.z))
-                numbers.push_back(box.number);
+            if (Meets(box.lo, box.hi, lo, hi)) numbers.push_back(box.number);
         }
     }
     std::sort(numbers.begin(), numbers.end());
