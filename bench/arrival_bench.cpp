@@ -16,7 +16,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/data_root.h"
 #include "bench/ratio_reporter.h"
+#include "bench/yard_run.h"
 #include "engine/assets/asset_library.h"
 #include "engine/deform/chunk_list_cache.h"
 #include "engine/physics/collider_shapes.h"
@@ -31,11 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-const fs::path& DataRoot() {
-    static const fs::path root = fs::path(__FILE__).parent_path().parent_path();
-    return root;
-}
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 60;
@@ -101,27 +98,16 @@ private:
     }
 
     engine::Scene scene_;
-    engine::AssetLibrary assets_{DataRoot()};
-    engine::SceneLoader loader_{scene_, DataRoot(), &assets_};
+    engine::AssetLibrary assets_{bench::DataRoot()};
+    engine::SceneLoader loader_{scene_, bench::DataRoot(), &assets_};
 };
 
-bool failed = false;
 // Per arrival, the worst of the kFollowFrames frames after it, summed.
 double followSeconds = 0.0;
 int followArrivals = 0;
 
-template <class Body>
-void Guarded(benchmark::State& state, Body body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        failed = true;
-        state.SkipWithError(e.what());
-    }
-}
-
 void BM_ArrivalFrame(benchmark::State& state) {
-    Guarded(state, [&] {
+    bench::Guarded(state, [&] {
         std::unique_ptr<Yard> yard;
         int lot = kLastLot + 1;
         std::uint64_t bakes = 0, lists = 0, hulls = 0;
@@ -152,7 +138,7 @@ void BM_ArrivalFrame(benchmark::State& state) {
 }
 
 void BM_PlainFrame(benchmark::State& state) {
-    Guarded(state, [&] {
+    bench::Guarded(state, [&] {
         Yard yard;
         for (auto _ : state) state.SetIterationTime(yard.PlainFrame());
     });
@@ -164,19 +150,10 @@ BENCHMARK(BM_ArrivalFrame)->Iterations(kArrivals)->UseManualTime()->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    garage::RegisterGameTypes();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (failed) {
-        std::fprintf(stderr, "the yard could not be set up or played (see above)\n");
-        return 1;
-    }
+    if (const int failed = bench::RunYardBenchmarks(argc, argv, reporter)) return failed;
     const auto time = [&](const char* name, int iterations) {
-        return reporter.Time(std::string(name) + "/iterations:" + std::to_string(iterations) +
-                             "/manual_time");
+        return reporter.ManualTime(name, iterations);
     };
     // In the benchmarks' unit, ms.
     const double plain = time("BM_PlainFrame", kPlainFrames);

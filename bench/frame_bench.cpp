@@ -29,6 +29,7 @@
 #include "bench/data_root.h"
 #include "bench/gl_session.h"
 #include "bench/ratio_reporter.h"
+#include "bench/yard_run.h"
 #include "engine/app/play_script.h"
 #include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
@@ -272,8 +273,6 @@ void ReportFrame(benchmark::State& state, BusyYard& yard, double seconds, const 
     state.SetLabel("bot: " + start.doing + (doing == start.doing ? "" : " .. " + doing));
 }
 
-bool failed = false;
-
 // What the renderer did in the measured frames of the 1280 x 720 run with shadows.
 struct DrawnFigures {
     double drawCalls = 0.0;  // per frame
@@ -281,19 +280,8 @@ struct DrawnFigures {
 };
 DrawnFigures screenFigures;
 
-// A yard that does not load or does not get busy times nothing worth reading.
-template <class Body>
-void Guarded(benchmark::State& state, Body body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        failed = true;
-        state.SkipWithError(e.what());
-    }
-}
-
 void BM_YardFrame_Simulation(benchmark::State& state) {
-    Guarded(state, [&] {
+    bench::Guarded(state, [&] {
         BusyYard yard(false);
         const Measured start(yard);
         double total = 0.0;
@@ -310,7 +298,7 @@ void BM_YardFrame_Simulation(benchmark::State& state) {
 }
 
 void YardFrameDrawn(benchmark::State& state, bool shadows, glm::ivec2 size = kScreen) {
-    Guarded(state, [&] {
+    bench::Guarded(state, [&] {
         BusyYard yard(true, shadows, size);
         const Measured start(yard);
         double total = 0.0;
@@ -356,7 +344,7 @@ void BM_YardFrame_SimulationAndRender_320x180(benchmark::State& state) {
 // of it. Each side is timed as a frame: the tick plus its own drawing.
 double shadowedMs = 0.0, unshadowedMs = 0.0;
 void BM_YardFrame_ShadowsInTurn_1280x720(benchmark::State& state) {
-    Guarded(state, [&] {
+    bench::Guarded(state, [&] {
         BusyYard yard(true);
         const Measured start(yard);
         double shadowed = 0.0, unshadowed = 0.0;
@@ -420,21 +408,9 @@ BENCHMARK(BM_YardFrame_ShadowsInTurn_1280x720)
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    garage::RegisterGameTypes();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (failed) {
-        std::fprintf(stderr, "the busy yard could not be set up or played (see above)\n");
-        return 1;
-    }
-    // The reporter knows a run by its full name, iteration count and timing included.
-    const auto time = [&](const char* name) {
-        return reporter.Time(std::string(name) + "/iterations:" + std::to_string(kMeasuredFrames) +
-                             "/manual_time");
-    };
+    if (const int failed = bench::RunYardBenchmarks(argc, argv, reporter)) return failed;
+    const auto time = [&](const char* name) { return reporter.ManualTime(name, kMeasuredFrames); };
     const double simulation = time("BM_YardFrame_Simulation");
     const double drawn = time("BM_YardFrame_SimulationAndRender_1280x720");
     const double noShadows = time("BM_YardFrame_SimulationAndRender_1280x720_NoShadows");

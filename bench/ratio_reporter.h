@@ -32,6 +32,12 @@ public:
         return 0.0;
     }
 
+    /// The time of a benchmark run `iterations` times with manual timing: the reporter knows
+    /// a run by its full name, iteration count and timing included.
+    double ManualTime(const std::string& name, int iterations) const {
+        return Time(name + "/iterations:" + std::to_string(iterations) + "/manual_time");
+    }
+
 private:
     std::map<std::string, double> medians_;
     std::map<std::string, double> last_;

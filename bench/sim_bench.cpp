@@ -22,6 +22,7 @@
 #include "bench/data_root.h"
 #include "bench/gl_session.h"
 #include "bench/ratio_reporter.h"
+#include "bench/yard_run.h"
 #include "engine/assets/asset_library.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/renderer.h"
@@ -132,10 +133,8 @@ private:
     std::uint64_t frame_ = 0;
 };
 
-bool simFailed = false;
-
 void BM_SimTick(benchmark::State& state) {
-    try {
+    bench::Guarded(state, [&] {
         CarYard yard(static_cast<int>(state.range(0)));
         for (auto _ : state) {
             const auto start = Clock::now();
@@ -143,10 +142,7 @@ void BM_SimTick(benchmark::State& state) {
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
             yard.LayOut();  // not the simulation's
         }
-    } catch (const std::exception& e) {
-        simFailed = true;
-        state.SkipWithError(e.what());
-    }
+    });
 }
 
 BENCHMARK(BM_SimTick)
@@ -161,19 +157,10 @@ BENCHMARK(BM_SimTick)
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    garage::RegisterGameTypes();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (simFailed) {
-        std::fprintf(stderr, "the yard could not be set up or played (see above)\n");
-        return 1;
-    }
+    if (const int failed = bench::RunYardBenchmarks(argc, argv, reporter)) return failed;
     const auto time = [&](int cars) {
-        return reporter.Time("BM_SimTick/cars:" + std::to_string(cars) +
-                             "/iterations:" + std::to_string(kSimMeasuredFrames) + "/manual_time");
+        return reporter.ManualTime("BM_SimTick/cars:" + std::to_string(cars), kSimMeasuredFrames);
     };
     const double one = time(1), eight = time(8);
     if (one > 0 && eight > 0) std::printf("\nsim 8 cars / 1 car = %.2f\n", eight / one);
