@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/mesh/mesh.h"
+
 namespace MeshDeformer {
 
 void SurfaceRefresh::Build(std::span<const std::uint32_t> indices, std::size_t vertexCount) {
@@ -75,15 +77,10 @@ void SurfaceRefresh::RefreshTangents(std::span<const glm::vec3> vertices,
             for (std::uint32_t j = offsets_[v]; j < offsets_[v + 1]; ++j) {
                 const std::uint32_t t = triangles_[j];
                 const std::uint32_t i[3] = {indices[t], indices[t + 1], indices[t + 2]};
-                const glm::vec3 e1 = vertices[i[1]] - vertices[i[0]];
-                const glm::vec3 e2 = vertices[i[2]] - vertices[i[0]];
-                const glm::vec2 d1 = uv[i[1]] - uv[i[0]];
-                const glm::vec2 d2 = uv[i[2]] - uv[i[0]];
-                const float det = d1.x * d2.y - d2.x * d1.y;
-                if (std::abs(det) < 1e-12f) continue;
-                const float r = 1.0f / det;
-                tan += (e1 * d2.y - e2 * d1.y) * r;
-                bitan += (e2 * d1.x - e1 * d2.x) * r;
+                glm::vec3 s, u;
+                if (!engine::TriangleTangentShare(vertices, uv, i, s, u)) continue;
+                tan += s;
+                bitan += u;
             }
         }
         const glm::vec3& n = normals[v];

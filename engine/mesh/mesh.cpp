@@ -174,15 +174,8 @@ void Mesh::RecalculateTangents() {
     if (uv_.size() == count) {
         for (std::size_t t = 0; t + 2 < indices_.size(); t += 3) {
             const std::uint32_t i[3] = {indices_[t], indices_[t + 1], indices_[t + 2]};
-            const glm::vec3 e1 = vertices_[i[1]] - vertices_[i[0]];
-            const glm::vec3 e2 = vertices_[i[2]] - vertices_[i[0]];
-            const glm::vec2 d1 = uv_[i[1]] - uv_[i[0]];
-            const glm::vec2 d2 = uv_[i[2]] - uv_[i[0]];
-            const float det = d1.x * d2.y - d2.x * d1.y;
-            if (std::abs(det) < 1e-12f) continue;  // degenerate mapping: no direction to add
-            const float r = 1.0f / det;
-            const glm::vec3 s = (e1 * d2.y - e2 * d1.y) * r;
-            const glm::vec3 u = (e2 * d1.x - e1 * d2.x) * r;
+            glm::vec3 s, u;
+            if (!TriangleTangentShare(vertices_, uv_, i, s, u)) continue;
             for (std::uint32_t k : i) {
                 tan[k] += s;
                 bitan[k] += u;

@@ -6,6 +6,7 @@
 // Every Mesh has an identity number of its own (a copy gets a new one) and a version that
 // every write bumps, so that the renderer and colliders know when to take the data up again.
 
+#include <cmath>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -95,5 +96,24 @@ private:
     std::vector<SubMeshDescriptor> subMeshes_;
     Bounds bounds_;
 };
+
+/// One triangle's share of its corners' tangent and bitangent, before the shares are summed
+/// per vertex and the tangent made square to the normal: what RecalculateTangents adds, for
+/// code that must recompute some vertices to the same bits. False (nothing to add) where the
+/// texture mapping is degenerate.
+inline bool TriangleTangentShare(std::span<const glm::vec3> vertices, std::span<const glm::vec2> uv,
+                                 const std::uint32_t (&i)[3], glm::vec3& tangent,
+                                 glm::vec3& bitangent) {
+    const glm::vec3 e1 = vertices[i[1]] - vertices[i[0]];
+    const glm::vec3 e2 = vertices[i[2]] - vertices[i[0]];
+    const glm::vec2 d1 = uv[i[1]] - uv[i[0]];
+    const glm::vec2 d2 = uv[i[2]] - uv[i[0]];
+    const float det = d1.x * d2.y - d2.x * d1.y;
+    if (std::abs(det) < 1e-12f) return false;
+    const float r = 1.0f / det;
+    tangent = (e1 * d2.y - e2 * d1.y) * r;
+    bitangent = (e2 * d1.x - e1 * d2.x) * r;
+    return true;
+}
 
 }  // namespace engine
