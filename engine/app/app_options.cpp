@@ -90,6 +90,20 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
                 return result;
             }
             result.options.gles = true;
+        } else if (name == "--msaa") {
+            const auto value = takeValue();
+            int samples = -1;
+            if (value && *value == "0")
+                samples = 0;
+            else if (value)
+                samples = ParsePositiveInt(*value).value_or(-1);
+            if (samples < 0 || samples > 16) {
+                result.error =
+                    "option '--msaa' needs a number of samples from 0 (off) to 16, not '" +
+                    std::string(value.value_or("")) + "'";
+                return result;
+            }
+            result.options.msaaSamples = samples;
         } else if (name == "--dev") {
             if (inlineValue) {
                 result.error = "option '--dev' takes no value";
@@ -206,6 +220,8 @@ std::string AppOptionsUsage(const std::string& programName) {
            "  --screenshot PATH  write the last frame to PATH as a PNG before exiting\n"
            "  --size WxH         window size in pixels (default 1280x720)\n"
            "  --gles             draw with OpenGL ES 3.0 (as on a phone) instead of 3.3 core\n"
+           "  --msaa N           samples a pixel for the 3D world's edges, 0 (off) to 16\n"
+           "                     (default 4, as many as the driver offers)\n"
            "  --dev              start with the developer overlay and key help on (F1)\n"
            "  --autoplay         the game's bot plays, through the player's own inputs\n"
            "  --autoplay-deals N the bot plays until it has been paid for N deals, then exits\n"

@@ -37,6 +37,9 @@ struct AppOptions {
     std::optional<glm::ivec2> windowSize;
     /// Draw on an OpenGL ES 3.0 context (the phone's API) instead of OpenGL 3.3 core.
     bool gles = false;
+    /// Samples a pixel the 3D world is drawn with, for smooth edges (at most what the driver
+    /// offers); 0 draws it with one, to measure what they cost.
+    int msaaSamples = 4;
     /// Start with the developer overlay and the keyboard help on (F1 toggles them).
     bool dev = false;
     /// Let the game's bot play through the player's inputs.

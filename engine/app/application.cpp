@@ -21,6 +21,7 @@
 #include "engine/input/input.h"
 #include "engine/input/move_input.h"
 #include "engine/render/gl_api.h"
+#include "engine/render/multisample_target.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui_pointer.h"
 
@@ -215,6 +216,8 @@ int Application::RunOpenWindow(SDL_Window* window) {
     }
 
     FrameFences frameFences;
+    // The world's edges smoothed; the interface is drawn over the resolved picture as it is.
+    MultisampleTarget multisample(options_.msaaSamples);
     quitRequested_ = false;
     const std::uint32_t windowId = SDL_GetWindowID(window);
     const double counterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -279,10 +282,14 @@ int Application::RunOpenWindow(SDL_Window* window) {
         if (!draw) continue;
 
         SDL_GL_GetDrawableSize(window, &drawableSize_.x, &drawableSize_.y);
+        const bool multisampled = multisample.Begin(drawableSize_);
+        if (const std::string note = multisample.TakeNote(); !note.empty())
+            std::printf("note: %s\n", note.c_str());
         glViewport(0, 0, drawableSize_.x, drawableSize_.y);
         glClearColor(0.18f, 0.20f, 0.23f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         CallAll(renderCallbacks_);
+        if (multisampled) multisample.Resolve();
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();

@@ -31,7 +31,10 @@ public:
     void AddFrameStartCallback(std::function<void(int frame)> callback);
 
     /// Draws the world. Called every frame, in the order added, after the screen is cleared and
-    /// before the GUI, with the GL context current. Main thread; may add further callbacks.
+    /// before the GUI, with the GL context current. The framebuffer bound then is the frame's
+    /// multisampled one (AppOptions::msaaSamples), resolved after the last callback: one that
+    /// binds another framebuffer binds the one it found again. Main thread; may add further
+    /// callbacks.
     void AddRenderCallback(std::function<void()> callback);
 
     /// Draws user interface. Called every frame, in the order added, inside the Dear ImGui
@@ -41,16 +44,16 @@ public:
     /// Opens the window and runs frames until the player quits (Escape or closing the window)
     /// or the options' frame count has run, writes the screenshot if asked, and closes the
     /// window again. Each frame: events, frame-start callbacks, scene.Tick(frame seconds), clear,
-    /// render callbacks, GUI (overlay with frames per second, the game clock and the scene's
-    /// OverlayLines, then GUI callbacks), swap; with AppOptions::drawEvery above 1, the steps
-    /// from the clear on only on every that many frames and the last. Returns the process exit
-    /// code: 0, or 1 when there is no display (SDL's invisible off-screen driver is used only when
-    /// SDL_VIDEODRIVER names it; an empty variable, like an empty DISPLAY, counts as unset), or
-    /// when the window, the GL context or the screenshot failed (the file could not be opened or
-    /// written in full), with the reason printed as one line on stderr. Main thread only. Only one
-    /// application runs at a time: Run throws std::logic_error, before touching anything, when
-    /// called while a Run is under way (from a callback, on this application or another); the
-    /// running one is not disturbed.
+    /// render callbacks, resolve of the samples, GUI (overlay with frames per second, the game
+    /// clock and the scene's OverlayLines, then GUI callbacks), swap; with AppOptions::drawEvery
+    /// above 1, the steps from the clear on only on every that many frames and the last. Returns
+    /// the process exit code: 0, or 1 when there is no display (SDL's invisible off-screen driver
+    /// is used only when SDL_VIDEODRIVER names it; an empty variable, like an empty DISPLAY, counts
+    /// as unset), or when the window, the GL context or the screenshot failed (the file could not
+    /// be opened or written in full), with the reason printed as one line on stderr. Main thread
+    /// only. Only one application runs at a time: Run throws std::logic_error, before touching
+    /// anything, when called while a Run is under way (from a callback, on this application or
+    /// another); the running one is not disturbed.
     int Run();
 
     /// Ends the loop after the current frame (for example from a GUI button).
