@@ -60,6 +60,12 @@ TEST(AppOptions, SceneDataOptions) {
     EXPECT_EQ(Parse({}).options.scenePath, "scenes/yard.json");
 }
 
+TEST(AppOptions, MsaaChoosesTheSamplesOrSwitchesThemOff) {
+    EXPECT_EQ(Parse({}).options.msaaSamples, 4);
+    EXPECT_EQ(Parse({"--msaa", "0"}).options.msaaSamples, 0);
+    EXPECT_EQ(Parse({"--msaa=16"}).options.msaaSamples, 16);
+}
+
 TEST(AppOptions, AutoplayAndDrawEvery) {
     const AppOptionsParse plain = Parse({"--autoplay"});
     ASSERT_EQ(plain.error, "");
@@ -148,6 +154,10 @@ TEST(AppOptions, RejectsBadCommandLinesNamingTheCulprit) {
         {{"--seed", "4294967296"}, "'4294967296'"},
         {{"--seed", "12ab"}, "'12ab'"},
         {{"--seed", " 3"}, "' 3'"},
+        {{"--msaa"}, "--msaa"},
+        {{"--msaa", "-4"}, "'-4'"},
+        {{"--msaa", "17"}, "'17'"},
+        {{"--msaa", "4x"}, "'4x'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mentioned);
@@ -166,9 +176,9 @@ TEST(AppOptions, MainArgumentsSkipTheProgramName) {
 
 TEST(AppOptions, UsageListsEveryOption) {
     const std::string usage = AppOptionsUsage("garage");
-    for (const char* option :
-         {"--frames", "--screenshot", "--gles", "--autoplay", "--autoplay-deals",
-          "--autoplay-input", "--draw-every", "--deterministic", "--seed", "--dev", "--help"}) {
+    for (const char* option : {"--frames", "--screenshot", "--gles", "--autoplay",
+                               "--autoplay-deals", "--autoplay-input", "--draw-every",
+                               "--deterministic", "--seed", "--dev", "--msaa", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/render/shader_program.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -142,6 +143,57 @@ TEST_F(ApplicationTest, DeveloperOverlayFollowsDevOptionAndF1) {
             for (int x = 10; x < 100 && !drawn; ++x) drawn = image.At(x, y) != background;
         EXPECT_EQ(drawn, c.shown);
     }
+}
+
+// The world's edges reach the screenshot smoothed on both APIs, and --msaa 0 leaves them hard:
+// the samples are resolved before the interface and the read. The slanted white triangle sits
+// in the top-right quarter, away from the joystick's round (smooth) edges.
+TEST_F(ApplicationTest, ScreenshotHoldsTheResolvedEdgesOnBothApis) {
+    constexpr const char* kVertex = R"(
+const vec2 corners[3] = vec2[3](vec2(0.1, 0.1), vec2(0.9, 0.3), vec2(0.4, 0.9));
+void main() { gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0); }
+)";
+    constexpr const char* kFragment = "out vec4 colour;\nvoid main() { colour = vec4(1.0); }\n";
+    for (const bool gles : {false, true})
+        for (const int samples : {0, 4}) {
+            SCOPED_TRACE(testing::Message()
+                         << (gles ? "ES 3.0" : "3.3 core") << ", --msaa " << samples);
+            Scene scene;
+            AppOptions options;
+            options.frames = 2;
+            options.windowSize = glm::ivec2(320, 240);
+            options.gles = gles;
+            options.msaaSamples = samples;
+            options.screenshotPath = (dir_ / "edges.png").string();
+            Application app(scene, options);
+            ShaderProgram program;
+            GLuint vertexArray = 0;
+            std::string error;
+            app.AddRenderCallback([&] {
+                if (!program) program = ShaderProgram::Build(kVertex, kFragment, error);
+                if (!vertexArray) glGenVertexArrays(1, &vertexArray);
+                program.Use();
+                glBindVertexArray(vertexArray);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                glBindVertexArray(0);
+            });
+            ASSERT_EQ(app.Run(), 0);
+            program.Abandon();  // went with the context
+            ASSERT_EQ(error, "");
+            const Image image = LoadPng(options.screenshotPath);
+            ASSERT_NE(image.pixels, nullptr);
+            const std::array<int, 3> background = image.At(image.width - 1, 0);
+            const std::array<int, 3> white = {255, 255, 255};
+            int between = 0;
+            for (int y = 0; y < image.height / 2; ++y)
+                for (int x = image.width / 2; x < image.width; ++x)
+                    between += image.At(x, y) != background && image.At(x, y) != white;
+            EXPECT_EQ(image.At(image.width * 5 / 8, image.height / 4), white) << "the triangle";
+            if (samples == 0)
+                EXPECT_EQ(between, 0);
+            else
+                EXPECT_GT(between, 100) << "its three sides cross some 300 pixels";
+        }
 }
 
 // A quit request ends the loop after that frame; with a screenshot wanted, one more frame is
