@@ -3,9 +3,10 @@
 // game draws per frame (the world, the particles, the interface and Dear ImGui) into a
 // 1280 x 720 window, finished with glFinish so the software renderer's work is counted. Beside
 // it the same frames drawn with the sun's shadows off, and drawn into 320 x 180: on a software
-// renderer the shadow pass and the fill bound the drawn frame (docs/performance.md). The closing
-// block gives the renderer's draw calls per frame, its shadow texels per screen pixel and the
-// shadowed frame's time over the unshadowed one's.
+// renderer the shadow pass and the fill bound the drawn frame (docs/performance.md). The world is
+// drawn with the game's 4 samples a pixel, resolved before the interface. The closing block
+// gives the renderer's draw calls per frame, its shadow texels per screen pixel, the shadowed
+// frame's time over the unshadowed one's and the multisampled frame's over the one without.
 //
 // Busy: the game's bot playing, all four lots bought with a car in each, lot 1's car in the
 // bay with the bot's worker hammering its dents, his red spray on at it, and balls thrown
@@ -37,6 +38,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/gl_api.h"
+#include "engine/render/multisample_target.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_dump.h"
@@ -170,6 +172,7 @@ public:
         ui_.PrepareFrame();
         SDL_Event event;
         while (SDL_PollEvent(&event)) ImGui_ImplSDL2_ProcessEvent(&event);
+        const bool multisampled = multisample_ && multisample_->Begin(size_);
         glViewport(0, 0, size_.x, size_.y);
         glClearColor(0.18f, 0.20f, 0.23f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -179,6 +182,7 @@ public:
         if (engine::Camera* camera = engine::Camera::FindMain(scene_))
             if (!particles_->Draw(scene_, *camera, size_))
                 throw std::runtime_error(particles_->error());
+        if (multisampled) multisample_->Resolve();
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
@@ -208,6 +212,11 @@ public:
         if (!light) throw std::runtime_error("the yard has no Sun with a DirectionalLight");
         light->shadows = on;
     }
+
+    /// Draws the next frames with the game's samples a pixel or with one.
+    void SetMultisampling(bool on) { multisample_ = on ? &samples_ : nullptr; }
+    /// Samples a pixel of the last multisampled frame; 0 if none was.
+    int samples() const { return samples_.samples(); }
 
     engine::Scene& scene() { return scene_; }
     const engine::Renderer& renderer() const { return renderer_; }
@@ -249,6 +258,8 @@ private:
     engine::PlayScript script_;
     engine::Renderer renderer_;
     std::optional<engine::ParticleRenderer> particles_{std::in_place};
+    engine::MultisampleTarget samples_;
+    engine::MultisampleTarget* multisample_ = &samples_;
     engine::Ref<garage::DeveloperTools> tools_;
     std::optional<garage::AutoplayBot> bot_;
     std::uint64_t frame_ = 0;
@@ -384,6 +395,51 @@ void BM_YardFrame_ShadowsInTurn_1280x720(benchmark::State& state) {
     });
 }
 
+// The same frames drawn with the game's samples a pixel and with one, taking turns as above:
+// what the smooth edges cost.
+double multisampledMs = 0.0, singleSampledMs = 0.0;
+int multisampledSamples = 0;
+void BM_YardFrame_MsaaInTurn_1280x720(benchmark::State& state) {
+    bench::Guarded(state, [&] {
+        BusyYard yard(true);
+        const Measured start(yard);
+        double multi = 0.0, single = 0.0;
+        bool multiFirst = true;
+        const auto timedDraw = [&](bool on) {
+            yard.SetMultisampling(on);
+            const auto t0 = Clock::now();
+            yard.Draw();
+            return std::chrono::duration<double>(Clock::now() - t0).count();
+        };
+        for (auto _ : state) {
+            const auto t0 = Clock::now();
+            yard.Simulate();
+            const double tick = std::chrono::duration<double>(Clock::now() - t0).count();
+            double on = 0.0, off = 0.0;
+            if (multiFirst) {
+                on = timedDraw(true);
+                off = timedDraw(false);
+            } else {
+                off = timedDraw(false);
+                on = timedDraw(true);
+            }
+            multiFirst = !multiFirst;
+            state.SetIterationTime(tick + on);
+            multi += tick + on;
+            single += tick + off;
+        }
+        yard.SetMultisampling(true);
+        ReportFrame(state, yard, multi, start);
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["single_sample_share"] = benchmark::Counter(
+            single * 1000.0 / kFrameBudgetMs, benchmark::Counter::kAvgIterations);
+        state.counters["samples"] = yard.samples();
+        multisampledMs = multi * 1000.0 / frames;
+        singleSampledMs = single * 1000.0 / frames;
+        multisampledSamples = yard.samples();
+    });
+}
+
 BENCHMARK(BM_YardFrame_Simulation)
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()
@@ -401,6 +457,10 @@ BENCHMARK(BM_YardFrame_SimulationAndRender_320x180)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YardFrame_ShadowsInTurn_1280x720)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YardFrame_MsaaInTurn_1280x720)
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -443,5 +503,9 @@ int main(int argc, char** argv) {
     if (shadowedMs > 0 && unshadowedMs > 0)
         std::printf("  shadowed / unshadowed = %.2f (frames in turn: %.2f ms / %.2f ms)\n",
                     shadowedMs / unshadowedMs, shadowedMs, unshadowedMs);
+    if (multisampledMs > 0 && singleSampledMs > 0)
+        std::printf("  msaa %dx / no msaa = %.2f (frames in turn: %.2f ms / %.2f ms)\n",
+                    multisampledSamples, multisampledMs / singleSampledMs, multisampledMs,
+                    singleSampledMs);
     return 0;
 }
