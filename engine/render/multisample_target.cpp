@@ -113,14 +113,15 @@ void MultisampleTarget::Resolve() {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(resolveInto_));
+    // Told the samples are done with, a phone's tiled GPU need not write the depth back to
+    // memory before the copy, nor the colour after it: the next frame clears them.
+    const bool es = CurrentGlApi() == GlApi::Es30;
+    const GLenum depthStencil[2] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+    const GLenum color = GL_COLOR_ATTACHMENT0;
+    if (es) glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, depthStencil);
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    if (CurrentGlApi() == GlApi::Es30) {
-        // A phone's tiled GPU then need not write the samples back to memory: the next frame
-        // clears them.
-        const GLenum done[3] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
-        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 3, done);
-    }
+    if (es) glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, &color);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(resolveInto_));
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
