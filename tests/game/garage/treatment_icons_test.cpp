@@ -123,7 +123,8 @@ TEST_F(TreatmentIconsTest, EachTreatmentsTagAndRowShowsItsIcon) {
         const char* icon;
     };
     for (const Counter& counter : {Counter{"Interface/Money Label", "icon_coin"},
-                                   Counter{"Interface/Lots Caption", "icon_lot"}}) {
+                                   Counter{"Interface/Lots Caption", "icon_lot"},
+                                   Counter{"Interface/Job Panel/Panel View/Price", "icon_coin"}}) {
         const auto* label = FindObjectByPath(scene, counter.path)->GetComponent<engine::UiLabel>();
         ASSERT_NE(label, nullptr) << counter.path;
         EXPECT_EQ(label->icon, Icon(counter.icon)) << counter.path;
