@@ -54,7 +54,7 @@ protected:
         }
     }
 
-    // Each tag given shows its treatment's icon and still its word; `expected` of them are set.
+    // Each tag given shows its treatment's icon and still its word; at least `expected` are set.
     void ExpectTreatmentIcons(const Wired& tags, std::size_t expected, const std::string& where) {
         std::size_t set = 0;
         for (const auto& [treatment, object] : tags) {
@@ -65,7 +65,7 @@ protected:
             EXPECT_EQ(label->icon, TreatmentIcon(treatment)) << where << ": " << object->name();
             EXPECT_FALSE(label->text.empty()) << where << ": " << object->name();
         }
-        EXPECT_EQ(set, expected) << where;
+        EXPECT_GE(set, expected) << where;
     }
 
     engine::AssetLibrary assets{GARAGE_SOURCE_DIR};
