@@ -61,7 +61,12 @@ public:
         if (label.backgroundColor.a > 0.0f)
             list_.AddRectFilled(Vec(rect.min), Vec(rect.max()), Color(label.backgroundColor),
                                 8.0f * scale_);
-        Text(rect, label.text, label.fontSize * scale_, label.color);
+        const ImTextureID icon = SpriteId(renderer_, label.icon.get());
+        const UiLabelParts parts = SplitLabel(rect, icon != nullptr, !label.text.empty());
+        if (parts.icon)
+            list_.AddImage(icon, Vec(parts.icon->min), Vec(parts.icon->max()), ImVec2(0, 0),
+                           ImVec2(1, 1), Color(label.iconColor));
+        Text(parts.text, label.text, label.fontSize * scale_, label.color);
     }
 
     void Image(const UiImage& image, const UiRect& rect) {

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
@@ -208,6 +209,49 @@ TEST_F(UiDrawerTest, AWorldLabelGivesWayToTheScreensPanel) {
     DrawFrame();
     EXPECT_EQ(drawer.elementsDrawn(), 1);
     EXPECT_TRUE(Near(Pixel(48, 30), {0, 255, 0}));
+}
+
+// A label's icon sits at its left end with the text beside it; alone it is centred; without
+// one the text has the whole box again.
+TEST_F(UiDrawerTest, ALabelsIconSitsBesideItsText) {
+    GameObject& object = scene.CreateObject("label");
+    UiLabel& label = object.AddComponent<UiLabel>();
+    label.size = {80, 40};  // x 8..88, y 12..52
+    label.text = "$$";
+    label.fontSize = 30.0f;
+    label.color = {1, 1, 0, 1};
+    label.icon = std::make_shared<Texture>(4, 4, Rgba8(255, 0, 0, 255));
+    const auto textPixels = [&](int fromX, int toX) {
+        int lit = 0;
+        for (int y = 12; y < 52; ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (Pixel(x, y).r > 128 && Pixel(x, y).g > 128) ++lit;
+        return lit;
+    };
+    const auto expectIconAt = [&](std::vector<float> rect) {
+        const std::vector<float> got = label.iconRect();
+        ASSERT_EQ(got.size(), rect.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], rect[i], 0.01f) << i;
+    };
+
+    DrawFrame();
+    // A margin of 12% of the height: the icon x 12.8..43.2, y 16.8..47.2.
+    expectIconAt({12.8f, 16.8f, 30.4f, 30.4f});
+    EXPECT_TRUE(Near(Pixel(28, 32), {255, 0, 0}));
+    EXPECT_EQ(textPixels(8, 43), 0) << "no text over the icon";
+    EXPECT_GT(textPixels(44, 88), 10);
+
+    label.text.clear();
+    DrawFrame();
+    expectIconAt({32.8f, 16.8f, 30.4f, 30.4f});
+    EXPECT_TRUE(Near(Pixel(48, 32), {255, 0, 0}));
+
+    label.text = "$$";
+    label.icon.reset();
+    DrawFrame();
+    EXPECT_TRUE(label.iconRect().empty());
+    EXPECT_GT(textPixels(8, 43), 0) << "the text centred over the whole box";
+    EXPECT_FALSE(Near(Pixel(28, 32), {255, 0, 0}));
 }
 
 }  // namespace
