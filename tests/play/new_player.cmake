@@ -77,14 +77,14 @@ set(celebrations
     "np-spot|${car}/Dent Side/Pop Burst|ParticleSystem|particlesEmitted|28"
     "np-wheel1|${bay}/Finish Feedback|FeedbackPlayer|timesPlayed|0"
     "np-finished|${bay}/Finish Feedback|FeedbackPlayer|timesPlayed|1"
-    "np-finished|${bay}/Finish Sparkle|ParticleSystem|particlesEmitted|74"
+    "np-finished|${bay}/Finish Sparkle|ParticleSystem|particlesEmitted|88"
     "np-returned|${car}/Dent Front/End Feedback|FeedbackPlayer|timesPlayed|1"
     "np-finished|${lot2}/Unlock Feedback|FeedbackPlayer|timesPlayed|0"
     "np-returned|${lot2}/Unlock Feedback|FeedbackPlayer|timesPlayed|1"
     "np-paid|${bay}/Finish Feedback|FeedbackPlayer|timesPlayed|1"
     "np-paid|${lot2}/Unlock Feedback|FeedbackPlayer|timesPlayed|1"
-    "np-paid|${lot2}/Confetti Red|ParticleSystem|particlesEmitted|18"
-    "np-paid|${lot2}/Confetti Blue|ParticleSystem|particlesEmitted|18")
+    "np-paid|${lot2}/Confetti Red|ParticleSystem|particlesEmitted|24"
+    "np-paid|${lot2}/Confetti Blue|ParticleSystem|particlesEmitted|24")
 foreach(entry IN LISTS celebrations)
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 dump)
