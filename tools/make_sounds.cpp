@@ -95,8 +95,34 @@ int main(int argc, char** argv) {
         return 0.5 * (a + b);
     });
 
+    // A dent popping out: a soft knock that springs up into one bright ping.
+    const auto pop = Make(0.35, [](double t, double) {
+        const double knock = std::exp(-40 * t) * std::sin(2 * kPi * (300 + 900 * t) * t);
+        const double ping =
+            std::exp(-9 * t) * (std::sin(2 * kPi * 1568 * t) + 0.3 * std::sin(2 * kPi * 3136 * t));
+        return 0.4 * knock + 0.45 * ping * std::min(1.0, t * 200);
+    });
+    // A finished car: four rising notes (C, E, G, high C), the last held a little longer.
+    const auto fanfare = Make(0.9, [](double t, double) {
+        constexpr double kNotes[] = {523.25, 659.25, 783.99, 1046.5};
+        constexpr double kStep = 0.12;
+        double sum = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            const double local = t - kStep * i;
+            if (local <= 0) continue;
+            const double decay = i == 3 ? 3.5 : 9.0;
+            const double env = std::min(1.0, local * 150) * std::exp(-decay * local);
+            const double f = kNotes[i];
+            // A bright, brassy tone: the first partials of a square wave.
+            sum += env * (std::sin(2 * kPi * f * local) + 0.33 * std::sin(6 * kPi * f * local) +
+                          0.2 * std::sin(10 * kPi * f * local));
+        }
+        return 0.6 * sum;
+    });
+
     bool ok = WriteWav(folder / "throw.wav", whoosh) && WriteWav(folder / "hit.wav", thump) &&
-              WriteWav(folder / "chime.wav", chime);
+              WriteWav(folder / "chime.wav", chime) && WriteWav(folder / "pop.wav", pop) &&
+              WriteWav(folder / "fanfare.wav", fanfare);
     if (!ok) {
         std::fprintf(stderr, "cannot write the sounds into %s\n", folder.string().c_str());
         return 1;

@@ -33,15 +33,29 @@ void FollowCamera::Orbit(float yawDegrees, float pitchDegrees) {
                                 std::cos(pitch) * std::sin(yaw));
 }
 
+void FollowCamera::AddShake(const glm::vec3& delta) {
+    shake_ += delta;
+    // What shakes that ended leave over is rounding, not a shake.
+    if (glm::length(shake_) < 1e-5f || !std::isfinite(glm::length(shake_)))
+        shake_ = glm::vec3(0.0f);
+}
+
 void FollowCamera::LateUpdate() {
     if (!target) return;
     const glm::vec3 wanted = target->transform().position() + offset;
     const float dt = time().deltaTime;
     // Exponential easing: the same path whatever the frame rate.
     const float share = smoothTime > 0.0f ? 1.0f - std::exp(-dt / smoothTime) : 1.0f;
-    const glm::vec3 position = transform().position();
-    transform().SetPosition(position + (wanted - position) * share);
+    // Eased on from where the follow left it; if something else has moved the camera since,
+    // from there instead.
+    const glm::vec3 now = transform().position();
+    const glm::vec3 position = placedSet_ && now == placed_ ? eased_ : now;
+    eased_ = position + (wanted - position) * share;
+    transform().SetPosition(eased_);
     LookAtTarget();
+    if (shake_ != glm::vec3(0.0f)) transform().SetPosition(eased_ + shake_);
+    placed_ = transform().position();
+    placedSet_ = true;
 }
 
 void FollowCamera::LookAtTarget() {

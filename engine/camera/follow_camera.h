@@ -2,7 +2,10 @@
 // The game's follow camera: keeps its object at `offset` from a target object (world axes, so
 // the view does not swing when the target turns), easing towards that place, and looks at a
 // point just above the target. Put it on the object that carries the Camera. It moves in
-// LateUpdate, after the frame's gameplay has moved the target. Main thread only.
+// LateUpdate, after the frame's gameplay has moved the target. A shake is laid on top of the
+// place it eases to and never chased: the easing and the view's direction come out the same,
+// to the bit, as with no shake, so what steers by the camera's direction is not moved by one.
+// Main thread only.
 
 #include <glm/vec3.hpp>
 
@@ -36,6 +39,10 @@ public:
     /// turns counter-clockwise seen from above, the right-hand rule), `pitchDegrees` up,
     /// keeping its length; the elevation stays within minPitch..maxPitch.
     void Orbit(float yawDegrees, float pitchDegrees);
+    /// Moves the shake laid on top of the follow by `delta` (world units), shown from this
+    /// frame's LateUpdate on.
+    void AddShake(const glm::vec3& delta);
+    glm::vec3 shake() const { return shake_; }
 
     void Start() override { SnapToTarget(); }
     void LateUpdate() override;
@@ -51,6 +58,11 @@ public:
 
 private:
     void LookAtTarget();
+
+    glm::vec3 shake_{0.0f};
+    glm::vec3 eased_{0.0f};   // where the follow put the camera, without the shake
+    glm::vec3 placed_{0.0f};  // where it left it, with the shake
+    bool placedSet_ = false;
 };
 
 }  // namespace engine

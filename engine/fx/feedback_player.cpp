@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/follow_camera.h"
 #include "engine/fx/audio_device.h"
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
@@ -129,6 +130,8 @@ void FeedbackPlayer::Begin(std::size_t index) {
             r.rest = e.kind == FeedbackKind::ScalePunch ? target->transform().localScale()
                                                         : target->transform().localPosition();
             r.applied = glm::vec3(0.0f);
+            r.onFollow = e.kind == FeedbackKind::CameraShake &&
+                         target->GetComponent<FollowCamera>() != nullptr;
             break;
         }
     }
@@ -152,7 +155,13 @@ void FeedbackPlayer::Apply(std::size_t index, float t) {
             break;
         case FeedbackKind::CameraShake: {
             const glm::vec3 offset = ShakeOffset(e, t);
-            tr.SetLocalPosition(tr.localPosition() - r.applied + offset);
+            // A follow camera lays the shake on its own place, so its easing does not chase it.
+            if (r.onFollow) {
+                if (FollowCamera* follow = target->GetComponent<FollowCamera>())
+                    follow->AddShake(offset - r.applied);
+            } else {
+                tr.SetLocalPosition(tr.localPosition() - r.applied + offset);
+            }
             r.applied = offset;
             break;
         }
@@ -176,7 +185,12 @@ void FeedbackPlayer::Finish(std::size_t index) {
             tr.SetLocalPosition(r.rest);
             break;
         case FeedbackKind::CameraShake:
-            tr.SetLocalPosition(tr.localPosition() - r.applied);
+            if (r.onFollow) {
+                if (FollowCamera* follow = target->GetComponent<FollowCamera>())
+                    follow->AddShake(-r.applied);
+            } else {
+                tr.SetLocalPosition(tr.localPosition() - r.applied);
+            }
             r.applied = glm::vec3(0.0f);
             break;
         default:

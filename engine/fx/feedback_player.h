@@ -7,7 +7,8 @@
 // Effects that span time (punch and shakes) move their target away from the pose it had when
 // the effect began and put it back exactly there when they end or the player is stopped. The
 // camera shake adds and removes its offset each frame instead, so a camera that something else
-// moves (a follow camera) keeps its own motion. Main thread only.
+// moves keeps its own motion; on a follow camera it is laid on top of the follow (AddShake), so
+// the follow's easing and view direction do not change. Main thread only.
 
 #include <glm/vec3.hpp>
 #include <memory>
@@ -121,6 +122,7 @@ private:
         Ref<GameObject> moved;    // what a punch or shake moves
         glm::vec3 rest{0.0f};     // its scale or local position when the effect began
         glm::vec3 applied{0.0f};  // camera shake: the offset added last frame
+        bool onFollow = false;    // camera shake: laid on the target's follow camera
     };
 
     void Begin(std::size_t index);

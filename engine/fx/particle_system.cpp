@@ -12,12 +12,13 @@
 namespace engine {
 namespace {
 
-// A direction within `halfAngleDegrees` of +y, spread evenly over the cap of the sphere.
-glm::vec3 RandomInCone(float halfAngleDegrees) {
+// A direction within `halfAngleDegrees` of +y, spread evenly over the cap of the sphere; `u`
+// and `v` are uniform in [0, 1].
+glm::vec3 RandomInCone(float halfAngleDegrees, float u, float v) {
     const float cosMax = std::cos(glm::radians(std::clamp(halfAngleDegrees, 0.0f, 180.0f)));
-    const float cosTheta = 1.0f - random::Value() * (1.0f - cosMax);
+    const float cosTheta = 1.0f - u * (1.0f - cosMax);
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-    const float phi = random::Range(0.0f, 6.28318530718f);
+    const float phi = v * 6.28318530718f;
     return {sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};
 }
 
@@ -34,7 +35,15 @@ void ParticleSystem::Reserve() {
     count_ = std::min(count_, Capacity());
 }
 
+float ParticleSystem::NextValue() {
+    if (randomSeed == 0) return random::Value();
+    // A linear congruential step of our own: cheap, and the same on every platform.
+    ownRandom_ = ownRandom_ * 1664525u + 1013904223u;
+    return float(ownRandom_ >> 8) / float((1u << 24) - 1u);
+}
+
 void ParticleSystem::Awake() {
+    ownRandom_ = std::uint32_t(randomSeed);
     Reserve();
     if (playOnAwake) Play();
 }
@@ -72,7 +81,10 @@ void ParticleSystem::Spawn(int count) {
     const float lifetime = Finite(startLifetime) ? std::max(startLifetime, 0.0f) : 0.0f;
     const float speed = Finite(startSpeed) ? startSpeed : 0.0f;
     for (int i = 0; i < count; ++i) {
-        glm::vec3 dir = RandomInCone(coneAngle);
+        // In this order: the game's generator used to be asked for the angle first.
+        const float u = NextValue();
+        const float v = NextValue();
+        glm::vec3 dir = RandomInCone(coneAngle, u, v);
         if (world && t) dir = t->TransformDirection(dir);
         Particle& p = particles_[std::size_t(count_++)];
         p.position = origin;

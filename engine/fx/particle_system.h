@@ -7,8 +7,11 @@
 // The particles live in one array of maxParticles, reserved when the system plays: updating,
 // reading and writing them never allocates. Drawing is elsewhere (engine/render's particle
 // renderer reads Particles() and the colour and size settings). Randomness comes from
-// engine::random, so a seeded run repeats. Main thread only.
+// engine::random, so a seeded run repeats, or from a stream of the system's own (randomSeed),
+// so that a decoration playing does not change the rolls the game makes after it. Main thread
+// only.
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <span>
@@ -72,6 +75,9 @@ public:
     SimulationSpace simulationSpace = SimulationSpace::World;
     /// Particles alive at once at most; births beyond it are dropped.
     int maxParticles = 200;
+    /// 0: directions come from the game's generator (engine::random). Otherwise the system
+    /// draws from a stream of its own, started from this seed when it wakes.
+    int randomSeed = 0;
     /// Raised by every Play() and every Stop() (also one that finds it stopped), after the
     /// change: scenes hang what goes with the effect on them, e.g. the paint that a spray lays.
     SceneEvent<> OnPlay;
@@ -133,6 +139,7 @@ public:
         r.Field("simulationSpace", &ParticleSystem::simulationSpace);
         r.Field("maxParticles", &ParticleSystem::maxParticles);
         r.Range(1.0, double(kMaxParticlesLimit));
+        r.Field("randomSeed", &ParticleSystem::randomSeed);
         r.Field("OnPlay", &ParticleSystem::OnPlay);
         r.Field("OnStop", &ParticleSystem::OnStop);
         r.Property("isPlaying", &ParticleSystem::IsPlaying);
@@ -152,6 +159,8 @@ private:
     int Capacity() const;
     void Reserve();
     void Spawn(int count);
+    /// Uniform in [0, 1] from the stream randomSeed picks.
+    float NextValue();
 
     std::vector<Particle> particles_;
     int count_ = 0;
@@ -159,6 +168,7 @@ private:
     float cycleTime_ = 0.0f;
     float rateCarry_ = 0.0f;  // fraction of a particle owed to the next frame
     int emitted_ = 0;
+    std::uint32_t ownRandom_ = 0;  // the stream's state when randomSeed is set
 };
 
 }  // namespace engine

@@ -105,6 +105,7 @@ void DeformPoint::FixedUpdate() {
     if (engine::DurationReached(now - static_cast<double>(lastCheck), updateTime)) {
         ++sliderTarget;
         lastCheck = static_cast<float>(now);
+        engine::PlayIfSet(feedbackOnFixStep);
     }
 }
 
@@ -144,6 +145,7 @@ void DeformPoint::Reflect(engine::TypeBuilder<DeformPoint>& r) {
     r.Field("feedbackOnFixResume", &DeformPoint::feedbackOnFixResume);
     r.Field("feedbackOnFixPause", &DeformPoint::feedbackOnFixPause);
     r.Field("feedbackOnFixEnd", &DeformPoint::feedbackOnFixEnd);
+    r.Field("feedbackOnFixStep", &DeformPoint::feedbackOnFixStep);
     r.Property("IsDeformActive", &DeformPoint::IsDeformActive);
     r.Property("IsFixing", &DeformPoint::IsFixing);
     r.Field("sliderTarget", &DeformPoint::sliderTarget).ReadOnly();

@@ -42,6 +42,8 @@ public:
     engine::Ref<engine::FeedbackPlayer> feedbackOnFixResume;  ///< optional
     engine::Ref<engine::FeedbackPlayer> feedbackOnFixPause;   ///< optional
     engine::Ref<engine::FeedbackPlayer> feedbackOnFixEnd;     ///< optional
+    /// Played at each repair step while hammering: one hammer blow. Optional.
+    engine::Ref<engine::FeedbackPlayer> feedbackOnFixStep;
 
     /// Pushes the body in at this point, toward meshDeformer's object; once until pushed out.
     void AddDeform() override;

@@ -283,9 +283,10 @@ private:
     engine::Ref<engine::FeedbackPlayer> feedbackWash;           ///< optional
     engine::Ref<engine::FeedbackPlayer> feedbackPaint;          ///< optional
     engine::Ref<engine::FeedbackPlayer> feedbackOnPaintEnd;
-    engine::Ref<engine::FeedbackPlayer> feedbackPutWheel;   ///< optional
-    engine::Ref<engine::FeedbackPlayer> feedbackOnFixEnd;   ///< optional
-    engine::Ref<engine::FeedbackPlayer> feedbackFinishCar;  ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackPutWheel;  ///< optional
+    engine::Ref<engine::FeedbackPlayer> feedbackOnFixEnd;  ///< optional
+    /// Played once when the bay finishes a car it did some treatment on. Optional.
+    engine::Ref<engine::FeedbackPlayer> feedbackFinishCar;
     engine::Ref<engine::FeedbackPlayer> feedbackShowStageIndication;
     engine::Ref<engine::FeedbackPlayer> feedbackHideStageIndication;
     engine::Ref<engine::FeedbackPlayer> feedbackShowPaintCanvas;

@@ -63,6 +63,39 @@ expect("the finished car, handed back to the player" "${done} ${driving}" "ON ON
 component_field("${OUT}/np-returned.json" "${car}" WaitingCar IsReturnedToOwner back)
 expect("the car back with its owner" "${back}" ON)
 
+# The celebrations, at their moments: each dent a blow per step and one pop with its sparks, the
+# car one fanfare with its sparkle once its last treatment is done, lot 2 its confetti when the
+# first deal done unlocks it. Later dumps show each played no more than once.
+set(lot2 "Parking Lots/Parking Lot 2")
+set(celebrations
+    "np-hammering|${car}/Dent Front/End Feedback|FeedbackPlayer|timesPlayed|0"
+    "np-spot|${car}/Dent Front/Hit Feedback|FeedbackPlayer|timesPlayed|3"
+    "np-spot|${car}/Dent Side/Hit Feedback|FeedbackPlayer|timesPlayed|3"
+    "np-spot|${car}/Dent Front/End Feedback|FeedbackPlayer|timesPlayed|1"
+    "np-spot|${car}/Dent Side/End Feedback|FeedbackPlayer|timesPlayed|1"
+    "np-spot|${car}/Dent Front/Pop Burst|ParticleSystem|particlesEmitted|28"
+    "np-spot|${car}/Dent Side/Pop Burst|ParticleSystem|particlesEmitted|28"
+    "np-wheel1|${bay}/Finish Feedback|FeedbackPlayer|timesPlayed|0"
+    "np-finished|${bay}/Finish Feedback|FeedbackPlayer|timesPlayed|1"
+    "np-finished|${bay}/Finish Sparkle|ParticleSystem|particlesEmitted|88"
+    "np-returned|${car}/Dent Front/End Feedback|FeedbackPlayer|timesPlayed|1"
+    "np-finished|${lot2}/Unlock Feedback|FeedbackPlayer|timesPlayed|0"
+    "np-returned|${lot2}/Unlock Feedback|FeedbackPlayer|timesPlayed|1"
+    "np-paid|${bay}/Finish Feedback|FeedbackPlayer|timesPlayed|1"
+    "np-paid|${lot2}/Unlock Feedback|FeedbackPlayer|timesPlayed|1"
+    "np-paid|${lot2}/Confetti Red|ParticleSystem|particlesEmitted|24"
+    "np-paid|${lot2}/Confetti Blue|ParticleSystem|particlesEmitted|24")
+foreach(entry IN LISTS celebrations)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 dump)
+    list(GET parts 1 path)
+    list(GET parts 2 type)
+    list(GET parts 3 field)
+    list(GET parts 4 wanted)
+    component_field("${OUT}/${dump}.json" "${path}" ${type} ${field} got)
+    expect("${path} ${field} at ${dump}" "${got}" "${wanted}")
+endforeach()
+
 # Paid: the ledger's first payout is the deal's, within three minutes at 60 frames a second.
 set(paid "${OUT}/np-paid.json")
 component_field("${paid}" "Garage Manager" GarageManager ledger ledger)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/play_script.h"
+#include "engine/camera/follow_camera.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
@@ -127,6 +128,51 @@ TEST_F(FeedbackPlayerTest, CameraShakeKeepsAMovingCamerasOwnMotion) {
     EXPECT_NEAR(eye.localPosition().x, 3.0f, 1e-4f);
     EXPECT_NEAR(eye.localPosition().y, 0.0f, 1e-5f);
     EXPECT_NEAR(eye.localPosition().z, 0.0f, 1e-5f);
+}
+
+// Gameplay steers by the follow camera's direction: a shake on it must leave that direction and
+// the easing path exactly as an unshaken twin's, however the shake ends.
+TEST_F(FeedbackPlayerTest, CameraShakeOnAFollowCameraLeavesItsPathAndViewAsWithout) {
+    enum class End { RunsOut, PlayerDestroyed, PlayedTwicePerFrame };
+    for (End end : {End::RunsOut, End::PlayerDestroyed, End::PlayedTwicePerFrame}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        GameObject& walker = scene.CreateObject("Walker");
+        auto follower = [&](const char* name) -> FollowCamera& {
+            FollowCamera& follow = scene.CreateObject(name).AddComponent<FollowCamera>();
+            follow.target = &walker;
+            return follow;
+        };
+        FollowCamera& shaken = follower("Shaken");
+        FollowCamera& twin = follower("Twin");
+        auto* shaker = &scene.CreateObject("Shaker").AddComponent<FeedbackPlayer>();
+        FeedbackEffect shake = Effect(FeedbackKind::CameraShake, 0.0f, 0.3f);
+        shake.target = &shaken.gameObject();
+        shaker->effects = {shake};
+        StepFrames(1);
+        shaker->Play();
+        bool moved = false;
+        for (int i = 0; i < 40; ++i) {
+            walker.transform().SetLocalPosition({0.07f * float(i), 0.0f, 0.03f * float(i)});
+            if (end == End::PlayerDestroyed && i == 5) scene.Destroy(&shaker->gameObject());
+            if (end == End::PlayedTwicePerFrame && i < 10) {
+                shaker->Play();
+                shaker->Play();
+            }
+            StepFrames(1);
+            const Transform& a = shaken.transform();
+            const Transform& b = twin.transform();
+            ASSERT_EQ(a.rotation(), b.rotation()) << "frame " << i;
+            moved = moved || a.position() != b.position();
+        }
+        EXPECT_TRUE(moved) << "the shake never showed";
+        EXPECT_EQ(shaken.transform().position(), twin.transform().position());
+        EXPECT_EQ(shaken.shake(), glm::vec3(0.0f));
+        scene.Destroy(&walker);
+        scene.Destroy(&shaken.gameObject());
+        scene.Destroy(&twin.gameObject());
+        if (end != End::PlayerDestroyed) scene.Destroy(&shaker->gameObject());
+        StepFrames(1);
+    }
 }
 
 TEST_F(FeedbackPlayerTest, ATargetDestroyedMidwayEndsItsEffectQuietly) {

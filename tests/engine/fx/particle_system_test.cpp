@@ -218,5 +218,29 @@ TEST_F(ParticleSystemTest, SeededRunsRepeat) {
     EXPECT_EQ(a, run());
 }
 
+// A system with a seed of its own repeats its own directions and leaves the game's rolls where
+// they would have been without it; one with none draws from the game's generator.
+TEST_F(ParticleSystemTest, AnOwnSeedLeavesTheGamesRollsAlone) {
+    auto rollAfterBurst = [&](int seed, glm::vec3* direction) {
+        ParticleSystem& p = Make();  // seeds the game's generator
+        p.randomSeed = seed;
+        p.Awake();
+        p.Emit(20);
+        *direction = p.Particles()[19].velocity;
+        scene.Destroy(&p.gameObject());
+        scene.FlushDestroyed();
+        return random::Value();
+    };
+    random::Seed(1);
+    const float untouched = random::Value();
+    glm::vec3 first{0.0f}, again{0.0f}, other{0.0f}, shared{0.0f};
+    EXPECT_EQ(rollAfterBurst(7, &first), untouched);
+    EXPECT_EQ(rollAfterBurst(7, &again), untouched);
+    EXPECT_EQ(first, again);
+    rollAfterBurst(8, &other);
+    EXPECT_NE(first, other);
+    EXPECT_NE(rollAfterBurst(0, &shared), untouched);
+}
+
 }  // namespace
 }  // namespace engine

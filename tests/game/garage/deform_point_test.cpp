@@ -1,7 +1,8 @@
 // Dent points on a car in a small yard: each is dented once and pushed back at most once, fills
 // its slider one step per second of hammering by the main worker (never the floor, the car's
-// own colliders or the co-worker), keeps its progress across a pause, and reports a repair only
-// for the car in the focused bay while that bay is working on its Repair stage.
+// own colliders or the co-worker), plays a blow per step and its end once, keeps its progress
+// across a pause, and reports a repair only for the car in the focused bay while that bay is
+// working on its Repair stage.
 
 #include "game/garage/deform_point.h"
 
@@ -47,14 +48,16 @@ std::string DentJson(const std::string& car, int n, const char* pos) {
            R"(", "deformIntensityX": 6, "deformOrigIntensityX": 9,
           "feedbackOnFixResume": ")" +
            id + R"(resume", "feedbackOnFixPause": ")" + id + R"(pause", "feedbackOnFixEnd": ")" +
-           id + R"(end"}},
+           id + R"(end", "feedbackOnFixStep": ")" + id + R"(step"}},
       "children": [
         {"id": ")" +
            id + R"(resume", "name": "Resume", "components": {"FeedbackPlayer": {}}},
         {"id": ")" +
            id + R"(pause", "name": "Pause", "components": {"FeedbackPlayer": {}}},
         {"id": ")" +
-           id + R"(end", "name": "End", "components": {"FeedbackPlayer": {}}}]})";
+           id + R"(end", "name": "End", "components": {"FeedbackPlayer": {}}},
+        {"id": ")" +
+           id + R"(step", "name": "Step", "components": {"FeedbackPlayer": {}}}]})";
 }
 
 // A car like the deal templates': the waiting car, its info and its dent set on the root, the
@@ -234,11 +237,13 @@ TEST_F(DentPointTest, ProgressSurvivesAPauseAndTheNextStepComesAFullStepAfterThe
     Enter("Car/Dent 1", "Worker");
     Play(1.5f);
     ASSERT_EQ(Steps(Dent("Car/Dent 1")), 1);
+    EXPECT_EQ(Played("Car/Dent 1", "Step"), 1);  // a hammer blow per step
     Exit("Car/Dent 1", "Worker");
     const float value = Slider("Car/Dent 1").value;
     EXPECT_GT(value, 0.5f);
-    Play(5.0f);  // away: nothing moves
+    Play(5.0f);  // away: nothing moves, no blows
     EXPECT_EQ(Steps(Dent("Car/Dent 1")), 1);
+    EXPECT_EQ(Played("Car/Dent 1", "Step"), 1);
     EXPECT_FLOAT_EQ(Slider("Car/Dent 1").value, value);
 
     Enter("Car/Dent 1", "Worker");
@@ -246,6 +251,7 @@ TEST_F(DentPointTest, ProgressSurvivesAPauseAndTheNextStepComesAFullStepAfterThe
     EXPECT_EQ(Steps(Dent("Car/Dent 1")), 1);  // the old step's remainder is not carried over
     Play(0.2f);
     EXPECT_EQ(Steps(Dent("Car/Dent 1")), 2);
+    EXPECT_EQ(Played("Car/Dent 1", "Step"), 2);
     EXPECT_GE(Slider("Car/Dent 1").value, value);
 }
 
@@ -293,6 +299,11 @@ TEST_F(DentPointTest, ADentTakesItsDurationOfHammeringAndOneFrame) {
     EXPECT_FALSE(Dent("Car/Dent 1").IsDeformActive());
     EXPECT_EQ(Played("Car/Dent 1", "End"), 1);
     EXPECT_FALSE(RepairSoundOn());
+    // Standing on at the repaired dent: no more pops, no more blows.
+    const int blows = Played("Car/Dent 1", "Step");
+    Play(2.0f);
+    EXPECT_EQ(Played("Car/Dent 1", "End"), 1);
+    EXPECT_EQ(Played("Car/Dent 1", "Step"), blows);
     // Its part of the body was pushed back out; the other two dents are still in.
     EXPECT_GT(Offset(Deformer()).outward, dented.outward);
     EXPECT_TRUE(Dent("Car/Dent 2").IsDeformActive());

@@ -117,7 +117,7 @@ constexpr const char* kWorkScene = R"({"objects": [
                     "targetHammer": "hammer", "targetPaint": "paintSpot", "targetStage": "stage",
                     "targetsWheels": ["pickup"], "objUpgrade": "upgradeSpot",
                     "feedbackShowRepairCanvas": "repairShow", "feedbackHideRepairCanvas": "repairHide",
-                    "delayEnterFinishedCar": 2}},
+                    "feedbackFinishCar": "finishFx", "delayEnterFinishedCar": 2}},
    "children": [
      {"id": "anchor", "name": "Anchor"},
      {"id": "repairTools", "name": "Repair Tools",
@@ -130,7 +130,8 @@ constexpr const char* kWorkScene = R"({"objects": [
      {"id": "stage", "name": "Stage", "components": {"OffscreenIndicator": {"enabled": false}}},
      {"id": "upgradeSpot", "name": "Upgrade Spot", "active": false},
      {"id": "repairShow", "name": "Repair Show", "components": {"FeedbackPlayer": {}}},
-     {"id": "repairHide", "name": "Repair Hide", "components": {"FeedbackPlayer": {}}}]},
+     {"id": "repairHide", "name": "Repair Hide", "components": {"FeedbackPlayer": {}}},
+     {"id": "finishFx", "name": "Finish Fx", "components": {"FeedbackPlayer": {}}}]},
   {"name": "Other Bay", "components": {"GarageRoom": {}}},
   {"name": "All", "components": {"WaitingCar": {"chanceRepair": 1, "chanceWheels": 1}},
    "children": [{"name": "Model", "components": {"CarInfo": {}}}]},
@@ -219,9 +220,12 @@ TEST_F(BayWorkTest, StagesRunInListOrderWithTheirToolsThenTheCarIsHandedBackOnce
     EXPECT_TRUE(Marked("Bay/Stage"));
     EXPECT_TRUE(Shown("Bay/Upgrade Spot"));
     EXPECT_FALSE(manager->fixPanelShown());
+    EXPECT_EQ(Played("Bay/Finish Fx"), 1);
 
-    // Late or repeated ends of a finished car change nothing.
+    // Late or repeated ends of a finished car change nothing, nor celebrate it again.
     bay.FinishCurrentFix();
+    bay.FinishCar();
+    EXPECT_EQ(Played("Bay/Finish Fx"), 1);
     EXPECT_EQ(bay.FixesExecuted().size(), 3u);
     WaitingCar& car = *Object("All").GetComponent<WaitingCar>();
     StepFrames(60);  // 1 s of the 2 s hand-back delay
@@ -300,9 +304,10 @@ TEST_F(BayWorkTest, TheUpgradeSpotHidesWhileACarIsWorkedOnAndShowsOnceItIsFinish
     bay.FinishCurrentFix();
     ASSERT_TRUE(bay.IsCurrentCarFinished());
     EXPECT_TRUE(Shown("Bay/Upgrade Spot"));
+    EXPECT_EQ(Played("Bay/Finish Fx"), 1);
 
     // A car with nothing to do (its treatments never rolled) is finished as it enters, and
-    // like every finished car it leaves the spot shown.
+    // like every finished car it leaves the spot shown; nothing was done, so no celebration.
     WaitingCar& idle = *Object("All").GetComponent<WaitingCar>();
     ASSERT_TRUE(idle.CarTreatments().empty());
     Object("Bay/Upgrade Spot").SetActive(false);
@@ -311,6 +316,7 @@ TEST_F(BayWorkTest, TheUpgradeSpotHidesWhileACarIsWorkedOnAndShowsOnceItIsFinish
     EXPECT_TRUE(bay.FixesExecuted().empty());
     EXPECT_TRUE(Shown("Bay/Upgrade Spot"));
     EXPECT_FALSE(Shown("Manager/Upgrade Button"));
+    EXPECT_EQ(Played("Bay/Finish Fx"), 1);
 }
 
 TEST_F(BayWorkTest, TheUpgradeSpotOffersTheButtonBelowLevel3Only) {
