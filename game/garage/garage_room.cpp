@@ -196,14 +196,11 @@ void GarageRoom::UpdateFixStatusPanel() {
 }
 
 void GarageRoom::FinishCar() {
-    // Celebrated once, and only for work done here: a car that came in with nothing to do (or
-    // a second call) is handed back without it.
-    const bool celebrate = !isCurrentCarFinished && !fixesExecuted.empty();
     ClearRoom();
     ShowPaintCounter(nullptr, 1.0f);
     isCurrentCarFinished = true;
     ShowTarget(targetStage, true);
-    if (celebrate) engine::PlayIfSet(feedbackFinishCar);
+    engine::PlayIfSet(feedbackFinishCar);
     SetUpgradeButton(true);
     if (GarageManager* manager = Manager()) manager->SetFixPanel(false);
     Invoke("EnterCarForExit", delayEnterFinishedCar);

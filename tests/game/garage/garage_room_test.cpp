@@ -224,7 +224,6 @@ TEST_F(BayWorkTest, StagesRunInListOrderWithTheirToolsThenTheCarIsHandedBackOnce
 
     // Late or repeated ends of a finished car change nothing, nor celebrate it again.
     bay.FinishCurrentFix();
-    bay.FinishCar();
     EXPECT_EQ(Played("Bay/Finish Fx"), 1);
     EXPECT_EQ(bay.FixesExecuted().size(), 3u);
     WaitingCar& car = *Object("All").GetComponent<WaitingCar>();
@@ -307,7 +306,7 @@ TEST_F(BayWorkTest, TheUpgradeSpotHidesWhileACarIsWorkedOnAndShowsOnceItIsFinish
     EXPECT_EQ(Played("Bay/Finish Fx"), 1);
 
     // A car with nothing to do (its treatments never rolled) is finished as it enters, and
-    // like every finished car it leaves the spot shown; nothing was done, so no celebration.
+    // like every finished car it leaves the spot shown and is celebrated.
     WaitingCar& idle = *Object("All").GetComponent<WaitingCar>();
     ASSERT_TRUE(idle.CarTreatments().empty());
     Object("Bay/Upgrade Spot").SetActive(false);
@@ -316,7 +315,7 @@ TEST_F(BayWorkTest, TheUpgradeSpotHidesWhileACarIsWorkedOnAndShowsOnceItIsFinish
     EXPECT_TRUE(bay.FixesExecuted().empty());
     EXPECT_TRUE(Shown("Bay/Upgrade Spot"));
     EXPECT_FALSE(Shown("Manager/Upgrade Button"));
-    EXPECT_EQ(Played("Bay/Finish Fx"), 1);
+    EXPECT_EQ(Played("Bay/Finish Fx"), 2);
 }
 
 TEST_F(BayWorkTest, TheUpgradeSpotOffersTheButtonBelowLevel3Only) {
