@@ -47,8 +47,8 @@ float HammerBlowAngle(float t) {
     return 30.0f + 95.0f * eased;
 }
 
-constexpr float kSprayAngle = 40.0f;
-constexpr float kSprayInward = 8.0f;
+constexpr float kSprayAngle = 25.0f;
+constexpr float kSprayInward = 12.0f;
 constexpr float kCarryAngle = 55.0f;
 constexpr float kCarryInward = 12.0f;
 

@@ -131,7 +131,7 @@ TEST_F(ProceduralWalkTest, APoseHoldsOverTheWalkAndTheHeldToolFollowsTheArm) {
     };
     const Case cases[] = {
         {WalkPose::Hammer, 29.0f, 126.0f, -30.0f, 30.0f},  // blows: raised high, struck low
-        {WalkPose::Spray, -30.0f, 30.0f, 39.0f, 41.0f},    // the spray arm held out
+        {WalkPose::Spray, -30.0f, 30.0f, 24.0f, 26.0f},    // the spray arm held out
         {WalkPose::Carry, 54.0f, 56.0f, 54.0f, 56.0f},     // both arms out in front
     };
     for (const Case& c : cases) {
