@@ -27,6 +27,7 @@
 #include "game/characters/particle_to_target.h"
 #include "game/characters/state_listener.h"
 #include "game/characters/upgrades_manager.h"
+#include "game/characters/work_pose.h"
 #include "game/data/broken_car_info.h"
 #include "game/data/car_info.h"
 #include "game/data/mesh_deform_points.h"
@@ -96,6 +97,7 @@ ENGINE_DEFINE_TYPE(garage::HealthBarBinder);
 ENGINE_DEFINE_TYPE(garage::UpgradesManager);
 ENGINE_DEFINE_TYPE(garage::PointTowards);
 ENGINE_DEFINE_TYPE(garage::FaceCamera);
+ENGINE_DEFINE_TYPE(garage::WorkPose);
 ENGINE_DEFINE_TYPE(garage::ParticleToTarget);
 
 namespace garage {
@@ -147,6 +149,7 @@ void RegisterGameTypes() {
     engine::TypeOf<UpgradesManager>();
     engine::TypeOf<PointTowards>();
     engine::TypeOf<FaceCamera>();
+    engine::TypeOf<WorkPose>();
     engine::TypeOf<ParticleToTarget>();
     GarageWorkshop::Install();
 }

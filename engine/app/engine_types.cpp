@@ -14,6 +14,7 @@
 #include "engine/character/health.h"
 #include "engine/character/melee_weapon.h"
 #include "engine/character/points_display.h"
+#include "engine/character/procedural_walk.h"
 #include "engine/character/projectile.h"
 #include "engine/character/projectile_weapon.h"
 #include "engine/character/vehicle_driving.h"
@@ -67,6 +68,7 @@ ENGINE_DEFINE_TYPE(engine::OffscreenIndicator);
 ENGINE_DEFINE_TYPE(engine::Character);
 ENGINE_DEFINE_TYPE(engine::CharacterMovement);
 ENGINE_DEFINE_TYPE(engine::CharacterRun);
+ENGINE_DEFINE_TYPE(engine::ProceduralWalk);
 ENGINE_DEFINE_TYPE(engine::VehicleDriving);
 ENGINE_DEFINE_TYPE(engine::CharacterHandleWeapon);
 ENGINE_DEFINE_TYPE(engine::MeleeWeapon);
@@ -112,6 +114,7 @@ void RegisterEngineTypes() {
     TypeOf<Character>();
     TypeOf<CharacterMovement>();
     TypeOf<CharacterRun>();
+    TypeOf<ProceduralWalk>();
     TypeOf<VehicleDriving>();
     TypeOf<CharacterHandleWeapon>();
     TypeOf<MeleeWeapon>();

@@ -24,6 +24,7 @@ void GarageCharacter::OnExitCar() { engine::PlayIfSet(feedbackOnExitCar); }
 void GarageCharacter::StartFix(Upgrades fix) {
     switch (fix) {
         case Upgrades::Paint:
+            isPainting = true;
             engine::PlayIfSet(feedbackPaint);
             OnPaintStart.Invoke();
             break;
@@ -34,6 +35,7 @@ void GarageCharacter::StartFix(Upgrades fix) {
             OnGrabWheelStart.Invoke();
             break;
         case Upgrades::Repair:
+            isRepairing = true;
             OnRepairStart.Invoke();
             engine::PlayIfSet(feedbackRepair);
             break;
@@ -44,6 +46,7 @@ void GarageCharacter::StartFix(Upgrades fix) {
 
 void GarageCharacter::PauseFix(Upgrades fix) {
     if (fix != Upgrades::Repair) return;
+    isRepairing = false;
     if (engine::FeedbackPlayer* player = feedbackRepair.get()) player->Stop();
 }
 
@@ -84,6 +87,8 @@ void GarageCharacter::ReleasePart() {
 void GarageCharacter::ClearState() {
     isHoldingWheel = false;
     isHoldingHammer = false;
+    isRepairing = false;
+    isPainting = false;
     // Only the flag: slots stop taking the part, which stays in the hand, named, until
     // ReleasePart().
     isHoldingPart = false;

@@ -58,6 +58,10 @@ public:
     bool IsHoldingWheel() const { return isHoldingWheel; }
     bool IsHoldingHammer() const { return isHoldingHammer; }
     bool IsHoldingPart() const { return isHoldingPart; }
+    /// At a dent: from StartFix(Repair) to PauseFix(Repair) or ClearState().
+    bool IsRepairing() const { return isRepairing; }
+    /// From StartFix(Paint) to ClearState().
+    bool IsPainting() const { return isPainting; }
     engine::Ref<PartInfo> GrabbedPartInfo() const { return grabbedPartInfo; }
 
     static void Reflect(auto& r) {
@@ -82,6 +86,8 @@ public:
         r.Property("IsHoldingWheel", &GarageCharacter::IsHoldingWheel);
         r.Property("IsHoldingHammer", &GarageCharacter::IsHoldingHammer);
         r.Property("IsHoldingPart", &GarageCharacter::IsHoldingPart);
+        r.Property("IsRepairing", &GarageCharacter::IsRepairing);
+        r.Property("IsPainting", &GarageCharacter::IsPainting);
         r.Property("GrabbedPartInfo", &GarageCharacter::GrabbedPartInfo);
         r.Method("OnCarApproved", &GarageCharacter::OnCarApproved);
         r.Method("OnEnterGarage", &GarageCharacter::OnEnterGarage);
@@ -111,6 +117,8 @@ private:
     bool isHoldingWheel = false;
     bool isHoldingHammer = false;
     bool isHoldingPart = false;
+    bool isRepairing = false;
+    bool isPainting = false;
     engine::Ref<PartInfo> grabbedPartInfo;
 };
 

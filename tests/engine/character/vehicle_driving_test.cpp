@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -153,6 +155,89 @@ TEST_F(VehicleDrivingTest, ForbiddingEveryMovementAbilityStopsTheWorkerAndTheCar
     Run(3.0f);
     EXPECT_NEAR(V(car).forwardSpeed(), 0.0f, 0.05f);
     EXPECT_LT(glm::length(worker.transform().position() - workerAt), 1e-3f);
+}
+
+TEST_F(VehicleDrivingTest, TheWheelsRollByTheirDistanceAndOnlyTheFrontOnesSteerWithTheStick) {
+    struct Case {
+        const char* name;
+        glm::vec2 stick;
+    };
+    const Case cases[] = {{"forward", {0.0f, 1.0f}},
+                          {"back", {0.0f, -1.0f}},
+                          {"forward right", {1.0f, 1.0f}},
+                          {"back left", {-1.0f, -1.0f}}};
+    const glm::vec3 side(1.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& car = Car();
+        Vehicle& v = V(car);
+        const std::array<GameObject*, 4> wheels = {v.wheelFrontLeft.get(), v.wheelFrontRight.get(),
+                                                   v.wheelRearLeft.get(), v.wheelRearRight.get()};
+        // The left wheels turned half round, their hubs outwards, as the yard's are.
+        for (GameObject* w : {wheels[0], wheels[2]})
+            w->transform().SetLocalRotation(glm::angleAxis(glm::pi<float>(), up));
+        std::array<glm::quat, 4> rest{};
+        for (std::size_t s = 0; s < 4; ++s) rest[s] = wheels[s]->transform().localRotation();
+        Run(0.5f);
+        MoveInput::Of(scene).SetAxis(c.stick);
+        std::array<float, 4> rolled{}, spun{}, lastSpin{}, steer{};
+        std::array<glm::vec3, 4> at{};
+        float lastSteer = 0.0f;
+        // Each wheel's turn from its rest in the car: a steer about up, then the roll about the
+        // axle.
+        auto read = [&](std::size_t s, float& steerAngle, float& spin, glm::vec3& along) {
+            const glm::quat turn = glm::inverse(car.transform().rotation()) *
+                                   wheels[s]->transform().rotation() * glm::inverse(rest[s]);
+            const glm::vec3 axle = turn * side;
+            steerAngle = glm::degrees(std::atan2(axle.z, axle.x));  // to the right, positive
+            const glm::quat steerOnly = glm::angleAxis(glm::radians(-steerAngle), up);
+            const glm::quat roll = glm::inverse(steerOnly) * turn;
+            spin = 2.0f * std::atan2(roll.x, roll.w);
+            along = car.transform().forward();
+        };
+        for (std::size_t s = 0; s < 4; ++s) {
+            glm::vec3 along;
+            read(s, steer[s], lastSpin[s], along);
+            at[s] = wheels[s]->transform().position();
+        }
+        for (int step = 0; step < 100; ++step) {
+            Run(kStep);
+            for (std::size_t s = 0; s < 4; ++s) {
+                float spin = 0.0f;
+                glm::vec3 along;
+                read(s, steer[s], spin, along);
+                float turned = spin - lastSpin[s];
+                turned -= 2.0f * glm::pi<float>() * std::round(turned / (2.0f * glm::pi<float>()));
+                spun[s] += turned;
+                lastSpin[s] = spin;
+                const glm::vec3 now = wheels[s]->transform().position();
+                rolled[s] += glm::dot(now - at[s], along);
+                at[s] = now;
+            }
+            // The back wheels never steer; the front ones turn together, smoothly.
+            EXPECT_NEAR(steer[2], 0.0f, 0.01f);
+            EXPECT_NEAR(steer[3], 0.0f, 0.01f);
+            EXPECT_NEAR(steer[0], steer[1], 0.01f);
+            EXPECT_LE(std::abs(steer[0] - lastSteer), v.steerSpeed * kStep + 0.01f);
+            lastSteer = steer[0];
+        }
+        MoveInput::Of(scene).SetAxis({0.0f, 0.0f});
+        EXPECT_NEAR(steer[0], v.steerAngle(), 0.01f);
+        if (c.stick.x != 0.0f)
+            EXPECT_GT(steer[0] * c.stick.x, 5.0f);
+        else
+            EXPECT_NEAR(steer[0], 0.0f, 0.01f);
+        for (std::size_t s = 0; s < 4; ++s) {
+            SCOPED_TRACE(s);
+            // Rolled the way the car went, by the distance its place went along the car over the
+            // radius: forward (-z in the car) turns the top of the tyre forward, backwards about
+            // the axle.
+            EXPECT_GT(rolled[s] * c.stick.y, 1.0f);
+            EXPECT_NEAR(spun[s], -rolled[s] / v.wheelRadius,
+                        0.03f * std::abs(rolled[s]) / v.wheelRadius + 0.02f);
+        }
+        DestroyNow({&car});
+    }
 }
 
 }  // namespace
