@@ -1,5 +1,6 @@
 #include "engine/render/lit_shader.h"
 
+#include <algorithm>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
@@ -11,6 +12,8 @@ namespace {
 // Attribute locations are fixed in the source to match MeshBuffers.
 static_assert(MeshBuffers::kPositionAttribute == 0 && MeshBuffers::kNormalAttribute == 1 &&
               MeshBuffers::kUvAttribute == 2);
+// The arrays' sizes are written in the source below.
+static_assert(LitShader::kMaxPointLights == 4 && LitShader::kMaxContactShadows == 8);
 
 constexpr const char* kVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
@@ -35,6 +38,8 @@ void main() {
 )";
 
 constexpr const char* kFragmentSource = R"(
+#define MAX_POINT_LIGHTS 4
+#define MAX_CONTACT_SHADOWS 8
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vShadowPosition;
@@ -55,7 +60,38 @@ uniform float uFogDensity;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform int uPointCount;
+uniform vec4 uPointLight[MAX_POINT_LIGHTS];  // position, range
+uniform vec3 uPointColor[MAX_POINT_LIGHTS];  // linear, times intensity
+uniform int uContactCount;
+uniform vec4 uContact[MAX_CONTACT_SHADOWS];  // base position, radius
+uniform float uContactStrength[MAX_CONTACT_SHADOWS];
 out vec4 fragColor;
+
+// The same formulas as color_space.h. Colours are authored in sRGB and lit in linear.
+vec3 ToLinear(vec3 c) {
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+vec3 ToSrgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+
+// Share of the ambient and lamp light left under the contact shadows: up-facing surfaces near
+// an object's base height, fading out across the ground towards its radius.
+float ContactLit(vec3 n) {
+    float up = max(n.y, 0.0);
+    if (up <= 0.0) return 1.0;
+    float lit = 1.0;
+    for (int i = 0; i < uContactCount; ++i) {
+        vec3 d = vWorldPosition - uContact[i].xyz;
+        float across = length(d.xz) / uContact[i].w;
+        float near = 1.0 - smoothstep(0.05, 0.35, abs(d.y));
+        float inside = 1.0 - smoothstep(0.25, 1.0, across);
+        lit *= 1.0 - uContactStrength[i] * inside * near * up;
+    }
+    return lit;
+}
 
 // Share of the light that reaches this point: 1 lit, 0 in shadow, soft at the edges.
 float Lit(vec3 normal) {
@@ -85,7 +121,21 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     vec3 halfway = normalize(toEye + uTowardsLight);
-    float highlight = uSpecular * pow(max(dot(n, halfway), 0.0), 40.0) * light;
+    vec3 highlight = uLightColor * (uSpecular * pow(max(dot(n, halfway), 0.0), 40.0) * light);
+    // Lamps: a soft fade to nothing at their range, and a smaller, wider highlight.
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toLamp = uPointLight[i].xyz - vWorldPosition;
+        float dist = length(toLamp);
+        vec3 l = toLamp / max(dist, 1e-4);
+        float fade = clamp(1.0 - dist / uPointLight[i].w, 0.0, 1.0);
+        fade *= fade;
+        float facing = max(dot(n, l), 0.0);
+        lamps += uPointColor[i] * (fade * facing);
+        float shine = pow(max(dot(n, normalize(toEye + l)), 0.0), 24.0);
+        highlight += uPointColor[i] * (0.5 * uSpecular * shine * fade * step(1e-4, facing));
+    }
+    float contact = ContactLit(n);
     // Untextured surfaces sample a white texel, so there is one path for both.
     vec4 base = uColor * texture(uBaseTexture, vUv);
     // Paint is premultiplied: its alpha says how much of the colour below it covers.
@@ -93,9 +143,11 @@ void main() {
         vec4 paint = texture(uPaintTexture, vUv);
         base.rgb = base.rgb * (1.0 - paint.a) + paint.rgb;
     }
-    vec3 color = base.rgb * (ambient + uLightColor * diffuse * light + uEmission) + uLightColor * highlight;
+    vec3 albedo = ToLinear(base.rgb);
+    vec3 color = albedo * ((ambient + lamps) * contact + uLightColor * diffuse * light + uEmission) +
+                 highlight;
     float fog = 1.0 - exp(-uFogDensity * length(uCameraPosition - vWorldPosition));
-    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+    fragColor = vec4(ToSrgb(mix(color, uFogColor, fog)), base.a);
 }
 )";
 
@@ -125,6 +177,12 @@ bool LitShader::Build(std::string& error) {
     baseTexture_ = p.Uniform("uBaseTexture");
     paintTexture_ = p.Uniform("uPaintTexture");
     paint_ = p.Uniform("uPaint");
+    pointCount_ = p.Uniform("uPointCount");
+    pointLight_ = p.Uniform("uPointLight");
+    pointColor_ = p.Uniform("uPointColor");
+    contactCount_ = p.Uniform("uContactCount");
+    contact_ = p.Uniform("uContact");
+    contactStrength_ = p.Uniform("uContactStrength");
     return true;
 }
 
@@ -145,6 +203,16 @@ void LitShader::Begin(const Frame& f) const {
     ShaderProgram::Set(paintTexture_, f.paintTextureUnit);
     ShaderProgram::Set(paint_, 0);
     ShaderProgram::Set(shadowTexel_, f.shadowTexel);
+    const auto points = static_cast<std::size_t>(std::clamp(f.pointLights, 0, kMaxPointLights));
+    ShaderProgram::Set(pointCount_, static_cast<int>(points));
+    ShaderProgram::Set(pointLight_, std::span<const glm::vec4>(f.pointLight.data(), points));
+    ShaderProgram::Set(pointColor_, std::span<const glm::vec3>(f.pointColor.data(), points));
+    const auto contacts =
+        static_cast<std::size_t>(std::clamp(f.contactShadows, 0, kMaxContactShadows));
+    ShaderProgram::Set(contactCount_, static_cast<int>(contacts));
+    ShaderProgram::Set(contact_, std::span<const glm::vec4>(f.contact.data(), contacts));
+    ShaderProgram::Set(contactStrength_,
+                       std::span<const float>(f.contactStrength.data(), contacts));
 }
 
 void LitShader::SetModel(const glm::mat4& model) const {
