@@ -21,7 +21,7 @@ namespace engine {
 class LitShader {
 public:
     static constexpr int kMaxPointLights = 4;
-    static constexpr int kMaxContactShadows = 8;
+    static constexpr int kMaxContactShadows = 4;
 
     /// What stays the same for every draw of a frame. Colours here are linear.
     struct Frame {
@@ -71,8 +71,7 @@ private:
         ambientGround_ = -1, fogColor_ = -1, fogDensity_ = -1;
     int shadows_ = -1, lightViewProjection_ = -1, shadowMap_ = -1, shadowTexel_ = -1;
     int baseTexture_ = -1, paintTexture_ = -1, paint_ = -1;
-    int pointCount_ = -1, pointLight_ = -1, pointColor_ = -1;
-    int contactCount_ = -1, contact_ = -1, contactStrength_ = -1;
+    int pointLight_ = -1, pointColor_ = -1, contact_ = -1, contactStrength_ = -1;
 };
 
 }  // namespace engine

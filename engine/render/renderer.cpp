@@ -15,7 +15,6 @@
 #include "engine/mesh/mesh_filter.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_volume.h"
-#include "engine/render/color_space.h"
 #include "engine/render/contact_shadow.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/environment.h"
@@ -64,10 +63,6 @@ struct FrameContents {
     const Environment* environment = nullptr;
     std::vector<PointLightSample> lamps;
     std::vector<ContactShadowSample> contactShadows;
-    // Scratch for picking each view's lamps and contact shadows.
-    std::vector<glm::vec3> centers;
-    std::vector<float> radii;
-    std::vector<int> picked;
 };
 
 void CollectFrame(const Scene& scene, GpuMeshCache& meshes, FrameContents& frame) {
@@ -131,40 +126,6 @@ glm::ivec4 TexelsCovered(const glm::mat4& toClip, const MeshBuffers& buffers, in
 
 glm::ivec4 Union(const glm::ivec4& a, const glm::ivec4& b) {
     return {glm::min(a.x, b.x), glm::min(a.y, b.y), glm::max(a.z, b.z), glm::max(a.w, b.w)};
-}
-
-// The lamps and contact shadows that reach `shader`'s view, nearest its camera first, into its
-// uniform arrays.
-void PickLamps(FrameContents& contents, LitShader::Frame& shader) {
-    contents.centers.clear();
-    contents.radii.clear();
-    for (const PointLightSample& lamp : contents.lamps) {
-        contents.centers.push_back(lamp.position);
-        contents.radii.push_back(lamp.range);
-    }
-    PickNearestInView(contents.centers, contents.radii, shader.viewProjection,
-                      shader.cameraPosition, LitShader::kMaxPointLights, contents.picked);
-    shader.pointLights = static_cast<int>(contents.picked.size());
-    for (std::size_t i = 0; i < contents.picked.size(); ++i) {
-        const PointLightSample& lamp = contents.lamps[static_cast<std::size_t>(contents.picked[i])];
-        shader.pointLight[i] = glm::vec4(lamp.position, lamp.range);
-        shader.pointColor[i] = lamp.color;
-    }
-    contents.centers.clear();
-    contents.radii.clear();
-    for (const ContactShadowSample& shadow : contents.contactShadows) {
-        contents.centers.push_back(shadow.position);
-        contents.radii.push_back(shadow.radius);
-    }
-    PickNearestInView(contents.centers, contents.radii, shader.viewProjection,
-                      shader.cameraPosition, LitShader::kMaxContactShadows, contents.picked);
-    shader.contactShadows = static_cast<int>(contents.picked.size());
-    for (std::size_t i = 0; i < contents.picked.size(); ++i) {
-        const ContactShadowSample& shadow =
-            contents.contactShadows[static_cast<std::size_t>(contents.picked[i])];
-        shader.contact[i] = glm::vec4(shadow.position, shadow.radius);
-        shader.contactStrength[i] = shadow.strength;
-    }
 }
 
 // A picture a camera draws into: a framebuffer with a colour texture and a depth buffer.
@@ -308,12 +269,12 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
     frame.cameraPosition = camera.transform().position();
     // Colours as typed are sRGB; the shader lights in linear.
     const Environment* environment = gpu.frame.environment;
-    frame.ambientSky = SrgbToLinear(environment ? environment->ambientSky : settings.ambientSky);
+    frame.ambientSky = SafeLinearColor(environment ? environment->ambientSky : settings.ambientSky);
     frame.ambientGround =
-        SrgbToLinear(environment ? environment->ambientGround : settings.ambientGround);
-    frame.fogColor = SrgbToLinear(settings.clearColor);
-    frame.fogDensity = environment ? environment->fogDensity : settings.fogDensity;
-    PickLamps(gpu.frame, frame);
+        SafeLinearColor(environment ? environment->ambientGround : settings.ambientGround);
+    frame.fogColor = SafeLinearColor(settings.clearColor);
+    frame.fogDensity = SafeAmount(environment ? environment->fogDensity : settings.fogDensity);
+    PickViewLights(gpu.frame.lamps, gpu.frame.contactShadows, frame);
     frame.shadowTextureUnit = kShadowTextureUnit;
     frame.baseTextureUnit = kBaseTextureUnit;
     frame.paintTextureUnit = kPaintTextureUnit;
@@ -321,7 +282,8 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
     const glm::vec3 lightDirection =
         glm::normalize(light ? light->transform().forward() : settings.defaultLightDirection);
     frame.towardsLight = -lightDirection;
-    frame.lightColor = light ? SrgbToLinear(light->color) * light->intensity : glm::vec3(1.0f);
+    frame.lightColor =
+        light ? SafeLinearColor(light->color) * SafeAmount(light->intensity) : glm::vec3(1.0f);
 
     ShadowMap::Layer sampled = ShadowMap::Layer::Frame;
     if (light && light->shadows) {

@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/render/lit_shader.h"
+
 namespace engine {
 
 class ContactShadow;
@@ -37,10 +39,20 @@ std::optional<PointLightSample> SamplePointLight(const PointLight& light,
 std::optional<ContactShadowSample> SampleContactShadow(const ContactShadow& shadow,
                                                        const glm::vec3& position);
 
+/// `srgb` made linear, each channel held to 0..1 (NaN: 0), for light colours a designer typed.
+glm::vec3 SafeLinearColor(const glm::vec3& srgb);
+/// `amount` when it is a number of at least 0, else 0.
+float SafeAmount(float amount);
+
 /// Indices into `centers`/`radii` (spheres) of at most `max` that `viewProjection` can see,
 /// nearest `camera` first (by centre; ties by index). `out` is cleared first.
 void PickNearestInView(std::span<const glm::vec3> centers, std::span<const float> radii,
                        const glm::mat4& viewProjection, const glm::vec3& camera, std::size_t max,
                        std::vector<int>& out);
+
+/// Fills `frame`'s lamp and contact shadow arrays with the ones that reach its view (its
+/// viewProjection and cameraPosition set), nearest its camera first.
+void PickViewLights(std::span<const PointLightSample> lamps,
+                    std::span<const ContactShadowSample> contactShadows, LitShader::Frame& frame);
 
 }  // namespace engine

@@ -87,8 +87,8 @@ TEST_F(LampTest, ALampLightsWithinItsRangeFadingOutAndADisabledOneNotAtAll) {
     const glm::ivec3 under = At({0, 0, 0});
     const glm::ivec3 aside = At({2.5f, 0, 0});
     const glm::ivec3 beyond = At({4.5f, 0, 0});
-    // Straight under it: (1 - 2 / 4)^2 of its light, facing it head-on.
-    EXPECT_TRUE(Near(under, Shown(glm::vec3(1.0f), 0.25f), 2));
+    // Straight under it: (1 - (2 / 4)^2)^2 of its light, facing it head-on.
+    EXPECT_TRUE(Near(under, Shown(glm::vec3(1.0f), 0.5625f), 2));
     EXPECT_LT(aside.r, under.r);
     EXPECT_GT(aside.r, 0);
     EXPECT_TRUE(Near(beyond, glm::ivec3(0)));
@@ -121,7 +121,8 @@ TEST_F(LampTest, AContactShadowDarkensTheFloorUnderItsObjectAndADisabledOneNot) 
     shadow.radius = 1.0f;
     shadow.strength = 0.6f;
     ASSERT_TRUE(renderer.Render(scene, kViewport));
-    EXPECT_TRUE(Near(At({0, 0, 0}), Shown(glm::vec3(1.0f), 0.4f), 2));
+    // The pixel lies up to a pixel (0.2 m) off the middle, where the patch is a shade lighter.
+    EXPECT_TRUE(Near(At({0, 0, 0}), Shown(glm::vec3(1.0f), 0.4f), 4));
     EXPECT_TRUE(Near(At({2, 0, 0}), glm::ivec3(255)));
     shadow.SetEnabled(false);
     ASSERT_TRUE(renderer.Render(scene, kViewport));

@@ -118,5 +118,13 @@ TEST(SampleContactShadow, RefusesWhatShadesNothingAndHoldsHugeValuesToTheMaximum
     EXPECT_FALSE(SampleContactShadow(shadow, {}).has_value()) << "disabled";
 }
 
+// The sun's and the ambient's colours and amounts as typed, before they reach the shader.
+TEST(SafeLinearColor, HoldsTypedColoursToBlackAndWhiteAndAmountsToNumbersFromZero) {
+    EXPECT_EQ(SafeLinearColor({kNaN, -2.0f, 7.0f}), glm::vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(SafeLinearColor(glm::vec3(0.5f)).g, 0.21404114f);
+    for (const float bad : {kNaN, -1.0f, kInf, -kInf}) EXPECT_EQ(SafeAmount(bad), 0.0f) << bad;
+    EXPECT_EQ(SafeAmount(2.5f), 2.5f);
+}
+
 }  // namespace
 }  // namespace engine
