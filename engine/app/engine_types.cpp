@@ -36,8 +36,11 @@
 #include "engine/physics/vehicle.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/camera.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/environment.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/point_light.h"
 #include "engine/scene/game_object.h"  // Ref<GameObject> fields need the whole class
 #include "engine/ui/offscreen_indicator.h"
 #include "engine/ui/ui_button.h"
@@ -50,6 +53,9 @@ ENGINE_DEFINE_TYPE(engine::MeshFilter);
 ENGINE_DEFINE_TYPE(engine::MeshRenderer);
 ENGINE_DEFINE_TYPE(engine::Camera);
 ENGINE_DEFINE_TYPE(engine::DirectionalLight);
+ENGINE_DEFINE_TYPE(engine::Environment);
+ENGINE_DEFINE_TYPE(engine::PointLight);
+ENGINE_DEFINE_TYPE(engine::ContactShadow);
 ENGINE_DEFINE_TYPE(engine::FollowCamera);
 ENGINE_DEFINE_TYPE(engine::BoxCollider);
 ENGINE_DEFINE_TYPE(engine::SphereCollider);
@@ -96,6 +102,9 @@ void RegisterEngineTypes() {
     TypeOf<MeshRenderer>();
     TypeOf<Camera>();
     TypeOf<DirectionalLight>();
+    TypeOf<Environment>();
+    TypeOf<PointLight>();
+    TypeOf<ContactShadow>();
     TypeOf<FollowCamera>();
     TypeOf<BoxCollider>();
     TypeOf<SphereCollider>();

@@ -12,7 +12,7 @@ namespace engine {
 
 class DirectionalLight : public Component {
 public:
-    /// Linear rgb in 0..1; multiplied by `intensity`.
+    /// sRGB as typed, 0..1; made linear, then multiplied by `intensity`.
     glm::vec3 color{1.0f, 0.96f, 0.88f};
     float intensity = 1.0f;
     /// Whether objects in this light cast shadows.

@@ -1,5 +1,6 @@
 #include "engine/render/lit_shader.h"
 
+#include <algorithm>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
@@ -11,6 +12,8 @@ namespace {
 // Attribute locations are fixed in the source to match MeshBuffers.
 static_assert(MeshBuffers::kPositionAttribute == 0 && MeshBuffers::kNormalAttribute == 1 &&
               MeshBuffers::kUvAttribute == 2);
+// The arrays' sizes are written in the source below.
+static_assert(LitShader::kMaxPointLights == 4 && LitShader::kMaxContactShadows == 4);
 
 constexpr const char* kVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
@@ -35,6 +38,8 @@ void main() {
 )";
 
 constexpr const char* kFragmentSource = R"(
+#define MAX_POINT_LIGHTS 4
+#define MAX_CONTACT_SHADOWS 4
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vShadowPosition;
@@ -55,7 +60,42 @@ uniform float uFogDensity;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform vec4 uPointLight[MAX_POINT_LIGHTS];  // position, 1 / range^2
+uniform vec3 uPointColor[MAX_POINT_LIGHTS];  // linear, times intensity
+uniform vec4 uContact[MAX_CONTACT_SHADOWS];  // base position, 1 / radius^2
+uniform float uContactStrength[MAX_CONTACT_SHADOWS];
 out vec4 fragColor;
+
+// Colours are authored in sRGB and lit in linear: the decoding is color_space.h's; the
+// encoding a fit of it by square roots (within a byte of it, and exact back for what the
+// decoding gives), cheaper than pow on a software renderer, which pays for every one.
+vec3 ToLinear(vec3 c) {
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+vec3 ToSrgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    vec3 s1 = sqrt(c);
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    vec3 curve = clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);
+    return mix(c * 12.92, curve, step(vec3(0.0031308), c));
+}
+
+// Share of the ambient and lamp light left under the contact shadows: up-facing surfaces near
+// an object's base height, fading out across the ground towards its radius.
+// The loops have fixed bounds, so they unroll: unused entries have no strength. (A software
+// renderer runs a loop bound by a uniform at several times the cost.)
+float ContactLit(vec3 n) {
+    float up = max(n.y, 0.0);
+    float lit = 1.0;
+    for (int i = 0; i < MAX_CONTACT_SHADOWS; ++i) {
+        vec3 d = vWorldPosition - uContact[i].xyz;
+        float inside = clamp(1.0 - dot(d.xz, d.xz) * uContact[i].w, 0.0, 1.0);
+        float near = clamp(1.4 - 4.0 * abs(d.y), 0.0, 1.0);
+        lit *= 1.0 - uContactStrength[i] * inside * inside * near * up;
+    }
+    return lit;
+}
 
 // Share of the light that reaches this point: 1 lit, 0 in shadow, soft at the edges.
 float Lit(vec3 normal) {
@@ -85,7 +125,27 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     vec3 halfway = normalize(toEye + uTowardsLight);
-    float highlight = uSpecular * pow(max(dot(n, halfway), 0.0), 40.0) * light;
+    vec3 highlight = uLightColor * (uSpecular * pow(max(dot(n, halfway), 0.0), 40.0) * light);
+    // Lamps: a soft fade to nothing at their range, and a smaller, wider highlight. Unused
+    // entries are black.
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
+        vec3 toLamp = uPointLight[i].xyz - vWorldPosition;
+        float d2 = dot(toLamp, toLamp);
+        vec3 l = toLamp * inversesqrt(max(d2, 1e-8));
+        float fade = clamp(1.0 - d2 * uPointLight[i].w, 0.0, 1.0);
+        fade *= fade;
+        float facing = max(dot(n, l), 0.0);
+        lamps += uPointColor[i] * (fade * facing);
+        // The 24th power by squaring, cheaper than pow.
+        float s = max(dot(n, normalize(toEye + l)), 0.0);
+        float s2 = s * s;
+        float s4 = s2 * s2;
+        float s8 = s4 * s4;
+        float shine = s8 * s8 * s8;
+        highlight += uPointColor[i] * (0.5 * uSpecular * shine * fade * step(1e-4, facing));
+    }
+    float contact = ContactLit(n);
     // Untextured surfaces sample a white texel, so there is one path for both.
     vec4 base = uColor * texture(uBaseTexture, vUv);
     // Paint is premultiplied: its alpha says how much of the colour below it covers.
@@ -93,9 +153,11 @@ void main() {
         vec4 paint = texture(uPaintTexture, vUv);
         base.rgb = base.rgb * (1.0 - paint.a) + paint.rgb;
     }
-    vec3 color = base.rgb * (ambient + uLightColor * diffuse * light + uEmission) + uLightColor * highlight;
+    vec3 albedo = ToLinear(base.rgb);
+    vec3 color = albedo * ((ambient + lamps) * contact + uLightColor * diffuse * light + uEmission) +
+                 highlight;
     float fog = 1.0 - exp(-uFogDensity * length(uCameraPosition - vWorldPosition));
-    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+    fragColor = vec4(ToSrgb(mix(color, uFogColor, fog)), base.a);
 }
 )";
 
@@ -125,6 +187,10 @@ bool LitShader::Build(std::string& error) {
     baseTexture_ = p.Uniform("uBaseTexture");
     paintTexture_ = p.Uniform("uPaintTexture");
     paint_ = p.Uniform("uPaint");
+    pointLight_ = p.Uniform("uPointLight");
+    pointColor_ = p.Uniform("uPointColor");
+    contact_ = p.Uniform("uContact");
+    contactStrength_ = p.Uniform("uContactStrength");
     return true;
 }
 
@@ -145,6 +211,31 @@ void LitShader::Begin(const Frame& f) const {
     ShaderProgram::Set(paintTexture_, f.paintTextureUnit);
     ShaderProgram::Set(paint_, 0);
     ShaderProgram::Set(shadowTexel_, f.shadowTexel);
+    // Every entry is set: the unused ones light and shade nothing.
+    std::array<glm::vec4, kMaxPointLights> lamps;
+    std::array<glm::vec3, kMaxPointLights> lampColors;
+    const int points = std::clamp(f.pointLights, 0, kMaxPointLights);
+    for (int i = 0; i < kMaxPointLights; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const glm::vec4& lamp = f.pointLight[k];
+        lamps[k] =
+            i < points ? glm::vec4(glm::vec3(lamp), 1.0f / (lamp.w * lamp.w)) : glm::vec4(0.0f);
+        lampColors[k] = i < points ? f.pointColor[k] : glm::vec3(0.0f);
+    }
+    ShaderProgram::Set(pointLight_, std::span<const glm::vec4>(lamps));
+    ShaderProgram::Set(pointColor_, std::span<const glm::vec3>(lampColors));
+    std::array<glm::vec4, kMaxContactShadows> contacts;
+    std::array<float, kMaxContactShadows> strengths;
+    const int used = std::clamp(f.contactShadows, 0, kMaxContactShadows);
+    for (int i = 0; i < kMaxContactShadows; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const glm::vec4& contact = f.contact[k];
+        contacts[k] = i < used ? glm::vec4(glm::vec3(contact), 1.0f / (contact.w * contact.w))
+                               : glm::vec4(0.0f);
+        strengths[k] = i < used ? f.contactStrength[k] : 0.0f;
+    }
+    ShaderProgram::Set(contact_, std::span<const glm::vec4>(contacts));
+    ShaderProgram::Set(contactStrength_, std::span<const float>(strengths));
 }
 
 void LitShader::SetModel(const glm::mat4& model) const {

@@ -1,11 +1,14 @@
 #pragma once
 // The world's shader: per-vertex normals lit by one directional light (diffuse and a
-// highlight), a sky/ground ambient, the light's shadow map, and distance fog towards the sky
-// colour. The surface colour is the draw's colour times its base texture at the vertex uvs
-// (bind a white texel for a flat colour), with an optional paint texture over it (premultiplied
-// rgba at the same uvs; off unless SetPaint turns it on). Main thread, with the GL context
-// current.
+// highlight), a sky/ground ambient, the light's shadow map, up to kMaxPointLights lamps, up to
+// kMaxContactShadows soft contact shadows, and distance fog towards the sky colour. Surface
+// colours and texels are authored in sRGB: the shader makes them linear, lights in linear and
+// writes sRGB (color_space.h), so the Frame's light and fog colours are linear. The surface colour
+// is the draw's colour times its base texture at the vertex uvs (bind a white texel for a flat
+// colour), with an optional paint texture over it (premultiplied rgba at the same uvs; off unless
+// SetPaint turns it on). Main thread, with the GL context current.
 
+#include <array>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -17,7 +20,10 @@ namespace engine {
 
 class LitShader {
 public:
-    /// What stays the same for every draw of a frame.
+    static constexpr int kMaxPointLights = 4;
+    static constexpr int kMaxContactShadows = 4;
+
+    /// What stays the same for every draw of a frame. Colours here are linear.
     struct Frame {
         glm::mat4 viewProjection{1.0f};
         glm::vec3 cameraPosition{0.0f};
@@ -33,6 +39,12 @@ public:
         int shadowTextureUnit = 0;
         int baseTextureUnit = 0;   ///< the unit the draws bind their base texture to
         int paintTextureUnit = 0;  ///< the unit the draws bind their paint texture to
+        int pointLights = 0;       ///< how many of the lamp arrays are used
+        std::array<glm::vec4, kMaxPointLights> pointLight{};  ///< position, range (> 0)
+        std::array<glm::vec3, kMaxPointLights> pointColor{};  ///< times intensity
+        int contactShadows = 0;                               ///< how many of the arrays are used
+        std::array<glm::vec4, kMaxContactShadows> contact{};  ///< base position, radius (> 0)
+        std::array<float, kMaxContactShadows> contactStrength{};
     };
 
     /// Compiles the program; false (with the driver's log in `error`) when it does not build.
@@ -59,6 +71,7 @@ private:
         ambientGround_ = -1, fogColor_ = -1, fogDensity_ = -1;
     int shadows_ = -1, lightViewProjection_ = -1, shadowMap_ = -1, shadowTexel_ = -1;
     int baseTexture_ = -1, paintTexture_ = -1, paint_ = -1;
+    int pointLight_ = -1, pointColor_ = -1, contact_ = -1, contactStrength_ = -1;
 };
 
 }  // namespace engine

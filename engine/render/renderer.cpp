@@ -15,11 +15,15 @@
 #include "engine/mesh/mesh_filter.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_volume.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/environment.h"
 #include "engine/render/gpu_mesh_cache.h"
 #include "engine/render/gpu_texture_cache.h"
 #include "engine/render/lit_shader.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/point_light.h"
+#include "engine/render/scene_lights.h"
 #include "engine/render/shadow_map.h"
 #include "engine/render/static_batches.h"
 #include "engine/render/still_tracker.h"
@@ -49,18 +53,25 @@ void HashMatrix(Fnv1a& hash, const glm::mat4& m) {
 }
 
 // What one walk of the scene finds, once per frame for every view: what to draw on any layer
-// (uploading changed meshes on the way), the first light, and the cameras that draw into
-// pictures of their own. Components are looked at in place, without GetComponents' lists.
+// (uploading changed meshes on the way), the first light and environment, the lamps and contact
+// shadows, and the cameras that draw into pictures of their own. Components are looked at in
+// place, without GetComponents' lists.
 struct FrameContents {
     std::vector<DrawItem> items;  // kept between frames for their storage
     std::vector<Camera*> pictureCameras;
     const DirectionalLight* light = nullptr;
+    const Environment* environment = nullptr;
+    std::vector<PointLightSample> lamps;
+    std::vector<ContactShadowSample> contactShadows;
 };
 
 void CollectFrame(const Scene& scene, GpuMeshCache& meshes, FrameContents& frame) {
     frame.items.clear();
     frame.pictureCameras.clear();
     frame.light = nullptr;
+    frame.environment = nullptr;
+    frame.lamps.clear();
+    frame.contactShadows.clear();
     ForEachActiveObject(scene, [&](GameObject& object) {
         const MeshFilter* filter = object.GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->drawnMesh().get() : nullptr;
@@ -71,6 +82,16 @@ void CollectFrame(const Scene& scene, GpuMeshCache& meshes, FrameContents& frame
                 if (const auto* l = dynamic_cast<const DirectionalLight*>(component.get());
                     l && l->isActiveAndEnabled())
                     frame.light = l;
+            if (!frame.environment)
+                if (const auto* e = dynamic_cast<const Environment*>(component.get());
+                    e && e->isActiveAndEnabled())
+                    frame.environment = e;
+            if (const auto* p = dynamic_cast<const PointLight*>(component.get()))
+                if (auto lamp = SamplePointLight(*p, object.transform().position()))
+                    frame.lamps.push_back(*lamp);
+            if (const auto* c = dynamic_cast<const ContactShadow*>(component.get()))
+                if (auto shadow = SampleContactShadow(*c, object.transform().position()))
+                    frame.contactShadows.push_back(*shadow);
             if (auto* camera = dynamic_cast<Camera*>(component.get());
                 camera && camera->isActiveAndEnabled() && camera->rendersToTexture())
                 frame.pictureCameras.push_back(camera);
@@ -246,10 +267,14 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
     glDisable(GL_BLEND);
 
     frame.cameraPosition = camera.transform().position();
-    frame.ambientSky = settings.ambientSky;
-    frame.ambientGround = settings.ambientGround;
-    frame.fogColor = settings.clearColor;
-    frame.fogDensity = settings.fogDensity;
+    // Colours as typed are sRGB; the shader lights in linear.
+    const Environment* environment = gpu.frame.environment;
+    frame.ambientSky = SafeLinearColor(environment ? environment->ambientSky : settings.ambientSky);
+    frame.ambientGround =
+        SafeLinearColor(environment ? environment->ambientGround : settings.ambientGround);
+    frame.fogColor = SafeLinearColor(settings.clearColor);
+    frame.fogDensity = SafeAmount(environment ? environment->fogDensity : settings.fogDensity);
+    PickViewLights(gpu.frame.lamps, gpu.frame.contactShadows, frame);
     frame.shadowTextureUnit = kShadowTextureUnit;
     frame.baseTextureUnit = kBaseTextureUnit;
     frame.paintTextureUnit = kPaintTextureUnit;
@@ -257,7 +282,8 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
     const glm::vec3 lightDirection =
         glm::normalize(light ? light->transform().forward() : settings.defaultLightDirection);
     frame.towardsLight = -lightDirection;
-    frame.lightColor = light ? light->color * light->intensity : glm::vec3(1.0f);
+    frame.lightColor =
+        light ? SafeLinearColor(light->color) * SafeAmount(light->intensity) : glm::vec3(1.0f);
 
     ShadowMap::Layer sampled = ShadowMap::Layer::Frame;
     if (light && light->shadows) {

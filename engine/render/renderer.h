@@ -1,11 +1,13 @@
 #pragma once
 // Draws a scene: every active, enabled MeshRenderer with a mesh that the camera can see, from
-// a camera, lit by the scene's first DirectionalLight (with its shadows), then the queued debug
-// shapes. Objects that have stayed put a while have their shadows kept in a cached picture,
-// drawn again only when it would change (moving ones are drawn over a copy of it each frame),
-// and their opaque parts drawn merged, one draw per material (see StaticBatches).
-// Sub-meshes with a material are drawn in its colour times its texture; textures go to the GPU once
-// and then only the part written since (see Texture).
+// a camera, lit by the scene's first DirectionalLight (with its shadows), its first Environment
+// (ambient and fog), the PointLights nearest the camera that reach its view and the
+// ContactShadows likewise (see scene_lights.h), then the queued debug shapes. Colours are
+// authored in sRGB and lit in linear (see lit_shader.h). Objects that have stayed put a while have
+// their shadows kept in a cached picture, drawn again only when it would change (moving ones are
+// drawn over a copy of it each frame), and their opaque parts drawn merged, one draw per material
+// (see StaticBatches). Sub-meshes with a material are drawn in its colour times its texture;
+// textures go to the GPU once and then only the part written since (see Texture).
 //
 // GL objects (the shaders, the shadow map, one set of buffers per mesh and texture drawn) are
 // created on the first Render, never before, so a Renderer may be built before the window exists.
@@ -34,7 +36,9 @@ class Renderer {
 public:
     /// Look of the world around the objects; may be changed between frames.
     struct Settings {
-        glm::vec3 clearColor{0.62f, 0.74f, 0.86f};  ///< the sky behind everything
+        /// The sky behind everything; sRGB, like every colour here.
+        glm::vec3 clearColor{0.62f, 0.74f, 0.86f};
+        /// Ambient and fog when the scene has no Environment (which then replaces them).
         glm::vec3 ambientSky{0.42f, 0.46f, 0.54f};
         glm::vec3 ambientGround{0.24f, 0.22f, 0.20f};
         /// Fog towards clearColor per world unit of distance; 0 for none.

@@ -100,6 +100,17 @@ void ShaderProgram::Set(int location, const glm::vec3& value) {
 void ShaderProgram::Set(int location, const glm::vec4& value) {
     glUniform4fv(location, 1, glm::value_ptr(value));
 }
+void ShaderProgram::Set(int location, std::span<const float> values) {
+    if (!values.empty()) glUniform1fv(location, static_cast<GLsizei>(values.size()), values.data());
+}
+void ShaderProgram::Set(int location, std::span<const glm::vec3> values) {
+    if (!values.empty())
+        glUniform3fv(location, static_cast<GLsizei>(values.size()), glm::value_ptr(values[0]));
+}
+void ShaderProgram::Set(int location, std::span<const glm::vec4> values) {
+    if (!values.empty())
+        glUniform4fv(location, static_cast<GLsizei>(values.size()), glm::value_ptr(values[0]));
+}
 void ShaderProgram::Set(int location, const glm::mat3& value) {
     glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }

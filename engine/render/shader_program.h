@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,10 @@ public:
     static void Set(int location, const glm::vec4& value);
     static void Set(int location, const glm::mat3& value);
     static void Set(int location, const glm::mat4& value);
+    /// An array uniform from its first element's location; an empty span sets nothing.
+    static void Set(int location, std::span<const float> values);
+    static void Set(int location, std::span<const glm::vec3> values);
+    static void Set(int location, std::span<const glm::vec4> values);
 
     /// Forgets the GL object without deleting it: its context is gone and took it along.
     void Abandon() { id_ = 0; }

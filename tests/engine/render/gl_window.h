@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 #include <string_view>
 
+#include "engine/render/color_space.h"
 #include "engine/render/gl_api.h"
 
 namespace engine::testing {
@@ -60,6 +61,14 @@ protected:
     /// A 0..1 colour as the framebuffer stores it.
     static glm::ivec3 Bytes(const glm::vec3& c) {
         return glm::ivec3(glm::round(glm::clamp(c, 0.0f, 1.0f) * 255.0f));
+    }
+    /// What the lit shader writes (sRGB) for a surface of `color` (sRGB) under `light` (the
+    /// linear sum of the light reaching it).
+    static glm::vec3 ShownColor(const glm::vec3& color, float light) {
+        return LinearToSrgb(SrgbToLinear(glm::clamp(color, 0.0f, 1.0f)) * light);
+    }
+    static glm::ivec3 Shown(const glm::vec3& color, float light) {
+        return Bytes(ShownColor(color, light));
     }
 
     SDL_Window* window_ = nullptr;

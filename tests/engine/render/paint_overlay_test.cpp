@@ -71,7 +71,9 @@ protected:
             if (paint->surface()->texel(i) % 16 < columns) paint->Write(i, texel, 0);
     }
     bool Draw() { return renderer.Render(scene, kViewport); }
-    static glm::ivec3 Lit(const glm::vec3& colour) { return Bytes(colour * (kAmbient + kLight)); }
+    static glm::ivec3 Lit(const glm::vec3& colour) {
+        return Shown(colour, SrgbToLinear(kAmbient) + SrgbToLinear(kLight));
+    }
 
     Scene scene;
     Renderer renderer;

@@ -60,6 +60,10 @@ protected:
     static constexpr glm::vec3 kSky{0.2f, 0.4f, 0.9f};
     static constexpr float kAmbient = 0.1f;
     static constexpr float kLight = 0.5f;
+    // The light colours as the shader adds them (linear); kAmbient and kLight are typed sRGB.
+    static float Ambient() { return SrgbToLinear(kAmbient); }
+    static float Sun() { return SrgbToLinear(kLight); }
+    static float FullLight() { return Ambient() + Sun(); }
     Scene scene;
     Renderer renderer;
 };
@@ -72,7 +76,7 @@ TEST_F(RendererTest, ABoxInFrontOfTheCameraCoversTheCentreInItsLitColourAndLeave
 
     ASSERT_TRUE(Draw()) << renderer.error();
     // Facing the light head-on: colour x (ambient + light), and no shadow of its own.
-    EXPECT_TRUE(Near(Centre(), Bytes(glm::vec3(red) * (kAmbient + kLight))));
+    EXPECT_TRUE(Near(Centre(), Shown(glm::vec3(red), FullLight())));
     for (const auto& corner : {glm::ivec2(0, 0), glm::ivec2(kWidth - 1, 0),
                                glm::ivec2(0, kHeight - 1), glm::ivec2(kWidth - 1, kHeight - 1)})
         EXPECT_TRUE(Near(Pixel(corner.x, corner.y), Bytes(kSky))) << corner.x << "," << corner.y;
@@ -146,8 +150,8 @@ TEST_F(RendererTest, SubMeshesTakeTheirOwnColours) {
     // World -x (sub-mesh 0) is on the right of a camera looking along +z.
     const glm::ivec3 right = Pixel(kWidth * 3 / 4, kHeight / 2);
     const glm::ivec3 left = Pixel(kWidth / 4, kHeight / 2);
-    EXPECT_TRUE(Near(right, Bytes(glm::vec3(0, 0, 1) * (kAmbient + kLight))));
-    EXPECT_TRUE(Near(left, Bytes(glm::vec3(1, 0, 0) * (kAmbient + kLight))));
+    EXPECT_TRUE(Near(right, Shown(glm::vec3(0, 0, 1), FullLight())));
+    EXPECT_TRUE(Near(left, Shown(glm::vec3(1, 0, 0), FullLight())));
 }
 
 // A quad facing the camera, 4 wide, with u running from 0 at world x = -2 (the right of the
@@ -189,7 +193,7 @@ TEST_F(TexturedRendererTest, ATexturedMaterialShowsItsTexelsTimesItsColour) {
 
     ASSERT_TRUE(Draw()) << renderer.error();
     const auto shown = [&](Rgba8 texel) {
-        return Bytes(glm::vec3(texel) / 255.0f * glm::vec3(material->color) * (kAmbient + kLight));
+        return Shown(glm::vec3(texel) / 255.0f * glm::vec3(material->color), FullLight());
     };
     EXPECT_TRUE(Near(PixelAtU(0.25f), shown(red)));
     EXPECT_TRUE(Near(PixelAtU(0.75f), shown(green)));
@@ -221,15 +225,15 @@ TEST_F(TexturedRendererTest, WrittenTexelsAloneAreUploadedAndAnUnusedTextureLeav
     ASSERT_TRUE(Draw());
     EXPECT_EQ(renderer.stats().textureUploads, 2u);
     EXPECT_EQ(renderer.stats().texelsUploaded, 64u + 8u);
-    EXPECT_TRUE(Near(PixelAtU(0.25f), Bytes(glm::vec3(0, 0, 1) * (kAmbient + kLight))));
-    EXPECT_TRUE(Near(PixelAtU(0.75f), Bytes(glm::vec3(kAmbient + kLight))));
+    EXPECT_TRUE(Near(PixelAtU(0.25f), Shown(glm::vec3(0, 0, 1), FullLight())));
+    EXPECT_TRUE(Near(PixelAtU(0.75f), Shown(glm::vec3(1.0f), FullLight())));
 
     // Without its material the quad is drawn in its flat colour and the texture is freed.
     r.materials.clear();
     r.color = {0, 1, 0, 1};
     ASSERT_TRUE(Draw());
     EXPECT_EQ(renderer.stats().texturesOnGpu, 0u);
-    EXPECT_TRUE(Near(PixelAtU(0.25f), Bytes(glm::vec3(0, 1, 0) * (kAmbient + kLight))));
+    EXPECT_TRUE(Near(PixelAtU(0.25f), Shown(glm::vec3(0, 1, 0), FullLight())));
 }
 
 // A sprite for the GUI: its GL texture holds its texels, follows its writes, and is let go
@@ -285,9 +289,9 @@ TEST_F(TexturedRendererTest, ASeeThroughMaterialBlendsAndASubMeshWithoutOneKeeps
     ASSERT_TRUE(Draw());
     const glm::ivec3 right = Pixel(kWidth * 3 / 4, kHeight / 2);  // sub-mesh 0, half see-through
     const glm::ivec3 left = Pixel(kWidth / 4, kHeight / 2);
-    const glm::vec3 blue = glm::vec3(0, 0, 1) * (kAmbient + kLight);
+    const glm::vec3 blue = ShownColor(glm::vec3(0, 0, 1), FullLight());
     EXPECT_TRUE(Near(right, Bytes(0.5f * blue + 0.5f * kSky)));
-    EXPECT_TRUE(Near(left, Bytes(glm::vec3(1, 0, 0) * (kAmbient + kLight))));
+    EXPECT_TRUE(Near(left, Shown(glm::vec3(1, 0, 0), FullLight())));
 }
 
 TEST_F(RendererTest, CastersShadeWhatLiesBelowThemFromTheLight) {
@@ -303,7 +307,7 @@ TEST_F(RendererTest, CastersShadeWhatLiesBelowThemFromTheLight) {
     const glm::ivec3 shaded = Pixel(glm::vec2(camera.WorldToScreenPoint({1.2f, 0, 0}, kViewport)));
     const glm::ivec3 lit = Pixel(glm::vec2(camera.WorldToScreenPoint({-1.2f, 0, 0}, kViewport)));
     const float lambert = 1.0f / glm::length(glm::vec2(0.5f, 1.0f));
-    EXPECT_TRUE(Near(lit, Bytes(glm::vec3(kAmbient + kLight * lambert))));
+    EXPECT_TRUE(Near(lit, Shown(glm::vec3(1.0f), Ambient() + Sun() * lambert)));
     EXPECT_TRUE(Near(shaded, Bytes(glm::vec3(kAmbient))));
 }
 
@@ -413,7 +417,7 @@ TEST_F(RendererTest, ObjectsAtRestAreDrawnMergedAndAChangedOneAtOnceAsItIsNow) {
 
     left.color = {0.2f, 0.8f, 0.2f, 1.0f};
     ASSERT_TRUE(Draw());
-    EXPECT_TRUE(Near(at({-1.5f, 0, 5.5f}), Bytes(glm::vec3(left.color) * (kAmbient + kLight))));
+    EXPECT_TRUE(Near(at({-1.5f, 0, 5.5f}), Shown(glm::vec3(left.color), FullLight())));
 
     scene.Destroy(&left.gameObject());
     scene.FlushDestroyed();
@@ -445,11 +449,11 @@ TEST_F(RendererTest, LightsTheSceneWithTheFirstActiveEnabledLightOnly) {
     AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {0, 0, 5}, red);
 
     ASSERT_TRUE(Draw());
-    EXPECT_TRUE(Near(Centre(), Bytes(glm::vec3(red) * kAmbient)));
+    EXPECT_TRUE(Near(Centre(), Shown(glm::vec3(red), Ambient())));
 
     fromBehind.SetEnabled(false);
     ASSERT_TRUE(Draw());
-    EXPECT_TRUE(Near(Centre(), Bytes(glm::vec3(red) * (kAmbient + kLight))));
+    EXPECT_TRUE(Near(Centre(), Shown(glm::vec3(red), FullLight())));
 }
 
 TEST_F(RendererTest, TheMainCameraIsTheFirstActiveEnabledOne) {
