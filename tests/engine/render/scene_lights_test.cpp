@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNoNumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // A camera at the origin looking along +z.
@@ -53,12 +53,12 @@ TEST(SamplePointLight, RefusesWhatLightsNothingAndHoldsHugeValuesToTheMaximum) {
         {"plain", {1, 1, 1}, 2.0f, 5.0f, true, 2.0f, 5.0f},
         {"no intensity", {1, 1, 1}, 0.0f, 5.0f, false, 0, 0},
         {"negative intensity", {1, 1, 1}, -1.0f, 5.0f, false, 0, 0},
-        {"NaN intensity", {1, 1, 1}, kNaN, 5.0f, false, 0, 0},
+        {"NaN intensity", {1, 1, 1}, kNoNumber, 5.0f, false, 0, 0},
         {"no range", {1, 1, 1}, 1.0f, 0.0f, false, 0, 0},
         {"negative range", {1, 1, 1}, 1.0f, -3.0f, false, 0, 0},
-        {"NaN range", {1, 1, 1}, 1.0f, kNaN, false, 0, 0},
+        {"NaN range", {1, 1, 1}, 1.0f, kNoNumber, false, 0, 0},
         {"black", {0, 0, 0}, 1.0f, 5.0f, false, 0, 0},
-        {"NaN colour", {kNaN, 1, 1}, 1.0f, 5.0f, false, 0, 0},
+        {"NaN colour", {kNoNumber, 1, 1}, 1.0f, 5.0f, false, 0, 0},
         {"huge", {1, 1, 1}, 1e30f, kInf, true, PointLight::kMaxIntensity, PointLight::kMaxRange},
         {"colour past white", {4, 1, 1}, 1.0f, 5.0f, true, 1.0f, 5.0f},
     };
@@ -96,9 +96,9 @@ TEST(SampleContactShadow, RefusesWhatShadesNothingAndHoldsHugeValuesToTheMaximum
         {"plain", 1.5f, 0.5f, true, 1.5f, 0.5f},
         {"no radius", 0.0f, 0.5f, false, 0, 0},
         {"negative radius", -1.0f, 0.5f, false, 0, 0},
-        {"NaN radius", kNaN, 0.5f, false, 0, 0},
+        {"NaN radius", kNoNumber, 0.5f, false, 0, 0},
         {"no strength", 1.0f, 0.0f, false, 0, 0},
-        {"NaN strength", 1.0f, kNaN, false, 0, 0},
+        {"NaN strength", 1.0f, kNoNumber, false, 0, 0},
         {"huge", kInf, 1e9f, true, ContactShadow::kMaxRadius, 1.0f},
     };
     Scene scene;
@@ -120,9 +120,9 @@ TEST(SampleContactShadow, RefusesWhatShadesNothingAndHoldsHugeValuesToTheMaximum
 
 // The sun's and the ambient's colours and amounts as typed, before they reach the shader.
 TEST(SafeLinearColor, HoldsTypedColoursToBlackAndWhiteAndAmountsToNumbersFromZero) {
-    EXPECT_EQ(SafeLinearColor({kNaN, -2.0f, 7.0f}), glm::vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(SafeLinearColor({kNoNumber, -2.0f, 7.0f}), glm::vec3(0.0f, 0.0f, 1.0f));
     EXPECT_FLOAT_EQ(SafeLinearColor(glm::vec3(0.5f)).g, 0.21404114f);
-    for (const float bad : {kNaN, -1.0f, kInf, -kInf}) EXPECT_EQ(SafeAmount(bad), 0.0f) << bad;
+    for (const float bad : {kNoNumber, -1.0f, kInf, -kInf}) EXPECT_EQ(SafeAmount(bad), 0.0f) << bad;
     EXPECT_EQ(SafeAmount(2.5f), 2.5f);
 }
 
