@@ -273,7 +273,7 @@ std::vector<Layer> SpoilerIcon() {
         {kOutline,
          [wing, tail](double x, double y) { return wing(x, y, 0.045) || tail(x, y, 0.045); }},
         {{130, 136, 150}, [tail](double x, double y) { return tail(x, y, 0.0); }},
-        {{232, 62, 48}, [tail](double x, double y) { return InBox(x, y, 0.80, 0.66, 0.92, 0.74); }},
+        {{232, 62, 48}, [](double x, double y) { return InBox(x, y, 0.80, 0.66, 0.92, 0.74); }},
         {{255, 204, 48}, [wing](double x, double y) { return wing(x, y, 0.0); }},
     };
 }
