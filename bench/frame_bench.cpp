@@ -350,92 +350,77 @@ void BM_YardFrame_SimulationAndRender_320x180(benchmark::State& state) {
     YardFrameDrawn(state, true, {320, 180});
 }
 
-// The same frames drawn twice each, with the shadows and without, timing the two apart: the
-// machine's load drifts over a run, and taking turns frame by frame gives both the same share
-// of it. Each side is timed as a frame: the tick plus its own drawing.
+// The same frames drawn twice each, one way and the other (`set(true)` and `set(false)`),
+// timing the two apart: the machine's load drifts over a run, and taking turns frame by frame
+// gives both the same share of it. Each side is timed as a frame: the tick plus its own
+// drawing. Returns the seconds of each side over the run; the iteration time is the `true` side.
+struct InTurn {
+    double on = 0.0, off = 0.0;
+};
+template <class Set>
+InTurn DrawnInTurn(benchmark::State& state, BusyYard& yard, Set set) {
+    InTurn total;
+    bool onFirst = true;
+    const auto timedDraw = [&](bool on) {
+        set(on);
+        const auto t0 = Clock::now();
+        yard.Draw();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        yard.Simulate();
+        const double tick = std::chrono::duration<double>(Clock::now() - t0).count();
+        // The first drawing after a tick sends the changed meshes and paint up: each side goes
+        // first every other frame.
+        double on = 0.0, off = 0.0;
+        if (onFirst) {
+            on = timedDraw(true);
+            off = timedDraw(false);
+        } else {
+            off = timedDraw(false);
+            on = timedDraw(true);
+        }
+        onFirst = !onFirst;
+        state.SetIterationTime(tick + on);
+        total.on += tick + on;
+        total.off += tick + off;
+    }
+    set(true);
+    return total;
+}
+
+// With the shadows and without.
 double shadowedMs = 0.0, unshadowedMs = 0.0;
 void BM_YardFrame_ShadowsInTurn_1280x720(benchmark::State& state) {
     bench::Guarded(state, [&] {
         BusyYard yard(true);
         const Measured start(yard);
-        double shadowed = 0.0, unshadowed = 0.0;
-        bool shadowsFirst = true;
-        const auto timedDraw = [&](bool shadows) {
-            yard.SetShadows(shadows);
-            const auto t0 = Clock::now();
-            yard.Draw();
-            return std::chrono::duration<double>(Clock::now() - t0).count();
-        };
-        for (auto _ : state) {
-            const auto t0 = Clock::now();
-            yard.Simulate();
-            const double tick = std::chrono::duration<double>(Clock::now() - t0).count();
-            // The first drawing after a tick sends the changed meshes and paint up: each side
-            // goes first every other frame.
-            double lit = 0.0, flat = 0.0;
-            if (shadowsFirst) {
-                lit = timedDraw(true);
-                flat = timedDraw(false);
-            } else {
-                flat = timedDraw(false);
-                lit = timedDraw(true);
-            }
-            shadowsFirst = !shadowsFirst;
-            state.SetIterationTime(tick + lit);
-            shadowed += tick + lit;
-            unshadowed += tick + flat;
-        }
-        yard.SetShadows(true);
-        ReportFrame(state, yard, shadowed, start);
+        const InTurn t = DrawnInTurn(state, yard, [&](bool on) { yard.SetShadows(on); });
+        ReportFrame(state, yard, t.on, start);
         const double frames = static_cast<double>(state.iterations());
-        state.counters["unshadowed_share"] = benchmark::Counter(
-            unshadowed * 1000.0 / kFrameBudgetMs, benchmark::Counter::kAvgIterations);
-        shadowedMs = shadowed * 1000.0 / frames;
-        unshadowedMs = unshadowed * 1000.0 / frames;
+        state.counters["unshadowed_share"] =
+            benchmark::Counter(t.off * 1000.0 / kFrameBudgetMs, benchmark::Counter::kAvgIterations);
+        shadowedMs = t.on * 1000.0 / frames;
+        unshadowedMs = t.off * 1000.0 / frames;
     });
 }
 
-// The same frames drawn with the game's samples a pixel and with one, taking turns as above:
-// what the smooth edges cost.
+// With the game's samples a pixel and with one: what the smooth edges cost.
 double multisampledMs = 0.0, singleSampledMs = 0.0;
 int multisampledSamples = 0;
 void BM_YardFrame_MsaaInTurn_1280x720(benchmark::State& state) {
     bench::Guarded(state, [&] {
         BusyYard yard(true);
         const Measured start(yard);
-        double multi = 0.0, single = 0.0;
-        bool multiFirst = true;
-        const auto timedDraw = [&](bool on) {
-            yard.SetMultisampling(on);
-            const auto t0 = Clock::now();
-            yard.Draw();
-            return std::chrono::duration<double>(Clock::now() - t0).count();
-        };
-        for (auto _ : state) {
-            const auto t0 = Clock::now();
-            yard.Simulate();
-            const double tick = std::chrono::duration<double>(Clock::now() - t0).count();
-            double on = 0.0, off = 0.0;
-            if (multiFirst) {
-                on = timedDraw(true);
-                off = timedDraw(false);
-            } else {
-                off = timedDraw(false);
-                on = timedDraw(true);
-            }
-            multiFirst = !multiFirst;
-            state.SetIterationTime(tick + on);
-            multi += tick + on;
-            single += tick + off;
-        }
-        yard.SetMultisampling(true);
-        ReportFrame(state, yard, multi, start);
+        const InTurn t = DrawnInTurn(state, yard, [&](bool on) { yard.SetMultisampling(on); });
+        ReportFrame(state, yard, t.on, start);
         const double frames = static_cast<double>(state.iterations());
-        state.counters["single_sample_share"] = benchmark::Counter(
-            single * 1000.0 / kFrameBudgetMs, benchmark::Counter::kAvgIterations);
+        state.counters["single_sample_share"] =
+            benchmark::Counter(t.off * 1000.0 / kFrameBudgetMs, benchmark::Counter::kAvgIterations);
         state.counters["samples"] = yard.samples();
-        multisampledMs = multi * 1000.0 / frames;
-        singleSampledMs = single * 1000.0 / frames;
+        multisampledMs = t.on * 1000.0 / frames;
+        singleSampledMs = t.off * 1000.0 / frames;
         multisampledSamples = yard.samples();
     });
 }
