@@ -238,7 +238,7 @@ TEST_F(SoundTest, ABrokenBodyBehindAGoodHeaderIsALoadErrorNamingIt) {
 // The game's own sounds pass the whole check.
 TEST_F(SoundTest, TheGamesSoundsLoad) {
     AssetLibrary assets(GARAGE_SOURCE_DIR);
-    for (const char* name : {"chime", "hit", "throw"}) {
+    for (const char* name : {"chime", "hit", "throw", "pop", "fanfare"}) {
         SCOPED_TRACE(name);
         EXPECT_NO_THROW(Sound::Load(assets, std::string("assets/sounds/") + name + ".wav"));
     }
