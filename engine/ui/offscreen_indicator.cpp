@@ -38,6 +38,10 @@ IndicatorPlacement PlaceIndicator(const Camera& camera, const glm::vec3& world, 
 
 std::optional<IndicatorPlacement> OffscreenIndicator::Placement() const {
     if (!isActiveAndEnabled()) return std::nullopt;
+    // Only one step of giving way: two indicators giving way to each other both stay drawn.
+    if (const OffscreenIndicator* other = givesWayTo.get();
+        other && other != this && other->isActiveAndEnabled() && other->givesWayTo.get() != this)
+        return std::nullopt;
     const UiScreen& screen = UiScreen::Of(scene());
     const float scale = screen.scale();
     const Camera* camera = Camera::FindMain(scene());

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/ref.h"
 #include "engine/reflect/type_of.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
@@ -46,6 +47,9 @@ public:
     /// The point above the object that is marked, world units.
     glm::vec3 worldOffset{0.0f};
     bool showMarkerOnScreen = true;
+    /// Another indicator this one gives way to: while that one is drawn, this one is not (a
+    /// standing landmark pin under the pin of the step at hand, at the same place).
+    Ref<OffscreenIndicator> givesWayTo;
 
     /// Where it is drawn now, or nothing (disabled, inactive, no camera or screen size yet).
     std::optional<IndicatorPlacement> Placement() const;
@@ -60,6 +64,7 @@ public:
         r.Field("edgeMargin", &OffscreenIndicator::edgeMargin).Range(0.0, 4096.0);
         r.Field("worldOffset", &OffscreenIndicator::worldOffset);
         r.Field("showMarkerOnScreen", &OffscreenIndicator::showMarkerOnScreen);
+        r.Field("givesWayTo", &OffscreenIndicator::givesWayTo);
         r.Property("targetOnScreen", &OffscreenIndicator::targetOnScreen);
     }
 };

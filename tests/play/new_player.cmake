@@ -63,6 +63,13 @@ expect("the finished car, handed back to the player" "${done} ${driving}" "ON ON
 component_field("${OUT}/np-returned.json" "${car}" WaitingCar IsReturnedToOwner back)
 expect("the car back with its owner" "${back}" ON)
 
+# One garage pin at a time: the door's landmark steps aside while the bay's pin says where to stop.
+component_field("${OUT}/np-start.json" "Garage/Garage Door[1]" OffscreenIndicator targetOnScreen door)
+expect("the garage door's pin at the start" "${door}" ON)
+component_field("${OUT}/np-driving.json" "Garage/Garage Door[1]" OffscreenIndicator targetOnScreen door)
+component_field("${OUT}/np-driving.json" "Garage/Garage Bay 1/Car Stage/Stage Marker" OffscreenIndicator targetOnScreen stage)
+expect("driving in: the bay's pin, not the door's" "${door} ${stage}" "OFF ON")
+
 # The celebrations, at their moments: each dent a blow per step and one pop with its sparks, the
 # car one fanfare with its sparkle once its last treatment is done, lot 2 its confetti when the
 # first deal done unlocks it. Later dumps show each played no more than once.

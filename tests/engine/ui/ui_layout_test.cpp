@@ -218,6 +218,38 @@ TEST_F(UiWorldTest, IndicatorComponentFollowsItsObjectAndItsEnabledFlag) {
     EXPECT_FALSE(indicator.Placement());
 }
 
+// A landmark pin gives way to the pin of the step at hand while that one is shown; pins that
+// give way to each other (or to themselves) stay drawn rather than both vanish.
+TEST_F(UiWorldTest, AnIndicatorGivesWayWhileTheOtherIsShown) {
+    GameObject& door = scene.CreateObject("door");
+    GameObject& bay = scene.CreateObject("bay");
+    OffscreenIndicator& landmark = door.AddComponent<OffscreenIndicator>();
+    OffscreenIndicator& step = bay.AddComponent<OffscreenIndicator>();
+    door.transform().SetPosition(camera->transform().forward() * 10.0f);
+    bay.transform().SetPosition(camera->transform().forward() * 12.0f);
+    landmark.givesWayTo = Ref<OffscreenIndicator>(&step);
+    EXPECT_FALSE(landmark.Placement());
+    EXPECT_TRUE(step.Placement());
+    step.SetEnabled(false);
+    EXPECT_TRUE(landmark.Placement());
+    step.SetEnabled(true);
+    bay.SetActive(false);
+    EXPECT_TRUE(landmark.Placement());
+    bay.SetActive(true);
+    step.givesWayTo = Ref<OffscreenIndicator>(&landmark);
+    EXPECT_TRUE(landmark.Placement());
+    EXPECT_TRUE(step.Placement());
+    landmark.givesWayTo = Ref<OffscreenIndicator>(&landmark);
+    EXPECT_TRUE(landmark.Placement());
+    // The other one gone: the landmark is back.
+    landmark.givesWayTo = Ref<OffscreenIndicator>(&step);
+    step.givesWayTo = nullptr;
+    EXPECT_FALSE(landmark.Placement());
+    scene.Destroy(&bay);
+    scene.FlushDestroyed();
+    EXPECT_TRUE(landmark.Placement());
+}
+
 // A world marker beside the interface on a 200 x 100 screen: kept inside the edges, pushed the
 // shortest clear way off what it would cover, and left out when no short push clears it.
 TEST(UiKeepOutTest, AWorldMarkerGivesWayToTheInterface) {
