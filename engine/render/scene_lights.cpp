@@ -76,31 +76,40 @@ void PickNearestInView(std::span<const glm::vec3> centers, std::span<const float
     for (std::size_t i = 0; i < kept; ++i) out.push_back(seen[i].second);
 }
 
+namespace {
+
+// The nearest `max` of `samples` that reach the view, each as a sphere of `reach(sample)`
+// round its position; their indexes in `scratch.picked`.
+template <class Sample, class Reach>
+void PickSamples(std::span<const Sample> samples, Reach reach, const LitShader::Frame& frame,
+                 std::size_t max, PickScratch& scratch) {
+    scratch.centers.clear();
+    scratch.radii.clear();
+    for (const Sample& sample : samples) {
+        scratch.centers.push_back(sample.position);
+        scratch.radii.push_back(reach(sample));
+    }
+    PickNearestInView(scratch.centers, scratch.radii, frame.viewProjection, frame.cameraPosition,
+                      max, scratch.picked);
+}
+
+}  // namespace
+
 void PickViewLights(std::span<const PointLightSample> lamps,
                     std::span<const ContactShadowSample> contactShadows, LitShader::Frame& frame) {
     thread_local PickScratch scratch;
-    scratch.centers.clear();
-    scratch.radii.clear();
-    for (const PointLightSample& lamp : lamps) {
-        scratch.centers.push_back(lamp.position);
-        scratch.radii.push_back(lamp.range);
-    }
-    PickNearestInView(scratch.centers, scratch.radii, frame.viewProjection, frame.cameraPosition,
-                      LitShader::kMaxPointLights, scratch.picked);
+    PickSamples(
+        lamps, [](const PointLightSample& lamp) { return lamp.range; }, frame,
+        LitShader::kMaxPointLights, scratch);
     frame.pointLights = static_cast<int>(scratch.picked.size());
     for (std::size_t i = 0; i < scratch.picked.size(); ++i) {
         const PointLightSample& lamp = lamps[static_cast<std::size_t>(scratch.picked[i])];
         frame.pointLight[i] = glm::vec4(lamp.position, lamp.range);
         frame.pointColor[i] = lamp.color;
     }
-    scratch.centers.clear();
-    scratch.radii.clear();
-    for (const ContactShadowSample& shadow : contactShadows) {
-        scratch.centers.push_back(shadow.position);
-        scratch.radii.push_back(shadow.radius);
-    }
-    PickNearestInView(scratch.centers, scratch.radii, frame.viewProjection, frame.cameraPosition,
-                      LitShader::kMaxContactShadows, scratch.picked);
+    PickSamples(
+        contactShadows, [](const ContactShadowSample& shadow) { return shadow.radius; }, frame,
+        LitShader::kMaxContactShadows, scratch);
     frame.contactShadows = static_cast<int>(scratch.picked.size());
     for (std::size_t i = 0; i < scratch.picked.size(); ++i) {
         const ContactShadowSample& shadow =
