@@ -6,12 +6,13 @@
 //   layout_check WIDTHxHEIGHT STAGE=DUMP...
 //
 // Prints each fault naming the stage, the size and the elements, and exits 1 on any.
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/input/move_input.h"
 
 namespace {
 
@@ -91,11 +92,12 @@ int main(int argc, char** argv) {
     }
     const std::string size = argv[1];
     // The on-screen stick: a press in the bottom-left quarter starts it; at rest it is drawn
-    // round a point 1.6 radii in from that corner (engine::JoystickRestCenter; this tool reads
-    // only dumps, so it keeps its own copy of those two numbers).
-    const float radius = 0.12f * std::min(width, height);
+    // where the engine draws it.
+    const glm::vec2 screen{width, height};
+    const float radius = engine::JoystickRadius(screen);
+    const glm::vec2 rest = engine::JoystickRestCenter(screen);
     const Rect zone{0, height * 0.5f, width * 0.5f, height * 0.5f};
-    const Rect stick{0.6f * radius, height - 2.6f * radius, 2 * radius, 2 * radius};
+    const Rect stick{rest.x - radius, rest.y - radius, 2 * radius, 2 * radius};
     int faults = 0;
     const auto fault = [&](const std::string& stage, const std::string& what) {
         std::printf("%s at %s: %s\n", stage.c_str(), size.c_str(), what.c_str());
