@@ -6,12 +6,6 @@
 include("${CMAKE_CURRENT_LIST_DIR}/play.cmake")
 play_run(150 --dump "${OUT}/end.json")
 
-function(expect_field file path type field expected)
-    component_field("${file}" "${path}" ${type} ${field} value)
-    if(NOT "${value}" STREQUAL "${expected}")
-        message(FATAL_ERROR "${file}: ${path} ${type}.${field} is ${value}, expected ${expected}")
-    endif()
-endfunction()
 
 set(counting "${OUT}/money_upgrade-counting.json")
 component_field("${counting}" "Interface/Money Label" UiLabel text shown)

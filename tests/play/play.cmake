@@ -227,3 +227,12 @@ function(expect what got wanted)
         message(FATAL_ERROR "${what}: ${got}, not ${wanted}")
     endif()
 endfunction()
+
+# Fails the check unless the `field` of the first `type` component on the object at `path` in
+# a dump file is `expected`.
+function(expect_field file path type field expected)
+    component_field("${file}" "${path}" ${type} ${field} value)
+    if(NOT "${value}" STREQUAL "${expected}")
+        message(FATAL_ERROR "${file}: ${path} ${type}.${field} is '${value}', expected '${expected}'")
+    endif()
+endfunction()
