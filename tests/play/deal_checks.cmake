@@ -24,6 +24,16 @@ function(lot1_deal_shown file out)
     set(${out} "${deal}" PARENT_SCOPE)
 endfunction()
 
+# `deal` was accepted at `file`: the job panel closed, its car approved and driven by the player.
+function(expect_accepted file deal)
+    shown_of("${file}" "Interface/Job Panel/Panel View" view)
+    expect("the panel after Accept" "${view}" OFF)
+    component_field("${file}" "${deal}/Car" WaitingCar IsApproved approved)
+    expect("the deal's car approved" "${approved}" ON)
+    component_field("${file}" "${deal}/Car" VehicleDriving permitted driving)
+    expect("the deal's car driven by the player" "${driving}" ON)
+endfunction()
+
 # The path of the first object in a dump whose path starts with `prefix` ("none" when none does).
 function(first_with_prefix file prefix out)
     file(READ "${file}" dump)

@@ -35,12 +35,7 @@ endif()
 
 # Accepted: the panel closes, the car is the player's and the worker stands still.
 set(accepted "${OUT}/deal-accepted.json")
-shown_of("${accepted}" "${panel}/Panel View" view)
-expect("the panel after Accept" "${view}" OFF)
-component_field("${accepted}" "${deal}/Car" WaitingCar IsApproved approved)
-expect("the deal's car approved" "${approved}" ON)
-component_field("${accepted}" "${deal}/Car" VehicleDriving permitted driving)
-expect("the deal's car driven by the player" "${driving}" ON)
+expect_accepted("${accepted}" "${deal}")
 component_field("${accepted}" "Worker" CharacterMovement permitted walking)
 expect("the worker walking while the player drives" "${walking}" OFF)
 
