@@ -17,10 +17,7 @@ void ControlsHint::Update() {
         line->text = ownText_;
         return;
     }
-    const std::string& words = device_ == Device::Touch  ? touchText
-                               : device_ == Device::Keys ? keysText
-                                                         : bothText;
-    line->text = ownText_ + "\n" + words;
+    line->text = ownText_ + "\n" + InputDevice::WordsFor(device_, keysText, touchText, bothText);
 }
 
 void ControlsHint::Reflect(engine::TypeBuilder<ControlsHint>& r) {

@@ -1,9 +1,9 @@
 #pragma once
 // Tells the controls once, at the start, in the words of the device in use (InputDevice): the
 // touch text once a finger has touched (or drags the stick), the keys text once a key or the
-// mouse has been used, the both text before either. It is a second line under the first step's
-// hint (`label`) while that shows for the first time; once it has hidden, the hint keeps its
-// own text for good. Main thread only.
+// mouse has been used, the both text before either (InputDevice::WordsFor). It is a second line
+// under the first step's hint (`label`) while that shows for the first time; once it has hidden,
+// the hint keeps its own text for good. Main thread only.
 
 #include <string>
 

@@ -7,12 +7,8 @@ namespace garage {
 void DeviceText::Apply() {
     engine::UiLabel* line = label.get();
     if (!line) return;
-    const InputDevice::Kind kind = InputDevice::Of(scene()).Last(scene());
-    const std::string& words = kind == InputDevice::Kind::Touch ? touchText
-                               : kind == InputDevice::Kind::Keys
-                                   ? keysText
-                                   : (bothText.empty() ? touchText : bothText);
-    line->text = words;
+    line->text = InputDevice::WordsFor(InputDevice::Of(scene()).Last(scene()), keysText, touchText,
+                                       bothText);
 }
 
 void DeviceText::Reflect(engine::TypeBuilder<DeviceText>& r) {

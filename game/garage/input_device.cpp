@@ -34,4 +34,11 @@ InputDevice::Kind InputDevice::Last(engine::Scene& scene) {
     return last_;
 }
 
+const std::string& InputDevice::WordsFor(Kind kind, const std::string& keys,
+                                         const std::string& touch, const std::string& both) {
+    if (kind == Kind::Touch) return touch;
+    if (kind == Kind::Keys) return keys;
+    return both.empty() ? touch : both;
+}
+
 }  // namespace garage

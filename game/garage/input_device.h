@@ -5,6 +5,7 @@
 // frame by whoever asks first, and at the frame's end in case nobody asked. Main thread only.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_system.h"
@@ -21,6 +22,11 @@ public:
     Kind Last(engine::Scene& scene);
 
     void LateUpdate(engine::Scene& scene) override { Last(scene); }
+
+    /// Which of a hint's words fit `kind`: `both` before either device was used (`touch` when
+    /// `both` is empty).
+    static const std::string& WordsFor(Kind kind, const std::string& keys, const std::string& touch,
+                                       const std::string& both);
 
 private:
     Kind last_ = Kind::Unknown;
