@@ -17,6 +17,9 @@ void ControlsHint::Update() {
         line->text = ownText_;
         return;
     }
+    // The line changes only with the device: no new text each frame.
+    if (written_ && *written_ == device_) return;
+    written_ = device_;
     line->text = ownText_ + "\n" + InputDevice::WordsFor(device_, keysText, touchText, bothText);
 }
 

@@ -5,6 +5,7 @@
 // under the first step's hint (`label`) while that shows for the first time; once it has hidden,
 // the hint keeps its own text for good. Main thread only.
 
+#include <optional>
 #include <string>
 
 #include "engine/core/ref.h"
@@ -38,8 +39,9 @@ public:
 private:
     Device device_ = Device::Unknown;
     bool done_ = false;
-    bool seen_ = false;    // the hint was shown
-    std::string ownText_;  // the hint's text in the data
+    bool seen_ = false;              // the hint was shown
+    std::string ownText_;            // the hint's text in the data
+    std::optional<Device> written_;  // the device whose words the label holds
 };
 
 }  // namespace garage
