@@ -9,7 +9,7 @@ namespace garage {
 
 int GuideHint::UpgradePrice() const {
     const GarageRoom* room = bay.get();
-    return room ? room->Level() * UpgradeShop::kPricePerLevel : 0;
+    return room ? UpgradeShop::Price(room->Level()) : 0;
 }
 
 void GuideHint::OnUpgradeClick() {

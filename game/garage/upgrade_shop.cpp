@@ -9,8 +9,7 @@
 namespace garage {
 
 void UpgradeShop::ShowTexts(const GarageRoom& bay, const Display& display) {
-    if (display.price)
-        display.price->text = std::to_string(static_cast<long long>(bay.Level()) * kPricePerLevel);
+    if (display.price) display.price->text = std::to_string(Price(bay.Level()));
     if (display.level) display.level->text = "Level " + std::to_string(bay.Level());
 }
 
@@ -26,8 +25,7 @@ void UpgradeShop::Upgrade(GarageRoom* bay, Purse& purse, const Display& display,
     const int level = bay->Level();
     // A level below 1 (a scene's mistake) would make the upgrade free: refused like level 3.
     if (level < 1 || level >= kMaxLevel) return;
-    if (!purse.Pay(level * kPricePerLevel, LedgerKind::BayUpgrade, bay->gameObject().name(), now))
-        return;
+    if (!purse.Pay(Price(level), LedgerKind::BayUpgrade, bay->gameObject().name(), now)) return;
     bay->Upgrade();
     ShowTexts(*bay, display);
 }

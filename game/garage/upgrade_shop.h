@@ -19,6 +19,8 @@ class UpgradeShop {
 public:
     static constexpr int kPricePerLevel = 700;
     static constexpr int kMaxLevel = 3;
+    /// What going from `level` to the next costs.
+    static constexpr int Price(int level) { return level * kPricePerLevel; }
 
     struct Display {
         engine::UiLabel* price = nullptr;
