@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -18,17 +20,7 @@
 
 namespace {
 
-struct Vec {
-    double x = 0, y = 0, z = 0;
-};
-Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec Scaled(Vec a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Cross(Vec a, Vec b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vec Unit(Vec a) { return Scaled(a, 1.0 / std::sqrt(Dot(a, a))); }
-Vec VecOf(const nlohmann::json& j) { return {j.at(0), j.at(1), j.at(2)}; }
+glm::dvec3 VecOf(const nlohmann::json& j) { return {j.at(0), j.at(1), j.at(2)}; }
 
 // Share of the picture's half width and height a point may reach: its centre just inside the
 // edge would leave most of a wheel ring off screen.
@@ -36,7 +28,7 @@ constexpr double kInside = 0.95;
 constexpr double kPi = 3.14159265358979323846;
 
 struct View {
-    Vec eye, forward, right, up;
+    glm::dvec3 eye, forward, right, up;
     double tanHalfHeight = 0, aspect = 1;
 };
 
@@ -48,10 +40,10 @@ bool ViewOf(const nlohmann::json& dump, double width, double height, View& view)
             const nlohmann::json& f = component.at("fields");
             const bool portrait = height > width;
             const double back = f.value(portrait ? "portraitPullBack" : "landscapePullBack", 0.0);
-            view.forward = Unit(VecOf(object.at("forward")));
-            view.eye = Sub(VecOf(object.at("position")), Scaled(view.forward, back));
-            view.right = Unit(Cross(view.forward, {0, 1, 0}));
-            view.up = Cross(view.right, view.forward);
+            view.forward = glm::normalize(VecOf(object.at("forward")));
+            view.eye = VecOf(object.at("position")) - view.forward * back;
+            view.right = glm::normalize(glm::cross(view.forward, glm::dvec3(0, 1, 0)));
+            view.up = glm::cross(view.right, view.forward);
             view.aspect = width / height;
             const double half = f.at("fieldOfView").get<double>() * kPi / 360.0;
             view.tanHalfHeight = portrait ? std::tan(half) / view.aspect : std::tan(half);
@@ -101,10 +93,10 @@ int main(int argc, char** argv) {
                                                                std::string::npos, "/" + name) == 0);
             if (!named || !object.at("activeInHierarchy").get<bool>()) continue;
             ++seen;
-            const Vec v = Sub(VecOf(object.at("position")), view.eye);
-            const double depth = Dot(v, view.forward);
-            const double x = Dot(v, view.right) / (depth * view.tanHalfHeight * view.aspect);
-            const double y = Dot(v, view.up) / (depth * view.tanHalfHeight);
+            const glm::dvec3 v = VecOf(object.at("position")) - view.eye;
+            const double depth = glm::dot(v, view.forward);
+            const double x = glm::dot(v, view.right) / (depth * view.tanHalfHeight * view.aspect);
+            const double y = glm::dot(v, view.up) / (depth * view.tanHalfHeight);
             if (depth <= 0.1 || std::abs(x) > kInside || std::abs(y) > kInside) {
                 std::printf("%s at %gx%g: %s is off the picture (%.2f, %.2f, depth %.1f)\n",
                             stage.c_str(), width, height, path.c_str(), x, y, depth);
