@@ -65,9 +65,9 @@ void ProceduralWalk::LateUpdate() {
     const Parts parts{{body.get(), legLeft.get(), legRight.get(), armLeft.get(), armRight.get()},
                       {heldLeft.get(), heldRight.get()}};
     TakeRests(parts);
-    Measure(dt, parts.objects[0]);
-
     const float follow = WalkFollow(ease, dt);
+    Measure(dt, follow, parts.objects[0]);
+
     const float full = WalkGiven(fullSpeed);
     const float target =
         full > 0.0f ? std::clamp(speed_ / full, 0.0f, 1.0f) : (speed_ > 0.0f ? 1.0f : 0.0f);
@@ -110,7 +110,7 @@ void ProceduralWalk::TakeRests(const Parts& parts) {
     }
 }
 
-void ProceduralWalk::Measure(float dt, const GameObject* b) {
+void ProceduralWalk::Measure(float dt, float follow, const GameObject* b) {
     const glm::vec3 now = transform().position();
     if (!IsFinite(now)) {
         started_ = false;
@@ -157,7 +157,7 @@ void ProceduralWalk::Measure(float dt, const GameObject* b) {
         lastHeading_ = heading;
         headingSeen_ = true;
     }
-    if (dt > 0.0f) WalkEase(lean_, wanted, WalkFollow(ease, dt));
+    if (dt > 0.0f) WalkEase(lean_, wanted, follow);
 }
 
 void ProceduralWalk::Write(const Parts& parts) {

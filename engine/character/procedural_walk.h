@@ -123,7 +123,8 @@ private:
         std::array<GameObject*, 5> objects;  // body, legLeft, legRight, armLeft, armRight
         std::array<GameObject*, 2> held;     // heldLeft, heldRight
     };
-    void Measure(float dt, const GameObject* body);
+    /// `follow`: the share of the way the eased values go this frame.
+    void Measure(float dt, float follow, const GameObject* body);
     void TakeRests(const Parts& parts);
     void Write(const Parts& parts);
 
