@@ -173,12 +173,12 @@ std::vector<Layer> Coin() {
 
 // A parking sign: a blue rounded plate with a white border and a white P.
 std::vector<Layer> Lot() {
-    const auto letter = [](double x, double y, double g) {
-        const bool stem = InBox(x, y, 0.31 - g, 0.22 - g, 0.45 + g, 0.80 + g);
-        const bool bowl = InBox(x, y, 0.40, 0.22 - g, 0.52, 0.58 + g) ||
-                          (x >= 0.52 && InCircle(x, y, 0.52, 0.40, 0.18 + g));
-        const bool hole = InBox(x, y, 0.45 + g, 0.335 + g, 0.52, 0.465 - g) ||
-                          (x >= 0.52 && InCircle(x, y, 0.52, 0.40, 0.065 - g));
+    const auto letter = [](double x, double y) {
+        const bool stem = InBox(x, y, 0.31, 0.22, 0.45, 0.80);
+        const bool bowl =
+            InBox(x, y, 0.40, 0.22, 0.52, 0.58) || (x >= 0.52 && InCircle(x, y, 0.52, 0.40, 0.18));
+        const bool hole = InBox(x, y, 0.45, 0.335, 0.52, 0.465) ||
+                          (x >= 0.52 && InCircle(x, y, 0.52, 0.40, 0.065));
         return stem || (bowl && !hole);
     };
     return {
@@ -188,7 +188,7 @@ std::vector<Layer> Lot() {
          [](double x, double y) { return InRoundedBox(x, y, 0.09, 0.09, 0.91, 0.91, 0.16); }},
         {{38, 112, 224},
          [](double x, double y) { return InRoundedBox(x, y, 0.15, 0.15, 0.85, 0.85, 0.11); }},
-        {kShine, [letter](double x, double y) { return letter(x, y, 0.0); }},
+        {kShine, letter},
     };
 }
 

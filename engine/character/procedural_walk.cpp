@@ -61,10 +61,13 @@ float ProceduralWalk::LimbAngle(int limb) const {
 void ProceduralWalk::LateUpdate() {
     float dt = scene().time().deltaTime;
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
-    TakeRests();
-    Measure(dt);
-
+    // Each field resolved once a frame: taking the rests and writing the pose use the same.
+    const Parts parts{{body.get(), legLeft.get(), legRight.get(), armLeft.get(), armRight.get()},
+                      {heldLeft.get(), heldRight.get()}};
+    TakeRests(parts);
     const float follow = WalkFollow(ease, dt);
+    Measure(dt, follow, parts.objects[0]);
+
     const float full = WalkGiven(fullSpeed);
     const float target =
         full > 0.0f ? std::clamp(speed_ / full, 0.0f, 1.0f) : (speed_ > 0.0f ? 1.0f : 0.0f);
@@ -79,12 +82,11 @@ void ProceduralWalk::LateUpdate() {
     } else {
         hammerClock_ = 0.0f;
     }
-    Write();
+    Write(parts);
 }
 
-void ProceduralWalk::TakeRests() {
-    const std::array<GameObject*, 5> objects = {body.get(), legLeft.get(), legRight.get(),
-                                                armLeft.get(), armRight.get()};
+void ProceduralWalk::TakeRests(const Parts& parts) {
+    const std::array<GameObject*, 5>& objects = parts.objects;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         GameObject* o = objects[i];
         if (!o || rest_[i].of.get() == o) continue;
@@ -92,11 +94,9 @@ void ProceduralWalk::TakeRests() {
         rest_[i].position = o->transform().localPosition();
         rest_[i].rotation = o->transform().localRotation();
     }
-    const std::array<GameObject*, 2> held = {heldLeft.get(), heldRight.get()};
-    const std::array<GameObject*, 2> arms = {armLeft.get(), armRight.get()};
     for (std::size_t i = 0; i < 2; ++i) {
-        GameObject* h = held[i];
-        GameObject* a = arms[i];
+        GameObject* h = parts.held[i];
+        GameObject* a = objects[3 + i];
         if (!h || !a || (grip_[i].of.get() == h && grip_[i].arm.get() == a)) continue;
         // A thing already under the arm follows it by itself.
         if (h == a || h->transform().IsChildOf(a->transform())) continue;
@@ -110,7 +110,7 @@ void ProceduralWalk::TakeRests() {
     }
 }
 
-void ProceduralWalk::Measure(float dt) {
+void ProceduralWalk::Measure(float dt, float follow, const GameObject* b) {
     const glm::vec3 now = transform().position();
     if (!IsFinite(now)) {
         started_ = false;
@@ -143,7 +143,6 @@ void ProceduralWalk::Measure(float dt) {
     }
 
     // Lean into the turn the model makes (or the object, without a body's parent).
-    const GameObject* b = body.get();
     const Transform* turner = b && b->transform().parent() ? b->transform().parent() : &transform();
     const glm::vec3 forward = turner->forward();
     float wanted = 0.0f;
@@ -158,10 +157,10 @@ void ProceduralWalk::Measure(float dt) {
         lastHeading_ = heading;
         headingSeen_ = true;
     }
-    if (dt > 0.0f) WalkEase(lean_, wanted, WalkFollow(ease, dt));
+    if (dt > 0.0f) WalkEase(lean_, wanted, follow);
 }
 
-void ProceduralWalk::Write() {
+void ProceduralWalk::Write(const Parts& parts) {
     const float swing = std::sin(kWalkTau * phase_) * amplitude_;
     const float hammer = poseWeight_[0], spray = poseWeight_[1], carry = poseWeight_[2];
     const float leg = WalkGiven(legSwing) * swing;
@@ -176,8 +175,7 @@ void ProceduralWalk::Write() {
     const std::array<float, 4> inward = {0.0f, 0.0f, kCarryInward * carry,
                                          -(kSprayInward * spray + kCarryInward * carry)};
 
-    const std::array<GameObject*, 5> objects = {body.get(), legLeft.get(), legRight.get(),
-                                                armLeft.get(), armRight.get()};
+    const std::array<GameObject*, 5>& objects = parts.objects;
     if (GameObject* b = objects[0]) {
         // Lowest with the legs apart, back up as they pass.
         const float dip =
@@ -201,11 +199,9 @@ void ProceduralWalk::Write() {
         if (WalkFinite(rotation)) limb->transform().SetLocalRotation(rotation);
     }
 
-    const std::array<GameObject*, 2> held = {heldLeft.get(), heldRight.get()};
-    const std::array<GameObject*, 2> arms = {objects[3], objects[4]};
     for (std::size_t i = 0; i < 2; ++i) {
-        GameObject* h = held[i];
-        GameObject* a = arms[i];
+        GameObject* h = parts.held[i];
+        GameObject* a = objects[3 + i];
         if (!h || !a || grip_[i].of.get() != h || grip_[i].arm.get() != a) continue;
         Transform& t = h->transform();
         if (amplitude_ == 0.0f && lean_ == 0.0f && hammer == 0.0f && spray == 0.0f &&

@@ -118,9 +118,15 @@ private:
         glm::vec3 localPosition{0.0f};  // its own local place then, written back at rest
         glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    void Measure(float dt);
-    void TakeRests();
-    void Write();
+    /// The fields' objects this frame (none where empty or destroyed).
+    struct Parts {
+        std::array<GameObject*, 5> objects;  // body, legLeft, legRight, armLeft, armRight
+        std::array<GameObject*, 2> held;     // heldLeft, heldRight
+    };
+    /// `follow`: the share of the way the eased values go this frame.
+    void Measure(float dt, float follow, const GameObject* body);
+    void TakeRests(const Parts& parts);
+    void Write(const Parts& parts);
 
     bool started_ = false;
     glm::vec3 last_{0.0f};

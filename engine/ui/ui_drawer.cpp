@@ -237,40 +237,56 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
 
     // World labels, then the markers over the world, then the interface: a panel or a button
     // is never covered by an owner's pin or an edge arrow, which also keep off it (pushed
-    // aside, or left out where no short push clears it).
-    std::vector<UiRect> interface = ScreenElementRects(scene);
-    interface.push_back(JoystickRestRect(screen.size));
-    const auto drawElements = [&](UiSpace pass) {
-        ForEachActiveObject(scene, [&](GameObject& object) {
-            for (const auto& component : object.components()) {
-                const auto* element = dynamic_cast<const UiElement*>(component.get());
-                if (!element || element->space != pass) continue;
-                const std::optional<UiPlacement> placement = element->Placement();
-                if (!placement) continue;
-                std::optional<UiRect> kept = placement->rect;
-                if (pass == UiSpace::World) {
-                    const glm::vec2 size = placement->rect.size;
-                    kept = KeepOutOfInterface(placement->rect, screen.size, interface,
-                                              std::max(size.x, size.y));
-                    if (!kept) continue;
-                }
-                const UiRect* rect = &*kept;
-                painter.SetScale(placement->scale);
-                if (const auto* label = dynamic_cast<const UiLabel*>(element))
-                    painter.Label(*label, *rect);
-                else if (const auto* image = dynamic_cast<const UiImage*>(element))
-                    painter.Image(*image, *rect);
-                else if (const auto* slider = dynamic_cast<const UiSlider*>(element))
-                    painter.Slider(*slider, *rect);
-                else if (const auto* button = dynamic_cast<const UiButton*>(element))
-                    painter.Button(*button, *rect);
-                else
-                    continue;
-                ++elementsDrawn_;
-            }
-        });
+    // aside, or left out where no short push clears it). One walk finds what is shown, so the
+    // interface drawn last is the one the world kept off.
+    struct Shown {
+        const UiElement* element;
+        UiPlacement placement;
     };
-    drawElements(UiSpace::World);
+    std::vector<Shown> world, interfaceElements;
+    std::vector<UiRect> interface;
+    ForEachActiveObject(scene, [&](GameObject& object) {
+        for (const auto& component : object.components()) {
+            const auto* element = dynamic_cast<const UiElement*>(component.get());
+            if (!element) continue;
+            const std::optional<UiPlacement> placement = element->Placement();
+            if (!placement) continue;
+            if (element->space == UiSpace::Screen) {
+                interface.push_back(placement->rect);
+                interfaceElements.push_back({element, *placement});
+            } else {
+                world.push_back({element, *placement});
+            }
+        }
+    });
+    interface.push_back(JoystickRestRect(screen.size));
+    const auto drawElements = [&](const std::vector<Shown>& shown, bool keepOut) {
+        for (const Shown& s : shown) {
+            const UiPlacement& placement = s.placement;
+            std::optional<UiRect> kept = placement.rect;
+            if (keepOut) {
+                const glm::vec2 size = placement.rect.size;
+                kept = KeepOutOfInterface(placement.rect, screen.size, interface,
+                                          std::max(size.x, size.y));
+                if (!kept) continue;
+            }
+            const UiRect* rect = &*kept;
+            const UiElement* element = s.element;
+            painter.SetScale(placement.scale);
+            if (const auto* label = dynamic_cast<const UiLabel*>(element))
+                painter.Label(*label, *rect);
+            else if (const auto* image = dynamic_cast<const UiImage*>(element))
+                painter.Image(*image, *rect);
+            else if (const auto* slider = dynamic_cast<const UiSlider*>(element))
+                painter.Slider(*slider, *rect);
+            else if (const auto* button = dynamic_cast<const UiButton*>(element))
+                painter.Button(*button, *rect);
+            else
+                continue;
+            ++elementsDrawn_;
+        }
+    };
+    drawElements(world, true);
     painter.SetScale(scale);
     ForEachActiveObject(scene, [&](GameObject& object) {
         for (const auto& component : object.components())
@@ -287,7 +303,7 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
                     ++elementsDrawn_;
                 }
     });
-    drawElements(UiSpace::Screen);
+    drawElements(interfaceElements, false);
 }
 
 }  // namespace engine

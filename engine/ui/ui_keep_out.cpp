@@ -4,7 +4,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/input/move_input.h"
-#include "engine/scene/scene_walk.h"
 
 namespace engine {
 namespace {
@@ -25,18 +24,6 @@ bool Clear(const UiRect& rect, glm::vec2 screen, std::span<const UiRect> interfa
 
 bool RectsOverlap(const UiRect& a, const UiRect& b) {
     return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
-}
-
-std::vector<UiRect> ScreenElementRects(Scene& scene) {
-    std::vector<UiRect> out;
-    ForEachActiveObject(scene, [&](GameObject& object) {
-        for (const auto& component : object.components())
-            if (const auto* element = dynamic_cast<const UiElement*>(component.get()))
-                if (element->space == UiSpace::Screen)
-                    if (const std::optional<UiRect> rect = element->ScreenRect())
-                        out.push_back(*rect);
-    });
-    return out;
 }
 
 UiRect JoystickRestRect(glm::vec2 screen) {

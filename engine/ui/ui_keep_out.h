@@ -8,19 +8,13 @@
 #include <glm/vec2.hpp>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "engine/ui/ui_element.h"
 
 namespace engine {
 
-class Scene;
-
 /// Whether two rectangles share more than an edge.
 bool RectsOverlap(const UiRect& a, const UiRect& b);
-
-/// The rectangles of the scene's screen-space elements shown now.
-std::vector<UiRect> ScreenElementRects(Scene& scene);
 
 /// The square round the on-screen joystick at rest on a `screen`-pixel screen, as the
 /// application draws it (a ring of 0.12 of the shorter side, 1.6 radii in from the bottom-left
