@@ -14,6 +14,7 @@
 #include "engine/core/load_error.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_walk.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/font_check.h"
 #include "engine/ui/offscreen_indicator.h"
 #include "engine/ui/ui_button.h"
@@ -242,6 +243,7 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
     struct Shown {
         const UiElement* element;
         UiPlacement placement;
+        const Transform* group;  // world elements of one parent give way together
     };
     std::vector<Shown> world, interfaceElements;
     std::vector<UiRect> interface;
@@ -253,24 +255,50 @@ void UiDrawer::Draw(Scene& scene, glm::ivec2 screenSize, Renderer& renderer) {
             if (!placement) continue;
             if (element->space == UiSpace::Screen) {
                 interface.push_back(placement->rect);
-                interfaceElements.push_back({element, *placement});
+                interfaceElements.push_back({element, *placement, nullptr});
             } else {
-                world.push_back({element, *placement});
+                world.push_back({element, *placement, object.transform().parent()});
             }
         }
     });
     interface.push_back(JoystickRestRect(screen.size));
-    const auto drawElements = [&](const std::vector<Shown>& shown, bool keepOut) {
-        for (const Shown& s : shown) {
-            const UiPlacement& placement = s.placement;
-            std::optional<UiRect> kept = placement.rect;
-            if (keepOut) {
-                const glm::vec2 size = placement.rect.size;
-                kept = KeepOutOfInterface(placement.rect, screen.size, interface,
-                                          std::max(size.x, size.y));
-                if (!kept) continue;
+    // The world's elements are kept off the interface a parent's children at a time, all moved
+    // by the one push that clears their joint box: a row of tags over an owner stays a row at
+    // the screen's edge instead of its end tag being pushed over the one beside it.
+    std::vector<std::optional<glm::vec2>> worldPush(world.size());
+    std::vector<bool> placed(world.size(), false);
+    for (std::size_t i = 0; i < world.size(); ++i) {
+        if (placed[i]) continue;
+        const Transform* group = world[i].group;
+        const auto together = [&](std::size_t j) {
+            return j == i || (group && world[j].group == group);
+        };
+        glm::vec2 lo = world[i].placement.rect.min, hi = world[i].placement.rect.max();
+        for (std::size_t j = i + 1; j < world.size(); ++j)
+            if (together(j)) {
+                const UiRect& r = world[j].placement.rect;
+                lo = glm::min(lo, r.min);
+                hi = glm::max(hi, r.max());
             }
-            const UiRect* rect = &*kept;
+        const UiRect joint{lo, hi - lo};
+        const std::optional<UiRect> kept =
+            KeepOutOfInterface(joint, screen.size, interface, std::max(joint.size.x, joint.size.y));
+        for (std::size_t j = i; j < world.size(); ++j)
+            if (together(j)) {
+                placed[j] = true;
+                if (kept) worldPush[j] = kept->min - joint.min;
+            }
+    }
+    const auto drawElements = [&](const std::vector<Shown>& shown, bool keepOut) {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Shown& s = shown[i];
+            const UiPlacement& placement = s.placement;
+            UiRect kept = placement.rect;
+            if (keepOut) {
+                if (!worldPush[i]) continue;
+                kept.min += *worldPush[i];
+            }
+            const UiRect* rect = &kept;
             const UiElement* element = s.element;
             painter.SetScale(placement.scale);
             if (const auto* label = dynamic_cast<const UiLabel*>(element))

@@ -211,6 +211,32 @@ TEST_F(UiDrawerTest, AWorldLabelGivesWayToTheScreensPanel) {
     EXPECT_TRUE(Near(Pixel(48, 30), {0, 255, 0}));
 }
 
+// Tags of one parent give way together: at the screen's right edge the row moves in as one,
+// keeping its gaps, where each tag moved on its own would land the last over the one beside it.
+TEST_F(UiDrawerTest, WorldLabelsOfOneParentGiveWayAsARow) {
+    GameObject& eye = scene.CreateObject("camera");
+    eye.transform().LookAlong({0, 0, 1});
+    eye.AddComponent<Camera>();
+    GameObject& owner = scene.CreateObject("owner");
+    owner.transform().SetPosition({0, 0, 10});
+    const auto tag = [&](const char* name, float x, glm::vec4 color) {
+        GameObject& object = scene.CreateObject(name, &owner);
+        UiLabel& label = object.AddComponent<UiLabel>();
+        label.space = UiSpace::World;
+        label.referenceDistance = 10.0f;
+        label.offset = {x, 0};
+        label.size = {20, 10};
+        label.backgroundColor = color;
+    };
+    tag("left", 22, {1, 0, 0, 1});   // x 60..80
+    tag("right", 46, {0, 1, 0, 1});  // x 84..104: 8 past the 96-pixel edge
+    DrawFrame();
+    EXPECT_EQ(drawer.elementsDrawn(), 2);
+    EXPECT_TRUE(Near(Pixel(90, 32), {0, 255, 0})) << "the right tag inside the edge";
+    EXPECT_TRUE(Near(Pixel(74, 32), Bytes(kBackground))) << "the gap kept, no overlap";
+    EXPECT_TRUE(Near(Pixel(55, 32), {255, 0, 0})) << "the left tag moved with it";
+}
+
 // A label's icon sits at its left end with the text beside it; alone it is centred; without
 // one the text has the whole box again.
 TEST_F(UiDrawerTest, ALabelsIconSitsBesideItsText) {
