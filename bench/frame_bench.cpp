@@ -31,6 +31,7 @@
 #include "bench/gl_session.h"
 #include "bench/ratio_reporter.h"
 #include "bench/yard_run.h"
+#include "engine/app/imgui_session.h"
 #include "engine/app/play_script.h"
 #include "engine/assets/asset_library.h"
 #include "engine/core/load_error.h"
@@ -131,8 +132,8 @@ public:
         if (!gl_.context)
             throw std::runtime_error(std::string("no OpenGL window: ") + SDL_GetError() +
                                      " (no display? set SDL_VIDEODRIVER=offscreen)");
-        imgui_.emplace(gl_);
-        if (!imgui_->ok) throw std::runtime_error("cannot set up Dear ImGui for SDL and OpenGL");
+        imgui_.emplace(gl_.window, gl_.context);
+        if (!imgui_->ok()) throw std::runtime_error("cannot set up Dear ImGui for SDL and OpenGL");
         loader_.LoadScene("scenes/yard.json");
         ui_.LoadFont(assets_);
         scene_.FlushDestroyed();
@@ -249,7 +250,7 @@ private:
     }
 
     bench::GlWindow gl_;  // made first, gone last
-    std::optional<bench::ImGuiSession> imgui_;
+    std::optional<engine::ImGuiSession> imgui_;
     glm::ivec2 size_;
     engine::Scene scene_;
     engine::AssetLibrary assets_{bench::DataRoot()};

@@ -1,13 +1,10 @@
 #pragma once
 // What a bench needs to run the game's frame as the game does: a hidden window with the game's
-// GL context, current while it lives, and Dear ImGui on it with the game's two back-ends (the
-// bot taps the interface, whose layout needs them). SDL_VIDEODRIVER=offscreen runs it without a
+// GL context, current while it lives (engine::ImGuiSession puts the game's Dear ImGui on it: the
+// bot taps the interface, whose layout needs it). SDL_VIDEODRIVER=offscreen runs it without a
 // display.
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
-#include <imgui.h>
 
 #include <glm/vec2.hpp>
 
@@ -33,29 +30,6 @@ struct GlWindow {
     }
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
-};
-
-struct ImGuiSession {
-    bool ok = false;
-    explicit ImGuiSession(const GlWindow& gl) {
-        ImGui::CreateContext();
-        ImGui::GetIO().IniFilename = nullptr;
-        ImGui::StyleColorsDark();
-        sdl_ = ImGui_ImplSDL2_InitForOpenGL(gl.window, gl.context);
-        gl_ = sdl_ && ImGui_ImplOpenGL3_Init(engine::ImGuiGlslVersion(engine::CurrentGlApi()));
-        ok = sdl_ && gl_;
-    }
-    ~ImGuiSession() {
-        if (gl_) ImGui_ImplOpenGL3_Shutdown();
-        if (sdl_) ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
-    }
-    ImGuiSession(const ImGuiSession&) = delete;
-    ImGuiSession& operator=(const ImGuiSession&) = delete;
-
-private:
-    bool sdl_ = false;
-    bool gl_ = false;
 };
 
 }  // namespace bench
