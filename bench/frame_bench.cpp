@@ -127,12 +127,7 @@ class BusyYard {
 public:
     /// `drawn`: the measured frames will be drawn, so the last warm-up frames are drawn too.
     explicit BusyYard(bool drawn, bool shadows = true, glm::ivec2 size = kScreen)
-        : gl_(size, "frame bench"), size_(size), script_(BusyScript(shadows)) {
-        if (!gl_.context)
-            throw std::runtime_error(std::string("no OpenGL window: ") + SDL_GetError() +
-                                     " (no display? set SDL_VIDEODRIVER=offscreen)");
-        imgui_.emplace(gl_);
-        if (!imgui_->ok) throw std::runtime_error("cannot set up Dear ImGui for SDL and OpenGL");
+        : window_(size, "frame bench"), size_(size), script_(BusyScript(shadows)) {
         loader_.LoadScene("scenes/yard.json");
         ui_.LoadFont(assets_);
         scene_.FlushDestroyed();
@@ -190,7 +185,7 @@ public:
         ImGui::Render();
         glViewport(0, 0, size_.x, size_.y);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        SDL_GL_SwapWindow(gl_.window);
+        SDL_GL_SwapWindow(window_.gl.window);
         glFinish();
     }
 
@@ -248,8 +243,7 @@ private:
         if (ballsThrown() == balls) throw std::runtime_error("no balls are thrown");
     }
 
-    bench::GlWindow gl_;  // made first, gone last
-    std::optional<bench::ImGuiSession> imgui_;
+    bench::GameWindow window_;  // made first, gone last
     glm::ivec2 size_;
     engine::Scene scene_;
     engine::AssetLibrary assets_{bench::DataRoot()};

@@ -5,12 +5,13 @@
 // display.
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
-#include <imgui.h>
 
 #include <glm/vec2.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
+#include "engine/app/imgui_session.h"
 #include "engine/render/gl_api.h"
 
 namespace bench {
@@ -35,27 +36,17 @@ struct GlWindow {
     GlWindow& operator=(const GlWindow&) = delete;
 };
 
-struct ImGuiSession {
-    bool ok = false;
-    explicit ImGuiSession(const GlWindow& gl) {
-        ImGui::CreateContext();
-        ImGui::GetIO().IniFilename = nullptr;
-        ImGui::StyleColorsDark();
-        sdl_ = ImGui_ImplSDL2_InitForOpenGL(gl.window, gl.context);
-        gl_ = sdl_ && ImGui_ImplOpenGL3_Init(engine::ImGuiGlslVersion(engine::CurrentGlApi()));
-        ok = sdl_ && gl_;
+// The window and Dear ImGui on it; throws, saying why, when either cannot be had.
+struct GameWindow {
+    GlWindow gl;
+    std::optional<engine::ImGuiSession> imgui;
+    GameWindow(glm::ivec2 size, const char* title) : gl(size, title) {
+        if (!gl.context)
+            throw std::runtime_error(std::string("no OpenGL window: ") + SDL_GetError() +
+                                     " (no display? set SDL_VIDEODRIVER=offscreen)");
+        imgui.emplace(gl.window, gl.context);
+        if (!imgui->ok()) throw std::runtime_error("cannot set up Dear ImGui for SDL and OpenGL");
     }
-    ~ImGuiSession() {
-        if (gl_) ImGui_ImplOpenGL3_Shutdown();
-        if (sdl_) ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
-    }
-    ImGuiSession(const ImGuiSession&) = delete;
-    ImGuiSession& operator=(const ImGuiSession&) = delete;
-
-private:
-    bool sdl_ = false;
-    bool gl_ = false;
 };
 
 }  // namespace bench

@@ -54,11 +54,6 @@ constexpr float kSecondRowOffset = -14.0f;
 class CarYard {
 public:
     explicit CarYard(int cars) : cars_(std::min(cars, 8)) {
-        if (!gl_.context)
-            throw std::runtime_error(std::string("no OpenGL window: ") + SDL_GetError() +
-                                     " (no display? set SDL_VIDEODRIVER=offscreen)");
-        imgui_.emplace(gl_);
-        if (!imgui_->ok) throw std::runtime_error("cannot set up Dear ImGui for SDL and OpenGL");
         loader_.LoadScene("scenes/yard.json");
         ui_.LoadFont(assets_);
         scene_.FlushDestroyed();
@@ -121,8 +116,7 @@ private:
     }
 
     int cars_;
-    bench::GlWindow gl_{kSimScreen, "sim bench"};  // made first, gone last
-    std::optional<bench::ImGuiSession> imgui_;
+    bench::GameWindow window_{kSimScreen, "sim bench"};  // made first, gone last
     engine::Scene scene_;
     engine::AssetLibrary assets_{bench::DataRoot()};
     engine::SceneLoader loader_{scene_, bench::DataRoot(), &assets_};

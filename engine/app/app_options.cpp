@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -14,6 +15,14 @@ std::optional<int> ParsePositiveInt(std::string_view text) {
     if (ec != std::errc() || ptr != end || value < 1) return std::nullopt;
     return value;
 }
+
+constexpr std::pair<std::string_view, bool AppOptions::*> kSwitches[] = {
+    {"--list-types", &AppOptions::listTypes},
+    {"--gles", &AppOptions::gles},
+    {"--dev", &AppOptions::dev},
+    {"--autoplay", &AppOptions::autoplay},
+    {"--deterministic", &AppOptions::deterministic},
+};
 
 }  // namespace
 
@@ -34,7 +43,18 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
             return std::nullopt;
         };
 
-        if (name == "--help" || name == "-h") {
+        // Options that only switch something on.
+        bool AppOptions::*flag = nullptr;
+        for (const auto& [flagName, member] : kSwitches)
+            if (name == flagName) flag = member;
+
+        if (flag) {
+            if (inlineValue) {
+                result.error = "option '" + std::string(name) + "' takes no value";
+                return result;
+            }
+            result.options.*flag = true;
+        } else if (name == "--help" || name == "-h") {
             if (inlineValue) {
                 result.error = "option '--help' takes no value";
                 return result;
@@ -78,18 +98,6 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
                 result.error = "option '--check' needs at least one file";
                 return result;
             }
-        } else if (name == "--list-types") {
-            if (inlineValue) {
-                result.error = "option '--list-types' takes no value";
-                return result;
-            }
-            result.options.listTypes = true;
-        } else if (name == "--gles") {
-            if (inlineValue) {
-                result.error = "option '--gles' takes no value";
-                return result;
-            }
-            result.options.gles = true;
         } else if (name == "--msaa") {
             const auto value = takeValue();
             int samples = -1;
@@ -104,18 +112,6 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
                 return result;
             }
             result.options.msaaSamples = samples;
-        } else if (name == "--dev") {
-            if (inlineValue) {
-                result.error = "option '--dev' takes no value";
-                return result;
-            }
-            result.options.dev = true;
-        } else if (name == "--autoplay") {
-            if (inlineValue) {
-                result.error = "option '--autoplay' takes no value";
-                return result;
-            }
-            result.options.autoplay = true;
         } else if (name == "--autoplay-deals" || name == "--draw-every") {
             const auto value = takeValue();
             const auto number = value ? ParsePositiveInt(*value) : std::nullopt;
@@ -143,12 +139,6 @@ AppOptionsParse ParseAppOptions(std::span<const char* const> args) {
                 return result;
             }
             result.options.autoplay = true;
-        } else if (name == "--deterministic") {
-            if (inlineValue) {
-                result.error = "option '--deterministic' takes no value";
-                return result;
-            }
-            result.options.deterministic = true;
         } else if (name == "--seed") {
             const auto value = takeValue();
             std::uint32_t seed = 0;

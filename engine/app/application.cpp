@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/app/imgui_session.h"
 #include "engine/app/overlay_lines.h"
 #include "engine/app/screenshot.h"
 #include "engine/core/clock.h"
@@ -71,32 +72,6 @@ struct WindowDeleter {
 };
 struct ContextDeleter {
     void operator()(void* context) const { SDL_GL_DeleteContext(context); }
-};
-
-// Dear ImGui and its two back-ends, torn down in reverse order of set-up.
-class ImGuiSession {
-public:
-    ImGuiSession(SDL_Window* window, SDL_GLContext context) {
-        IMGUI_CHECKVERSION();
-        ImGui::CreateContext();
-        ImGui::GetIO().IniFilename = nullptr;  // window layout is not a setting worth a file
-        ImGui::StyleColorsDark();
-        sdl_ = ImGui_ImplSDL2_InitForOpenGL(window, context);
-        gl_ = sdl_ && ImGui_ImplOpenGL3_Init(ImGuiGlslVersion(CurrentGlApi()));
-    }
-    ~ImGuiSession() {
-        if (gl_) ImGui_ImplOpenGL3_Shutdown();
-        if (sdl_) ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
-    }
-    ImGuiSession(const ImGuiSession&) = delete;
-    ImGuiSession& operator=(const ImGuiSession&) = delete;
-
-    bool ok() const { return sdl_ && gl_; }
-
-private:
-    bool sdl_ = false;
-    bool gl_ = false;
 };
 
 // Keeps the GL driver at most one frame behind. Without a display to wait for (the off-screen

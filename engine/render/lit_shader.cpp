@@ -1,6 +1,7 @@
 #include "engine/render/lit_shader.h"
 
 #include <algorithm>
+#include <array>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
@@ -161,6 +162,25 @@ void main() {
 }
 )";
 
+// The first `used` entries as they are, the rest zero.
+template <typename T, std::size_t N>
+std::array<T, N> FirstOf(const std::array<T, N>& entries, int used) {
+    std::array<T, N> out{};
+    std::copy_n(entries.begin(), used, out.begin());
+    return out;
+}
+
+// Positions with a reach (w) as the shader takes them: position, 1 / reach^2; unused ones zero.
+template <std::size_t N>
+std::array<glm::vec4, N> Reaches(const std::array<glm::vec4, N>& entries, int used) {
+    std::array<glm::vec4, N> out = FirstOf(entries, used);
+    for (int i = 0; i < used; ++i) {
+        glm::vec4& e = out[static_cast<std::size_t>(i)];
+        e.w = 1.0f / (e.w * e.w);
+    }
+    return out;
+}
+
 }  // namespace
 
 bool LitShader::Build(std::string& error) {
@@ -212,28 +232,14 @@ void LitShader::Begin(const Frame& f) const {
     ShaderProgram::Set(paint_, 0);
     ShaderProgram::Set(shadowTexel_, f.shadowTexel);
     // Every entry is set: the unused ones light and shade nothing.
-    std::array<glm::vec4, kMaxPointLights> lamps;
-    std::array<glm::vec3, kMaxPointLights> lampColors;
     const int points = std::clamp(f.pointLights, 0, kMaxPointLights);
-    for (int i = 0; i < kMaxPointLights; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        const glm::vec4& lamp = f.pointLight[k];
-        lamps[k] =
-            i < points ? glm::vec4(glm::vec3(lamp), 1.0f / (lamp.w * lamp.w)) : glm::vec4(0.0f);
-        lampColors[k] = i < points ? f.pointColor[k] : glm::vec3(0.0f);
-    }
+    const auto lamps = Reaches(f.pointLight, points);
+    const auto lampColors = FirstOf(f.pointColor, points);
     ShaderProgram::Set(pointLight_, std::span<const glm::vec4>(lamps));
     ShaderProgram::Set(pointColor_, std::span<const glm::vec3>(lampColors));
-    std::array<glm::vec4, kMaxContactShadows> contacts;
-    std::array<float, kMaxContactShadows> strengths;
     const int used = std::clamp(f.contactShadows, 0, kMaxContactShadows);
-    for (int i = 0; i < kMaxContactShadows; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        const glm::vec4& contact = f.contact[k];
-        contacts[k] = i < used ? glm::vec4(glm::vec3(contact), 1.0f / (contact.w * contact.w))
-                               : glm::vec4(0.0f);
-        strengths[k] = i < used ? f.contactStrength[k] : 0.0f;
-    }
+    const auto contacts = Reaches(f.contact, used);
+    const auto strengths = FirstOf(f.contactStrength, used);
     ShaderProgram::Set(contact_, std::span<const glm::vec4>(contacts));
     ShaderProgram::Set(contactStrength_, std::span<const float>(strengths));
 }

@@ -392,12 +392,12 @@ void Renderer::DrawView(Camera& camera, const glm::ivec2& viewportSize, const gl
             glDepthMask(GL_FALSE);
         }
         if (!blended && screen) {
+            gpu.lit.SetModel(glm::mat4(1.0f));  // batches are laid out in world space
             for (const auto& batch : gpu.batches.batches()) {
                 if (OutsideClipVolume(frame.viewProjection, batch->buffers.boundsMin(),
                                       batch->buffers.boundsMax()))
                     continue;
                 const Material* material = batch->material;
-                gpu.lit.SetModel(glm::mat4(1.0f));  // laid out in world space
                 gpu.textures.Bind(material ? material->baseColorTexture.get() : nullptr,
                                   kBaseTextureUnit);
                 gpu.lit.SetSurface(material ? material->color : batch->color,

@@ -39,6 +39,13 @@ protected:
         object.transform().LookAlong({0, 0, 1});
         return object.AddComponent<Camera>();
     }
+    // Straight down on the floor from 10 units up, -z at the top of the picture.
+    Camera& AddCameraAbove() {
+        Camera& camera = AddCamera();
+        camera.transform().SetPosition({0, 10, 0});
+        camera.transform().LookAlong({0, -1, 0}, {0, 0, -1});
+        return camera;
+    }
     DirectionalLight& AddLight(const glm::vec3& direction = {0, 0, 1}) {
         GameObject& object = scene.CreateObject("light");
         object.transform().LookAlong(direction);
@@ -295,9 +302,7 @@ TEST_F(TexturedRendererTest, ASeeThroughMaterialBlendsAndASubMeshWithoutOneKeeps
 }
 
 TEST_F(RendererTest, CastersShadeWhatLiesBelowThemFromTheLight) {
-    Camera& camera = AddCamera();
-    camera.transform().SetPosition({0, 10, 0});
-    camera.transform().LookAlong({0, -1, 0}, {0, 0, -1});
+    Camera& camera = AddCameraAbove();
     // Slanting light: the box's shadow falls beside it, towards +x.
     AddLight(glm::vec3(0.5f, -1.0f, 0.0f));
     AddMesh(primitives::MakePlane({20, 20}), {0, 0, 0}, {1, 1, 1, 1});
@@ -315,9 +320,7 @@ TEST_F(RendererTest, CastersShadeWhatLiesBelowThemFromTheLight) {
 // moves leaves it at once (its old shadow gone the same frame) and joins it again once still.
 TEST_F(RendererTest, StillCastersAreDrawnIntoTheCachedShadowOnceAndAMovedOneFollowsAtOnce) {
     renderer.settings.stillRenders = 1;
-    Camera& camera = AddCamera();
-    camera.transform().SetPosition({0, 10, 0});
-    camera.transform().LookAlong({0, -1, 0}, {0, 0, -1});
+    Camera& camera = AddCameraAbove();
     AddLight(glm::vec3(0.5f, -1.0f, 0.0f));
     AddMesh(primitives::MakePlane({20, 20}), {0, 0, 0}, {1, 1, 1, 1});
     MeshRenderer& box = AddMesh(primitives::MakeBox(glm::vec3(1.0f)), {0, 2, 0}, {1, 0, 0, 1});
@@ -359,9 +362,7 @@ TEST_F(RendererTest, StillCastersAreDrawnIntoTheCachedShadowOnceAndAMovedOneFoll
 }
 
 TEST_F(RendererTest, ObjectsOutsideTheViewAreNotDrawnButStillShadeWhatIsInIt) {
-    Camera& camera = AddCamera();
-    camera.transform().SetPosition({0, 10, 0});
-    camera.transform().LookAlong({0, -1, 0}, {0, 0, -1});
+    Camera& camera = AddCameraAbove();
     // Low light: the box's shadow falls 3 to 5 units towards +x from it.
     AddLight(glm::vec3(2.0f, -1.0f, 0.0f));
     AddMesh(primitives::MakePlane({40, 40}), {0, 0, 0}, {1, 1, 1, 1});
