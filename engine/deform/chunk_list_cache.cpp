@@ -1,6 +1,5 @@
 #include "engine/deform/chunk_list_cache.h"
 
-#include <iterator>
 #include <utility>
 
 namespace MeshDeformer {
@@ -11,36 +10,28 @@ ChunkListCache& ChunkListCache::Shared() {
 }
 
 std::shared_ptr<const ChunkList> ChunkListCache::Find(const Key& key) {
+    const std::shared_ptr<const engine::Mesh> mesh = key.mesh.lock();
     const std::lock_guard lock(mutex_);
-    const auto it = entries_.find(IndexOf(key));
-    if (it == entries_.end()) return nullptr;
-    // Identity numbers are never reused, but the weak reference is what says it is this mesh.
-    const std::shared_ptr<const engine::Mesh> alive = it->second.mesh.lock();
-    if (!alive || alive != key.mesh.lock()) return nullptr;
-    return it->second.list;
+    const std::shared_ptr<const ChunkList>* list =
+        entries_.Find(mesh, key.version, ChunkingOf(key));
+    return list ? *list : nullptr;
 }
 
 void ChunkListCache::Store(const Key& key, std::shared_ptr<const ChunkList> list) {
     if (!list || key.mesh.expired()) return;
     const std::lock_guard lock(mutex_);
-    DropDeadMeshes();
-    const auto [it, added] = entries_.try_emplace(IndexOf(key), Entry{key.mesh, std::move(list)});
-    if (added) ++stored_;
+    if (entries_.Keep(key.mesh, key.meshId, key.version, ChunkingOf(key), std::move(list)))
+        ++stored_;
 }
 
 std::size_t ChunkListCache::size() {
     const std::lock_guard lock(mutex_);
-    DropDeadMeshes();
     return entries_.size();
 }
 
 std::uint64_t ChunkListCache::stored() const {
     const std::lock_guard lock(mutex_);
     return stored_;
-}
-
-void ChunkListCache::DropDeadMeshes() {
-    std::erase_if(entries_, [](const auto& item) { return item.second.mesh.expired(); });
 }
 
 }  // namespace MeshDeformer

@@ -5,20 +5,16 @@
 //
 // An entry is keyed by the shared mesh's identity, its version and the chunking settings; it
 // holds the mesh weakly, so a mesh that dies frees its entry (at the next store), and a write to
-// the mesh (a new version) leaves the old entry unused. A list is immutable once stored. Any
-// thread: a background set-up stores what it built.
+// the mesh (a new version) leaves the old entry unused until a list of the new one replaces it. A
+// list is immutable once stored. Any thread: a background set-up stores what it built.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <tuple>
+#include <utility>
 
 #include "engine/deform/deform_chunk.h"
-
-namespace engine {
-class Mesh;
-}
+#include "engine/mesh/mesh_keyed_map.h"
 
 namespace MeshDeformer {
 
@@ -47,18 +43,11 @@ public:
     std::uint64_t stored() const;
 
 private:
-    using Index = std::tuple<std::uint64_t, std::uint64_t, bool, int>;
-    struct Entry {
-        std::weak_ptr<const engine::Mesh> mesh;
-        std::shared_ptr<const ChunkList> list;
-    };
-    static Index IndexOf(const Key& key) {
-        return {key.meshId, key.version, key.useChunking, key.maxVertsPerChunk};
-    }
-    void DropDeadMeshes();
+    using Chunking = std::pair<bool, int>;  // useChunking, maxVertsPerChunk
+    static Chunking ChunkingOf(const Key& key) { return {key.useChunking, key.maxVertsPerChunk}; }
 
     mutable std::mutex mutex_;
-    std::map<Index, Entry> entries_;
+    engine::MeshKeyedMap<Chunking, std::shared_ptr<const ChunkList>> entries_;
     std::uint64_t stored_ = 0;
 };
 

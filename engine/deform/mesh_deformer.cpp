@@ -131,10 +131,13 @@ void MeshDeformer::Init() {
     }
     // A copy of a template takes the list another copy built; otherwise it builds one and
     // keeps it for the next.
-    if (deformingMesh && !AdoptSharedList()) {
-        SetUpInput input = CaptureSetUpInput(++setUpGeneration);
-        input.share = ShareKey();
-        Submit(Job{deformingMesh->bounds(), std::move(input), std::nullopt});
+    if (deformingMesh) {
+        std::optional<ChunkListCache::Key> share = ShareKey();
+        if (!AdoptSharedList(share)) {
+            SetUpInput input = CaptureSetUpInput(++setUpGeneration);
+            input.share = std::move(share);
+            Submit(Job{deformingMesh->bounds(), std::move(input), std::nullopt});
+        }
     }
     if (useCollisions && !meshColliderToUpdate)
         meshColliderToUpdate = gameObject().GetComponent<engine::MeshCollider>();

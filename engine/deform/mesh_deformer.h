@@ -226,9 +226,10 @@ private:
     /// The shared-list key of the current state: set while the vertices and the box are still
     /// those of the shared mesh, bit for bit. Main thread.
     std::optional<ChunkListCache::Key> ShareKey() const;
-    /// Publishes the shared list for the current state when there is one; returns whether it
-    /// did. Main thread.
-    bool AdoptSharedList();
+    /// Publishes the shared list for `key` (ShareKey's, which compares every vertex: asked once
+    /// by the caller and passed on to the set-up) when there is one; returns whether it did.
+    /// Main thread.
+    bool AdoptSharedList(const std::optional<ChunkListCache::Key>& key);
     /// Builds the chunk list for `box` (the mesh's bounding box) and publishes it, unless
     /// `stop` is requested or a newer set-up has published. Any thread.
     void ChunkSetUp(engine::Bounds box, SetUpInput input, std::stop_token stop);

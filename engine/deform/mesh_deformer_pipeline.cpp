@@ -57,9 +57,10 @@ void MeshDeformer::RunJob(Job job, std::uint64_t bakeGen, std::stop_token stop) 
 std::shared_ptr<const ChunkList> MeshDeformer::SetUpChunksNow() {
     // A set-up still running or waiting is older: would its result still come, the generation
     // drops it.
-    if (AdoptSharedList()) return deformChunks.load();
+    std::optional<ChunkListCache::Key> share = ShareKey();
+    if (AdoptSharedList(share)) return deformChunks.load();
     SetUpInput input = CaptureSetUpInput(++setUpGeneration);
-    input.share = ShareKey();
+    input.share = std::move(share);
     ChunkSetUp(deformingMesh->bounds(), std::move(input), {});
     return deformChunks.load();
 }
@@ -81,10 +82,8 @@ std::optional<ChunkListCache::Key> MeshDeformer::ShareKey() const {
                                useChunking, maxVertsPerChunk};
 }
 
-bool MeshDeformer::AdoptSharedList() {
-    if (deformChunks.load()) return false;
-    const std::optional<ChunkListCache::Key> key = ShareKey();
-    if (!key) return false;
+bool MeshDeformer::AdoptSharedList(const std::optional<ChunkListCache::Key>& key) {
+    if (!key || deformChunks.load()) return false;
     std::shared_ptr<const ChunkList> list = ChunkListCache::Shared().Find(*key);
     if (!list) return false;
     // Its generation was another deformer's; ours continue after it, so that a set-up of ours

@@ -1,7 +1,5 @@
 #include "engine/deform/undented_mesh_cache.h"
 
-#include <iterator>
-
 #include "engine/mesh/mesh.h"
 
 namespace MeshDeformer {
@@ -14,14 +12,10 @@ UndentedMeshCache& UndentedMeshCache::Shared() {
 std::shared_ptr<const UndentedMesh> UndentedMeshCache::Get(
     const std::shared_ptr<const engine::Mesh>& mesh) {
     if (!mesh) return nullptr;
-    const auto it = entries_.find(mesh->GetInstanceID());
-    if (it != entries_.end() && it->second.mesh.lock() == mesh &&
-        it->second.version == mesh->version())
-        return it->second.data;
-    std::erase_if(entries_, [](const auto& item) { return item.second.mesh.expired(); });
+    if (const auto* kept = entries_.Find(mesh, mesh->version(), {})) return *kept;
     auto data =
         std::make_shared<const UndentedMesh>(UndentedMesh{mesh->vertices(), mesh->triangles()});
-    entries_[mesh->GetInstanceID()] = Entry{mesh, mesh->version(), data};
+    entries_.Keep(mesh, mesh->GetInstanceID(), mesh->version(), {}, data);
     ++copies_;
     return data;
 }

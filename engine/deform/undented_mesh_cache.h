@@ -4,18 +4,16 @@
 // the first copy pays for them.
 //
 // An entry is keyed by the mesh's identity and holds the mesh weakly, so a mesh that dies frees
-// its entry (at the next look-up), and a write to the mesh (a new version) replaces it. Main
+// its entry (at the next copy kept), and a write to the mesh (a new version) replaces it. Main
 // thread only; the data handed out is immutable and may be read on any thread.
 
 #include <cstdint>
 #include <glm/vec3.hpp>
-#include <map>
 #include <memory>
+#include <variant>
 #include <vector>
 
-namespace engine {
-class Mesh;
-}
+#include "engine/mesh/mesh_keyed_map.h"
 
 namespace MeshDeformer {
 
@@ -35,12 +33,7 @@ public:
     std::uint64_t copies() const { return copies_; }
 
 private:
-    struct Entry {
-        std::weak_ptr<const engine::Mesh> mesh;
-        std::uint64_t version = 0;
-        std::shared_ptr<const UndentedMesh> data;
-    };
-    std::map<std::uint64_t, Entry> entries_;
+    engine::MeshKeyedMap<std::monostate, std::shared_ptr<const UndentedMesh>> entries_;
     std::uint64_t copies_ = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "engine/physics/mesh_bake_cache.h"
 
-#include <iterator>
-
 #include "engine/mesh/mesh.h"
 #include "engine/physics/baked_mesh_shape.h"
 
@@ -24,21 +22,13 @@ MeshBakeCache& MeshBakeCache::Shared() {
     return cache;
 }
 
-void MeshBakeCache::DropDeadMeshes() {
-    std::erase_if(entries_, [](const auto& item) { return item.second.mesh.expired(); });
-}
-
 MeshBakeCache::Entry* MeshBakeCache::Find(const std::shared_ptr<Mesh>& mesh, bool convex) {
-    const auto it = entries_.find(Key{mesh->GetInstanceID(), convex});
-    if (it == entries_.end()) return nullptr;
-    Entry& entry = it->second;
-    // Identity numbers are never reused, but the weak reference is what says it is this mesh.
-    if (entry.mesh.lock() != mesh || entry.version != mesh->version()) return nullptr;
-    if (entry.pending && entry.pending->ready()) {
-        entry.shape = entry.pending->shape();
-        entry.pending.reset();
+    Entry* entry = entries_.Find(mesh, mesh->version(), convex);
+    if (entry && entry->pending && entry->pending->ready()) {
+        entry->shape = entry->pending->shape();
+        entry->pending.reset();
     }
-    return &entry;
+    return entry;
 }
 
 std::shared_ptr<const BakedMeshShape> MeshBakeCache::Get(const std::shared_ptr<Mesh>& mesh,
@@ -49,10 +39,9 @@ std::shared_ptr<const BakedMeshShape> MeshBakeCache::Get(const std::shared_ptr<M
         entry->pending->Wait();
         return Find(mesh, convex)->shape;
     }
-    DropDeadMeshes();
     ++bakesStarted_;
     auto shape = BakeMeshShape(MakeBakeInput(*mesh, convex));
-    entries_[Key{mesh->GetInstanceID(), convex}] = Entry{mesh, mesh->version(), shape, nullptr};
+    entries_.Keep(mesh, mesh->GetInstanceID(), mesh->version(), convex, Entry{shape, nullptr});
     return shape;
 }
 
@@ -62,17 +51,13 @@ MeshBakeCache::Found MeshBakeCache::GetOrStart(const std::shared_ptr<Mesh>& mesh
         if (entry->pending) return {false, nullptr, entry->pending};
         return {true, entry->shape, nullptr};
     }
-    DropDeadMeshes();
     ++bakesStarted_;
     auto pending =
         std::make_shared<const PendingBake>(MakeBakeInput(*mesh, convex), beforeBackgroundBake);
-    entries_[Key{mesh->GetInstanceID(), convex}] = Entry{mesh, mesh->version(), nullptr, pending};
+    entries_.Keep(mesh, mesh->GetInstanceID(), mesh->version(), convex, Entry{nullptr, pending});
     return {false, nullptr, pending};
 }
 
-std::size_t MeshBakeCache::size() {
-    DropDeadMeshes();
-    return entries_.size();
-}
+std::size_t MeshBakeCache::size() { return entries_.size(); }
 
 }  // namespace engine

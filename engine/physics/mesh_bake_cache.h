@@ -3,7 +3,7 @@
 // so the first collider that needs it bakes and the others take that bake.
 //
 // An entry is keyed by the mesh's identity, its version and the convex flag; it holds the mesh
-// weakly, so a mesh that dies frees its entry (at the next look-up), and a write to the mesh
+// weakly, so a mesh that dies frees its entry (at the next bake kept), and a write to the mesh
 // (a new version) makes the next look-up bake anew. A bake can run on a thread of its own: the
 // look-up then hands out a PendingBake that colliders poll between steps; colliders asking for
 // the same mesh meanwhile share it. Main thread only, except inside a PendingBake's thread.
@@ -12,16 +12,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <thread>
 #include <utility>
 
+#include "engine/mesh/mesh_keyed_map.h"
 #include "engine/physics/mesh_bake.h"
 
 namespace engine {
-
-class Mesh;
 
 /// A bake running on its own thread. Dropping the last owner asks it to stop and waits for it.
 class PendingBake {
@@ -76,18 +74,14 @@ public:
 
 private:
     struct Entry {
-        std::weak_ptr<Mesh> mesh;
-        std::uint64_t version = 0;
         std::shared_ptr<const BakedMeshShape> shape;
         std::shared_ptr<const PendingBake> pending;  // null once the bake is taken in
     };
-    using Key = std::pair<std::uint64_t, bool>;  // mesh identity, convex
 
     /// The entry for `mesh`'s current version, or null; takes a finished pending bake in.
     Entry* Find(const std::shared_ptr<Mesh>& mesh, bool convex);
-    void DropDeadMeshes();
 
-    std::map<Key, Entry> entries_;
+    MeshKeyedMap<bool, Entry> entries_;  // by convex flag
     std::uint64_t bakesStarted_ = 0;
 };
 

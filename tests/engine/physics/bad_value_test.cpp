@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -26,15 +28,9 @@ bool IsFinite(const glm::vec3& v) {
 
 /// A 2 x 2 x 2 cube, corner `bad` (if any) moved to `at`.
 std::shared_ptr<Mesh> Cube(int bad = -1, const glm::vec3& at = glm::vec3(0.0f)) {
-    auto mesh = std::make_shared<Mesh>();
-    glm::vec3 v[] = {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1},
-                     {-1, 1, -1},  {1, 1, -1},  {1, 1, 1},  {-1, 1, 1}};
-    if (bad >= 0) v[bad] = at;
-    const std::uint32_t i[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-                               1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
-    mesh->SetVertices(v);
-    mesh->SetTriangles(i);
-    return mesh;
+    std::array<glm::vec3, 8> corners = BoxCorners(glm::vec3(-1.0f), glm::vec3(1.0f));
+    if (bad >= 0) corners[static_cast<std::size_t>(bad)] = at;
+    return BoxMesh(corners);
 }
 
 class BadValueTest : public PhysicsTest {

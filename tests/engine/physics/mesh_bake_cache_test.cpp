@@ -17,17 +17,7 @@
 namespace engine::testing {
 namespace {
 
-/// A 10 x 10 slab whose top face is at y = 0.
-std::shared_ptr<Mesh> FlatSlab() {
-    auto mesh = std::make_shared<Mesh>();
-    const glm::vec3 v[] = {{-5, -1, -5}, {5, -1, -5}, {5, -1, 5}, {-5, -1, 5},
-                           {-5, 0, -5},  {5, 0, -5},  {5, 0, 5},  {-5, 0, 5}};
-    const std::uint32_t i[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-                               1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
-    mesh->SetVertices(v);
-    mesh->SetTriangles(i);
-    return mesh;
-}
+std::shared_ptr<Mesh> FlatSlab() { return SlabMesh(0.0f); }
 
 class MeshBakeCacheTest : public PhysicsTest {
 protected:

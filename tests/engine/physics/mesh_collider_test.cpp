@@ -18,18 +18,7 @@
 namespace engine::testing {
 namespace {
 
-/// A 10 x 10 slab whose top face is at y = top: 8 corners, 12 triangles.
-std::shared_ptr<Mesh> Slab(float top) {
-    auto mesh = std::make_shared<Mesh>();
-    const float b = top - 1.0f;
-    const glm::vec3 v[] = {{-5, b, -5},   {5, b, -5},   {5, b, 5},   {-5, b, 5},
-                           {-5, top, -5}, {5, top, -5}, {5, top, 5}, {-5, top, 5}};
-    const std::uint32_t i[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-                               1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
-    mesh->SetVertices(v);
-    mesh->SetTriangles(i);
-    return mesh;
-}
+std::shared_ptr<Mesh> Slab(float top) { return SlabMesh(top); }
 
 class MeshColliderTest : public PhysicsTest {
 protected:

@@ -2,11 +2,15 @@
 // A scene with a physics world and the pieces most physics tests need: a floor, boxes and balls,
 // and a listener that writes down every physics event its object hears.
 
+#include <array>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/mesh/mesh.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"
@@ -18,6 +22,34 @@
 namespace engine::testing {
 
 using Log = std::vector<std::string>;
+
+/// The 8 corners of the box from `lo` to `hi`: the bottom face, then the top, in the order
+/// BoxMesh's triangles name them.
+inline std::array<glm::vec3, 8> BoxCorners(const glm::vec3& lo, const glm::vec3& hi) {
+    return {{{lo.x, lo.y, lo.z},
+             {hi.x, lo.y, lo.z},
+             {hi.x, lo.y, hi.z},
+             {lo.x, lo.y, hi.z},
+             {lo.x, hi.y, lo.z},
+             {hi.x, hi.y, lo.z},
+             {hi.x, hi.y, hi.z},
+             {lo.x, hi.y, hi.z}}};
+}
+
+/// A closed box mesh of 8 shared corners (see BoxCorners) and 12 triangles facing out.
+inline std::shared_ptr<Mesh> BoxMesh(const std::array<glm::vec3, 8>& corners) {
+    auto mesh = std::make_shared<Mesh>();
+    const std::uint32_t i[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                               1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+    mesh->SetVertices(corners);
+    mesh->SetTriangles(i);
+    return mesh;
+}
+
+/// A 10 x 10 slab, 1 thick, whose top face is at y = `top`.
+inline std::shared_ptr<Mesh> SlabMesh(float top) {
+    return BoxMesh(BoxCorners({-5.0f, top - 1.0f, -5.0f}, {5.0f, top, 5.0f}));
+}
 
 /// Writes down what its object hears: "enter Gate", "exit Gate", "hit Floor".
 class EventLog : public Component {

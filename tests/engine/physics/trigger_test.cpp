@@ -20,17 +20,7 @@ namespace {
 using TriggerTest = PhysicsTest;
 
 /// A closed box mesh of the given half extents around its origin.
-std::shared_ptr<Mesh> Brick(const glm::vec3& h) {
-    auto mesh = std::make_shared<Mesh>();
-    const glm::vec3 v[] = {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z},
-                           {-h.x, -h.y, h.z},  {-h.x, h.y, -h.z}, {h.x, h.y, -h.z},
-                           {h.x, h.y, h.z},    {-h.x, h.y, h.z}};
-    const std::uint32_t i[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-                               1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
-    mesh->SetVertices(v);
-    mesh->SetTriangles(i);
-    return mesh;
-}
+std::shared_ptr<Mesh> Brick(const glm::vec3& h) { return BoxMesh(BoxCorners(-h, h)); }
 
 TEST_F(TriggerTest, CrossingGivesOneEnterAndOneLeave) {
     struct Case {
